@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// A tile kind: 0-8 the first suit (ranks 1 to 9), 9-17 the second, 18-26 the
+// third, 27-33 the seven honours. Suit = index / 9, rank = index % 9 + 1.
+using TileIndex = std::int32_t;
+
+inline constexpr int kTileKinds = 34;
+
+// Stands for "no tile" where an excluded kind is expected; never indexes a hand.
+inline constexpr TileIndex NoTile = 34;
+
+// Count of each kind. A hand the user builds holds 0..4 of a kind and at most
+// 14 tiles; working copies inside the winning-hand test may go negative.
+using TileCounts = std::array<std::int32_t, kTileKinds>;
+
+inline constexpr int kMaxTilesInHand = 14;
+inline constexpr int kMaxCopies = 4;
+
+// Pixel heights of the result layout: one row, and the header line above rows.
+inline constexpr std::int32_t kRowHeight = 34;
+inline constexpr std::int32_t kHeaderHeight = 20;
+
+constexpr std::int32_t TotalTiles(const TileCounts& counts)
+{
+    std::int32_t total = 0;
+    for (auto c : counts)
+        total += c;
+    return total;
+}
