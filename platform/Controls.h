@@ -1,0 +1,251 @@
+#pragma once
+
+#include "platform/Graphics.h"
+#include "platform/Types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+// Owns the components created with it as their Owner and destroys them with itself.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* Owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return m_owner; }
+    std::string Name;
+
+private:
+    TComponent* m_owner;
+    std::vector<TComponent*> m_owned;
+};
+
+class TWinControl;
+
+// A control: a rectangle inside its parent's client area. Positions are
+// relative to the parent's client area; in a scroll box they are in the
+// scrolled coordinates (Top is negative when scrolled down).
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* Owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return m_parent; }
+    void SetParent(TWinControl* parent);
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v);
+    void SetHeight(int v);
+    void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const;
+    void SetBoundsRect(const TRect& r);
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    // The control's own font; ParentFont controls follow their parent's.
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return m_parent_font; }
+    void SetParentFont(bool v);
+
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(const std::string& caption);
+
+    bool Visible() const;
+    void SetVisible(bool v);
+
+    // Marks the control's rectangle for repainting with the background erased;
+    // the repaint comes from the message loop, and several marks give one.
+    void Invalidate();
+
+    TMouseEvent OnMouseDown;
+    TNotifyEvent OnClick;
+
+    QWidget* Widget() const { return m_widget; } // for the platform and its tests
+
+protected:
+    // The platform's controls hand over their widget here.
+    void SetWidget(QWidget* widget);
+    virtual void FontChanged();
+    virtual void ColorChanged();
+
+private:
+    QWidget* m_widget = nullptr;
+    TWinControl* m_parent = nullptr;
+    TAlign m_align = alNone;
+    TColor m_color = clBtnFace;
+    TFont m_font;
+    bool m_parent_font = true;
+    std::string m_caption;
+    friend class TWinControl;
+};
+
+// A control that can hold other controls and take the keyboard focus.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* Owner);
+    ~TWinControl() override;
+
+    const std::vector<TControl*>& Controls() const { return m_controls; }
+
+    int TabOrder() const { return m_tab_order; }
+    void SetTabOrder(int order);
+    bool TabStop() const;
+    void SetTabStop(bool v);
+    bool Focused() const;
+    void SetFocus();
+
+    // Lays out the aligned children in the client area again.
+    void Realign();
+
+private:
+    std::vector<TControl*> m_controls;
+    int m_tab_order = -1;
+    friend class TControl;
+};
+
+enum TFormBorderStyle { bsNone,
+    bsSingle,
+    bsSizeable,
+    bsDialog };
+
+using TBorderIcons = unsigned;
+inline constexpr TBorderIcons biSystemMenu = 1u << 0;
+inline constexpr TBorderIcons biMinimize = 1u << 1;
+inline constexpr TBorderIcons biMaximize = 1u << 2;
+
+// A top-level window. Left and Top place its outer frame on the screen.
+// OnPaint runs on every repaint of the window, after the background (Color)
+// is erased and before the child controls paint.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* Owner);
+    ~TForm() override;
+
+    void SetClientSize(int width, int height);
+    void SetBorderStyle(TFormBorderStyle style);
+    void SetBorderIcons(TBorderIcons icons);
+    // Scroll bars of the window itself; off means it never shows them.
+    void SetAutoScroll(bool v);
+    // Whether the layout is rescaled on other dot densities.
+    void SetScaled(bool v);
+    // Loads the window's and the application's icon from the program's
+    // resources by name, e.g. "MAINICON".
+    void SetIcon(const std::string& resource_name);
+    // The control that gets the focus when the window is shown.
+    void SetActiveControl(TWinControl* control);
+
+    void Show();
+    void Close();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnPaint;
+
+    // Runs OnCreate the way window creation does: an exception that escapes it
+    // is shown in the application's error box and creation goes on.
+    void DoCreate();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// A plain area in a colour (clBtnFace unless set), holding other controls.
+class TPanel : public TWinControl {
+public:
+    explicit TPanel(TComponent* Owner);
+    enum TBevelCut { bvNone,
+        bvLowered,
+        bvRaised };
+    void SetBevelOuter(TBevelCut cut);
+};
+
+// Shows its picture at its own top-left corner, at the picture's size: not
+// stretched, not centred; beyond the picture the parent shows through.
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* Owner);
+    ~TImage() override;
+
+    TPicture* Picture() { return m_picture.get(); }
+    // The picture's canvas. On an empty picture it first makes a white bitmap
+    // of the control's size. Drawing on it reaches the screen at the next repaint.
+    TCanvas* Canvas();
+
+private:
+    std::unique_ptr<TPicture> m_picture;
+};
+
+// A transparent control with no background of its own. Its Canvas draws on
+// the parent window's surface while that window paints (clipped to the box);
+// outside a paint, drawing on it goes nowhere.
+class TPaintBox : public TControl {
+public:
+    explicit TPaintBox(TComponent* Owner);
+    TCanvas* Canvas();
+
+private:
+    std::unique_ptr<TCanvas> m_canvas;
+};
+
+// A lowered box frame (dark top-left edge, light bottom-right edge).
+class TBevel : public TControl {
+public:
+    explicit TBevel(TComponent* Owner);
+};
+
+// A scrolling area with a single sunken border. Its one child control is
+// scrolled: the scroll range follows the child's height, and scrolling down
+// by P gives the child the Top -P.
+class TScrollBox : public TWinControl {
+public:
+    explicit TScrollBox(TComponent* Owner);
+    void SetHorzScrollBarVisible(bool v);
+    int VertScrollPosition() const;
+    void SetVertScrollPosition(int position);
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* Owner);
+};
+
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* Owner);
+    bool Checked() const; // a greyed box is not checked
+    void SetChecked(bool v);
+    TCheckBoxState State() const;
+    void SetState(TCheckBoxState state);
+};
+
+// A line of text in its parent's colour; with AutoSize it sizes itself to the text.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* Owner);
+    void SetAutoSize(bool v);
+};
