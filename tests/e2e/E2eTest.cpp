@@ -1,0 +1,492 @@
+// The real torvanel in a real window: a private Xvfb with no window manager,
+// the mouse and keyboard driven by xdotool, the screen read back by
+// screenshots and compared with pai.bmp's cells. All places are client
+// coordinates of the main window; with no window manager its X window is the
+// client area itself.
+#include "analysis/Mpsz.h"
+#include "tests/e2e/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QRect kSheet(11, 11, 261, 156); // Image1 on Panel1 at the client's origin
+const QRect kStrip(8, 185, 405, 39); // PaintBox1
+const QPoint kResultOrigin(2, 235); // Image2 inside ScrollBox1's sunken border
+const QSize kResultView(425, 137);
+const QPoint kClearButton(288 + 32, 112 + 24);
+const QPoint kCalcButton(352 + 40, 112 + 24);
+const QPoint kCheckBox(294 + 6, 88 + 8);
+const QRgb kGreen = qRgb(0, 128, 0);
+const QRgb kWhite = qRgb(255, 255, 255);
+const QSize kClientSize(429, 374);
+constexpr int kBlankCell = 34;
+
+std::string OutDir()
+{
+    fs::create_directories(TORVANEL_E2E_OUT);
+    return TORVANEL_E2E_OUT;
+}
+
+QImage LoadSheet()
+{
+    QImage sheet(QString::fromStdString(fs::path(TORVANEL_BIN).parent_path() / "pai.bmp"));
+    return sheet.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Cell(const QImage& sheet, int k) { return sheet.copy(29 * (k % 9), 39 * (k / 9), 29, 39); }
+
+// The cell reduced to 21 x 28 the way the window's stretch mode does it: each
+// pixel is the AND of the source span it covers, so dark wins.
+QImage SmallCell(const QImage& sheet, int k)
+{
+    QImage cell = Cell(sheet, k);
+    QImage small(21, 28, QImage::Format_RGB32);
+    for (int y = 0; y < 28; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            QRgb v = 0xffffffff;
+            for (int sy = y * 39 / 28; sy < (y + 1) * 39 / 28; ++sy)
+                for (int sx = x * 29 / 21; sx < (x + 1) * 29 / 21; ++sx)
+                    v &= cell.pixel(sx, sy);
+            small.setPixel(x, y, v);
+        }
+    }
+    return small;
+}
+
+void Paste(QImage& dest, const QImage& src, int x, int y)
+{
+    for (int sy = 0; sy < src.height(); ++sy)
+        for (int sx = 0; sx < src.width(); ++sx)
+            if (QRect(0, 0, dest.width(), dest.height()).contains(x + sx, y + sy))
+                dest.setPixel(x + sx, y + sy, src.pixel(sx, sy));
+}
+
+TileCounts Counts(const std::string& mpsz)
+{
+    MpszParse parsed = ParseMpsz(mpsz);
+    EXPECT_TRUE(parsed.ok) << mpsz << ": " << parsed.error;
+    return parsed.hand.Counts();
+}
+
+// The strip as FormPaint draws it: the hand in kind order, blank tiles after.
+QImage ExpectedStrip(const QImage& sheet, const std::string& mpsz)
+{
+    QImage strip(kStrip.size(), QImage::Format_RGB32);
+    strip.fill(kGreen);
+    TileCounts counts = Counts(mpsz);
+    int slot = 0;
+    for (int k = 0; k < kTileKinds; ++k)
+        for (int c = 0; c < counts[static_cast<std::size_t>(k)]; ++c)
+            Paste(strip, Cell(sheet, k), 29 * slot++, 0);
+    for (; slot < 14; ++slot)
+        Paste(strip, Cell(sheet, kBlankCell), 29 * slot, 0);
+    return strip;
+}
+
+// What the visible part of the result area must show: exact pixels outside
+// the text boxes; inside them only white glyphs on green, and some white.
+struct ResultView {
+    QImage pixels;
+    std::vector<QRect> text_boxes;
+};
+
+enum class Header { None,
+    Complete,
+    NotWaiting };
+
+struct Row {
+    const char* discard; // "" for the one row of a 13-tile hand
+    const char* waits;
+};
+
+QRect TextBox(int x, int y, int characters) { return QRect(x, y, 13 * characters + 4, 16); }
+
+ResultView ExpectedResult(const QImage& sheet, Header header, const std::vector<Row>& rows)
+{
+    ResultView view { QImage(kResultView, QImage::Format_RGB32), {} };
+    view.pixels.fill(kGreen);
+    int header_height = 0;
+    if (header == Header::Complete)
+        view.text_boxes.push_back(TextBox(10, 2, 7)), header_height = 20;
+    if (header == Header::NotWaiting)
+        view.text_boxes.push_back(TextBox(10, 2, 8)), header_height = 20;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        int y0 = header_height + 34 * static_cast<int>(r);
+        int x = 0;
+        if (*rows[r].discard) {
+            x = 65;
+            MpszParse d = ParseMpsz(rows[r].discard);
+            Paste(view.pixels, SmallCell(sheet, d.hand.tiles[0]), 2, y0 + 2);
+            view.text_boxes.push_back(TextBox(23, y0 + 4, 3));
+        }
+        MpszParse waits = ParseMpsz(rows[r].waits);
+        for (int i = 0; i < waits.hand.count; ++i)
+            Paste(view.pixels, SmallCell(sheet, waits.hand.tiles[static_cast<std::size_t>(i)]), x + 2 + 21 * i, y0 + 2);
+        view.text_boxes.push_back(TextBox(x + 7 + 21 * waits.hand.count, y0 + 4, 2));
+    }
+    return view;
+}
+
+// Empty when the pixels match; else how many differ and where the first is.
+std::string Difference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return "size differs";
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if ((actual.pixel(x, y) & 0xffffff) != (expected.pixel(x, y) & 0xffffff) && differing++ == 0)
+                first = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): "
+                    + QColor(actual.pixel(x, y)).name().toStdString() + " instead of "
+                    + QColor(expected.pixel(x, y)).name().toStdString();
+    return differing == 0 ? "" : std::to_string(differing) + " pixels differ, " + first;
+}
+
+std::string ResultDifference(const QImage& actual, const ResultView& view, int compared_width)
+{
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < view.pixels.height(); ++y) {
+        for (int x = 0; x < compared_width; ++x) {
+            QRgb a = actual.pixel(x, y) & 0xffffff;
+            bool in_text = false;
+            for (const auto& box : view.text_boxes)
+                in_text = in_text || box.contains(x, y);
+            bool ok = in_text ? (a == (kGreen & 0xffffff) || a == (kWhite & 0xffffff))
+                              : a == (view.pixels.pixel(x, y) & 0xffffff);
+            if (!ok && differing++ == 0)
+                first = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): "
+                    + QColor(a).name().toStdString();
+        }
+    }
+    for (const auto& box : view.text_boxes) {
+        QRect seen = box.intersected(QRect(0, 0, compared_width, view.pixels.height()));
+        bool white = false;
+        for (int y = seen.top(); y <= seen.bottom(); ++y)
+            for (int x = seen.left(); x <= seen.right(); ++x)
+                white = white || (actual.pixel(x, y) & 0xffffff) == (kWhite & 0xffffff);
+        if (!seen.isEmpty() && !white)
+            return "no text drawn in the box at (" + std::to_string(box.x()) + ", " + std::to_string(box.y()) + ")";
+    }
+    return differing == 0 ? "" : std::to_string(differing) + " pixels differ, " + first;
+}
+
+class TorvanelWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.Ok()) << "Xvfb did not start";
+        m_sheet = LoadSheet();
+        ASSERT_EQ(m_sheet.size(), QSize(261, 156)) << "pai.bmp beside " << TORVANEL_BIN;
+    }
+
+    // Starts the program and waits for its main window (no error box expected).
+    void Start(const std::string& binary = TORVANEL_BIN, const std::string& cwd = "")
+    {
+        ASSERT_TRUE(m_program.Start({ binary }, m_x.Environment(), cwd));
+        ASSERT_TRUE(WaitUntil([&] { return FindMain().has_value(); }, 10s)) << "no main window";
+        m_client = FindMain()->geometry.topLeft();
+    }
+
+    std::optional<XWindow> FindMain() const
+    {
+        for (const auto& w : m_x.VisibleWindows())
+            if (w.geometry.size() == kClientSize && w.name == "Torvanel")
+                return w;
+        return std::nullopt;
+    }
+
+    QImage Client(const QRect& r) const
+    {
+        m_last_shot = m_x.Screenshot();
+        return m_last_shot.copy(r.translated(m_client));
+    }
+
+    // Waits until the area shows the picture (the window repaints when its
+    // event loop gets to it); the last difference when it never does.
+    std::string WaitForArea(const QRect& area, const QImage& expected, std::chrono::milliseconds timeout = 5s) const
+    {
+        std::string diff;
+        WaitUntil([&] { return (diff = Difference(Client(area), expected)).empty(); }, timeout);
+        return diff;
+    }
+
+    std::string WaitForResult(const ResultView& view, int rows_height) const
+    {
+        // A picture taller than the view brings the vertical scroll bar, which
+        // covers the right-hand part; what lies left of it is compared.
+        int width = rows_height > kResultView.height() ? kResultView.width() - 30 : kResultView.width();
+        std::string diff;
+        WaitUntil([&] { return (diff = ResultDifference(Client(QRect(kResultOrigin, kResultView)), view, width)).empty(); },
+            5s);
+        return diff;
+    }
+
+    void Click(QPoint client_point, int button = 1) const
+    {
+        QPoint p = client_point + m_client;
+        m_x.MouseClick(p.x(), p.y(), button);
+    }
+
+    void ClickCell(int k, int button = 1) const
+    {
+        Click(kSheet.topLeft() + QPoint(29 * (k % 9) + 14, 39 * (k / 9) + 19), button);
+    }
+
+    void Enter(const std::string& mpsz) const
+    {
+        MpszParse parsed = ParseMpsz(mpsz);
+        for (int i = 0; i < parsed.hand.count; ++i)
+            ClickCell(parsed.hand.tiles[static_cast<std::size_t>(i)]);
+    }
+
+    void SaveShot(const std::string& name) const
+    {
+        m_last_shot.save(QString::fromStdString(OutDir() + "/" + name + ".png"));
+    }
+
+    XSession m_x;
+    ChildProcess m_program;
+    QImage m_sheet;
+    QPoint m_client;
+    mutable QImage m_last_shot;
+};
+
+TEST_F(TorvanelWindow, StartsWithTheSheetAndABlankStrip)
+{
+    Start();
+    EXPECT_EQ(m_client, QPoint(206, 107)) << "placed by Left and Top";
+    EXPECT_EQ(WaitForArea(kSheet, m_sheet), "") << "the tile sheet at (11, 11)";
+    EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, "")), "") << "13 blank tiles and 28 columns of a 14th";
+    QImage result(kResultView, QImage::Format_RGB32);
+    result.fill(kGreen);
+    EXPECT_EQ(WaitForArea(QRect(kResultOrigin, kResultView), result), "") << "an empty result area";
+    if (HasFailure())
+        SaveShot("start");
+}
+
+// Where the program looks for pai.bmp: beside itself, never in the current folder.
+struct SheetPlaceCase {
+    const char* name;
+    bool binary_alone; // a copy of the program in a folder without pai.bmp
+    bool cwd_holds_sheet; // the current folder is the build folder, beside pai.bmp
+    bool error_box;
+};
+
+constexpr SheetPlaceCase kSheetPlaces[] = {
+    { "AloneInItsFolder", true, false, true },
+    { "AloneWhileTheCurrentFolderHasOne", true, true, true },
+    { "BesideItFromAnotherFolder", false, false, false },
+};
+
+class SheetPlace : public TorvanelWindow, public ::testing::WithParamInterface<SheetPlaceCase> { };
+
+TEST_P(SheetPlace, IsBesideTheProgram)
+{
+    const SheetPlaceCase& c = GetParam();
+    fs::path temp = fs::path(OutDir()) / (std::string("alone-") + c.name);
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    std::string binary = TORVANEL_BIN;
+    if (c.binary_alone) {
+        binary = (temp / "torvanel").string();
+        fs::copy_file(TORVANEL_BIN, binary);
+    }
+    std::string cwd = c.cwd_holds_sheet ? fs::path(TORVANEL_BIN).parent_path().string() : temp.string();
+    ASSERT_TRUE(m_program.Start({ binary }, m_x.Environment(), cwd));
+
+    if (c.error_box) {
+        // The box comes before the main window; its text is not readable
+        // from outside, but its caption is the application's title.
+        std::optional<XWindow> box;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                auto windows = m_x.VisibleWindows();
+                if (!windows.empty())
+                    box = windows.front();
+                return !windows.empty();
+            },
+            10s));
+        EXPECT_NE(box->geometry.size(), kClientSize) << "the main window came first";
+        EXPECT_EQ(box->name, "torvanel");
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                QImage shown = m_x.Screenshot().copy(box->geometry);
+                int lit = 0;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x)
+                        lit += (shown.pixel(x, y) & 0xffffff) != 0;
+                return lit > shown.width() * shown.height() / 2;
+            },
+            5s))
+            << "the error box is not painted";
+        m_last_shot = m_x.Screenshot();
+        SaveShot(std::string("error-box-") + c.name);
+        EXPECT_FALSE(FindMain().has_value()) << "the main window opened before the box was closed";
+        m_x.Focus(*box);
+        m_x.Key("Return");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return FindMain().has_value(); }, 10s)) << "no main window";
+    m_client = FindMain()->geometry.topLeft();
+    EXPECT_EQ(m_x.VisibleWindows().size(), 1u) << "the error box is still open";
+
+    QImage white(kSheet.size(), QImage::Format_RGB32);
+    white.fill(kWhite);
+    QImage strip(kStrip.size(), QImage::Format_RGB32);
+    strip.fill(kWhite);
+    if (c.error_box) {
+        EXPECT_EQ(WaitForArea(kSheet, white), "") << "a white sheet";
+        EXPECT_EQ(WaitForArea(kStrip, strip), "") << "white blocks in the strip";
+    } else {
+        EXPECT_EQ(WaitForArea(kSheet, m_sheet), "") << "the sheet beside the program";
+    }
+    if (HasFailure())
+        SaveShot(std::string("sheet-place-") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, SheetPlace, ::testing::ValuesIn(kSheetPlaces),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Thirteen clicks, "おす", and the result read back; the clear button between
+// hands empties the strip and the result area.
+struct ThirteenCase {
+    const char* name;
+    const char* hand;
+    Header header;
+    std::vector<Row> rows;
+};
+
+TEST_F(TorvanelWindow, ThirteenTilesAndTheirWaits)
+{
+    const ThirteenCase cases[] = {
+        { "NineWaits", "1112345678999m", Header::None, { { "", "123456789m" } } },
+        { "TwoPairs", "123m456p789s1122z", Header::None, { { "", "12z" } } },
+        { "HonoursAndSuits", "19m19p19s1234567z", Header::None, { { "", "19m19p19s1234567z" } } },
+        { "NotWaiting", "13579m2468p1357s", Header::NotWaiting, {} },
+        { "FifthTileIsNoWait", "123456789m1111z", Header::NotWaiting, {} },
+    };
+    Start();
+    ASSERT_EQ(WaitForArea(kSheet, m_sheet), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(c.hand);
+        EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, c.hand)), "") << c.hand;
+        Click(kCalcButton);
+        int height = (c.header == Header::None ? 0 : 20) + 34 * static_cast<int>(c.rows.size());
+        EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, c.header, c.rows), height), "") << c.hand;
+        if (std::string(c.name) == "NineWaits")
+            SaveShot("thirteen-nine-waits");
+        if (HasFailure())
+            SaveShot(std::string("thirteen-") + c.name);
+
+        Click(kClearButton);
+        EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, "")), "") << "the clear button empties the strip";
+        EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::None, {}), 0), "")
+            << "the clear button empties the result area";
+    }
+}
+
+TEST_F(TorvanelWindow, CompleteHandWithAndWithoutFuriten)
+{
+    const char* hand = "123456789m123p55s";
+    Start();
+    ASSERT_EQ(WaitForArea(kSheet, m_sheet), "");
+    Enter(hand);
+    EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, hand)), "");
+
+    // Off: the verdict alone; everything below the header stays green.
+    Click(kCalcButton);
+    EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::Complete, {}), 20), "") << "furiten off";
+    if (HasFailure())
+        SaveShot("complete-furiten-off");
+
+    // On: every discard, each waiting on its own tile among others. Only the
+    // first rows are in view.
+    Click(kCheckBox);
+    Click(kCalcButton);
+    const std::vector<Row> rows = {
+        { "1m", "147m" },
+        { "2m", "2m" },
+        { "3m", "3m" },
+        { "4m", "47m" },
+        { "5m", "5m" },
+        { "6m", "36m" },
+        { "7m", "7m" },
+        { "8m", "8m" },
+        { "9m", "369m" },
+        { "1p", "14p" },
+        { "2p", "2p" },
+        { "3p", "3p" },
+        { "5s", "5s" },
+    };
+    EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::Complete, rows), 20 + 34 * 13), "") << "furiten on";
+    m_last_shot.copy(QRect(m_client, kClientSize)).save(QString::fromStdString(OutDir() + "/screenshot.png"));
+
+    // Off again: the rows are gone.
+    Click(kCheckBox);
+    Click(kCalcButton);
+    EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::Complete, {}), 20), "") << "furiten off again";
+    if (HasFailure())
+        SaveShot("complete-furiten");
+}
+
+// Right presses on the strip take out the tile shown there; left presses on
+// it do nothing; presses on the sheet with the right button take out a kind.
+struct StripPressCase {
+    const char* name;
+    const char* hand;
+    bool on_strip; // else on the sheet
+    int place; // strip slot or sheet cell
+    int button;
+    const char* after;
+};
+
+constexpr StripPressCase kStripPresses[] = {
+    { "RightOnMiddleSlot", "123m", true, 1, 3, "13m" },
+    { "RightOnSecondOfAPair", "1155z", true, 1, 3, "155z" },
+    { "RightOnLastSlot", "1112345678999m", true, 12, 3, "111234567899m" },
+    { "RightOnFreeSlot", "12m", true, 5, 3, "12m" },
+    { "LeftOnStripDoesNothing", "123m", true, 0, 1, "123m" },
+    { "RightOnSheet", "1123m", false, 0, 3, "123m" },
+    { "MiddleOnSheet", "1123m", false, 1, 2, "113m" },
+    { "LeftOnBlankCellAddsNothing", "5p", false, kBlankCell, 1, "5p" },
+};
+
+TEST_F(TorvanelWindow, PressesThatTakeTilesOut)
+{
+    Start();
+    ASSERT_EQ(WaitForArea(kSheet, m_sheet), "");
+    for (const auto& c : kStripPresses) {
+        SCOPED_TRACE(c.name);
+        Enter(c.hand);
+        EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, c.hand)), "") << c.hand;
+        if (c.on_strip)
+            Click(kStrip.topLeft() + QPoint(29 * c.place + 14, 19), c.button);
+        else
+            ClickCell(c.place, c.button);
+        // A press that changes nothing has nothing to wait for: a left press
+        // on the sheet after it shows the press has been handled.
+        ClickCell(33);
+        EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, std::string(c.after) + "7z")), "") << c.after;
+        if (HasFailure())
+            SaveShot(std::string("strip-") + c.name);
+        Click(kClearButton);
+        EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, "")), "");
+    }
+}
+
+} // namespace
