@@ -1,0 +1,188 @@
+#include "tests/cli/CliProcess.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef TORVANEL_CLI
+#error "TORVANEL_CLI must name the torvanel-cli binary"
+#endif
+
+namespace {
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+};
+
+Pipe MakePipe()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    return { fds[0], fds[1] };
+}
+
+int Spawn(const std::vector<std::string>& args, Pipe in, Pipe out, Pipe err)
+{
+    std::vector<char*> argv;
+    std::string program = TORVANEL_CLI;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(in.read, 0);
+        dup2(out.write, 1);
+        dup2(err.write, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in.read);
+    close(out.write);
+    close(err.write);
+    return pid;
+}
+
+int Wait(int pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const Pipe in = MakePipe(), out = MakePipe(), err = MakePipe();
+    const int pid = Spawn(args, in, out, err);
+    CliResult result;
+    std::size_t written = 0;
+    int in_fd = in.write;
+    if (input.empty()) {
+        close(in_fd);
+        in_fd = -1;
+    }
+    int out_fd = out.read, err_fd = err.read;
+    char buffer[65536];
+    while (out_fd >= 0 || err_fd >= 0) {
+        pollfd fds[3] = { { in_fd, POLLOUT, 0 }, { out_fd, POLLIN, 0 }, { err_fd, POLLIN, 0 } };
+        if (poll(fds, 3, 30000) <= 0)
+            break; // a hung program shows as missing output
+        if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = write(in_fd, input.data() + written, std::min<std::size_t>(input.size() - written, 65536));
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if (n < 0 || written == input.size()) {
+                close(in_fd);
+                in_fd = -1;
+            }
+        }
+        for (int i = 1; i <= 2; ++i) {
+            int& fd = i == 1 ? out_fd : err_fd;
+            if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    (i == 1 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+                } else {
+                    close(fd);
+                    fd = -1;
+                }
+            }
+        }
+    }
+    for (int fd : { in_fd, out_fd, err_fd })
+        if (fd >= 0)
+            close(fd);
+    result.status = Wait(pid);
+    return result;
+}
+
+CliSession::CliSession(const std::vector<std::string>& args)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const Pipe in = MakePipe(), out = MakePipe(), err = MakePipe();
+    m_pid = Spawn(args, in, out, err);
+    m_err = err.read; // kept open, unread: the few refusals fit in the pipe
+    m_in = in.write;
+    m_out = out.read;
+}
+
+CliSession::~CliSession()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        Finish();
+    }
+}
+
+void CliSession::Write(const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(m_in, text.data() + done, text.size() - done);
+        if (n <= 0)
+            throw std::runtime_error("write to torvanel-cli failed");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string CliSession::ReadLine(int timeout_ms, bool& timed_out)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    timed_out = false;
+    for (;;) {
+        const std::size_t newline = m_buffered.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = m_buffered.substr(0, newline);
+            m_buffered.erase(0, newline + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd fd { m_out, POLLIN, 0 };
+        if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) {
+            timed_out = true;
+            return {};
+        }
+        char buffer[4096];
+        const ssize_t n = read(m_out, buffer, sizeof buffer);
+        if (n <= 0) {
+            timed_out = true;
+            return {};
+        }
+        m_buffered.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int CliSession::Finish()
+{
+    if (m_in >= 0)
+        close(m_in);
+    m_in = -1;
+    if (m_out >= 0) {
+        // Drain what is left so that the program never writes into a closed pipe.
+        char buffer[4096];
+        pollfd fd { m_out, POLLIN, 0 };
+        while (poll(&fd, 1, 10000) > 0 && read(m_out, buffer, sizeof buffer) > 0) { }
+        close(m_out);
+    }
+    m_out = -1;
+    const int status = Wait(m_pid);
+    m_pid = -1;
+    if (m_err >= 0)
+        close(m_err);
+    m_err = -1;
+    return status;
+}

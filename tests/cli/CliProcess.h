@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the real torvanel-cli as a user would: arguments, a standard input
+// written while its output is read, and the exit status.
+struct CliResult {
+    int status = -1; // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input);
+
+// A running torvanel-cli whose standard input stays open, for streaming.
+class CliSession {
+public:
+    explicit CliSession(const std::vector<std::string>& args);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    void Write(const std::string& text);
+    // The next line of standard output without its newline; empty with
+    // timed_out set when none arrives within the time.
+    std::string ReadLine(int timeout_ms, bool& timed_out);
+    // Closes standard input and returns the exit status.
+    int Finish();
+
+private:
+    int m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    int m_err = -1;
+    std::string m_buffered;
+};

@@ -1,0 +1,220 @@
+// torvanel-cli as a user runs it: hands as arguments and on standard input,
+// text and JSON, every refusal, the exit statuses, and answers that stream.
+
+#include "tests/cli/CliProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kOnlyAllowed = ": only digits, the suit letters m p s z and spaces may appear";
+
+const std::string kCompleteFuritenText = "123456789m123p55s\n"
+                                         "  上がっています\n"
+                                         "  1m切りで 1m 4m 7m待ち (残り 3 3 3 計9)\n"
+                                         "  2m切りで 2m待ち (残り 3 計3)\n"
+                                         "  3m切りで 3m待ち (残り 3 計3)\n"
+                                         "  4m切りで 4m 7m待ち (残り 3 3 計6)\n"
+                                         "  5m切りで 5m待ち (残り 3 計3)\n"
+                                         "  6m切りで 3m 6m待ち (残り 3 3 計6)\n"
+                                         "  7m切りで 7m待ち (残り 3 計3)\n"
+                                         "  8m切りで 8m待ち (残り 3 計3)\n"
+                                         "  9m切りで 3m 6m 9m待ち (残り 3 3 3 計9)\n"
+                                         "  1p切りで 1p 4p待ち (残り 3 4 計7)\n"
+                                         "  2p切りで 2p待ち (残り 3 計3)\n"
+                                         "  3p切りで 3p待ち (残り 3 計3)\n"
+                                         "  5s切りで 5s待ち (残り 2 計2)\n";
+
+const std::string kCompleteFuritenJson = "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"header\": \"complete\", \"rows\": ["
+                                         "{\"discard\": \"1m\", \"waits\": [\"1m\", \"4m\", \"7m\"], \"remaining\": [3, 3, 3]}, "
+                                         "{\"discard\": \"2m\", \"waits\": [\"2m\"], \"remaining\": [3]}, "
+                                         "{\"discard\": \"3m\", \"waits\": [\"3m\"], \"remaining\": [3]}, "
+                                         "{\"discard\": \"4m\", \"waits\": [\"4m\", \"7m\"], \"remaining\": [3, 3]}, "
+                                         "{\"discard\": \"5m\", \"waits\": [\"5m\"], \"remaining\": [3]}, "
+                                         "{\"discard\": \"6m\", \"waits\": [\"3m\", \"6m\"], \"remaining\": [3, 3]}, "
+                                         "{\"discard\": \"7m\", \"waits\": [\"7m\"], \"remaining\": [3]}, "
+                                         "{\"discard\": \"8m\", \"waits\": [\"8m\"], \"remaining\": [3]}, "
+                                         "{\"discard\": \"9m\", \"waits\": [\"3m\", \"6m\", \"9m\"], \"remaining\": [3, 3, 3]}, "
+                                         "{\"discard\": \"1p\", \"waits\": [\"1p\", \"4p\"], \"remaining\": [3, 4]}, "
+                                         "{\"discard\": \"2p\", \"waits\": [\"2p\"], \"remaining\": [3]}, "
+                                         "{\"discard\": \"3p\", \"waits\": [\"3p\"], \"remaining\": [3]}, "
+                                         "{\"discard\": \"5s\", \"waits\": [\"5s\"], \"remaining\": [2]}]}\n";
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+const CliCase kCases[] = {
+    // Text answers, one block a hand.
+    { "CompleteWithFuriten", { "--furiten", "123456789m123p55s" }, "", kCompleteFuritenText, "", 0 },
+    { "CompleteWithoutFuriten", { "123456789m123p55s" }, "", "123456789m123p55s\n  上がっています\n", "", 0 },
+    { "NineGates", { "1112345678999m" }, "", "1112345678999m\n  1m 2m 3m 4m 5m 6m 7m 8m 9m待ち (残り 1 3 3 3 3 3 3 3 1 計23)\n", "", 0 },
+    { "NotWaiting", { "13579m2468p1357s" }, "", "13579m2468p1357s\n  聴牌していません\n", "", 0 },
+    { "FourteenWithNothing", { "1359m159p159s1234z" }, "", "1359m159p159s1234z\n", "", 0 },
+    { "TwoDiscards", { "123456789m123p57s" }, "", "123456789m123p57s\n  5s切りで 7s待ち (残り 3 計3)\n  7s切りで 5s待ち (残り 3 計3)\n", "", 0 },
+    { "RemainingCountsTheHandAsEntered", { "1234567m99p11555z" }, "", "1234567m99p11555z\n  1m切りで 9p 1z待ち (残り 2 2 計4)\n  4m切りで 9p 1z待ち (残り 2 2 計4)\n  7m切りで 9p 1z待ち (残り 2 2 計4)\n", "", 0 },
+    { "OtherSize", { "123m" }, "", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n", "", 0 },
+    { "EmptyArgument", { "" }, "", "\n  13枚か14枚の手だけを調べます (この手は0枚)\n", "", 0 },
+    { "RedFiveShownAsFive", { "1230m456p789s111z" }, "", "1230m456p789s111z\n  5m待ち (残り 3 計3)\n", "", 0 },
+    { "ArgumentTrimmed", { "  \t123m \n" }, "", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n", "", 0 },
+    { "SeveralArguments", { "123m", "1m" }, "", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n1m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "", 0 },
+    { "OptionsAfterHands", { "123456789m123p55s", "--json" }, "", "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"header\": \"complete\", \"rows\": []}\n", "", 0 },
+    { "DoubleDashEndsOptions", { "--", "--json" }, "", "", "torvanel-cli: --json: unexpected character '-' at position 1" + kOnlyAllowed + "\n", 1 },
+
+    // JSON, one line a hand, keys in their order.
+    { "JsonCompleteWithFuriten", { "--json", "--furiten", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "JsonThirteenWaiting", { "--json", "1112345678999m" }, "", "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n", "", 0 },
+    { "JsonNotWaiting", { "--json", "13579m2468p1357s" }, "", "{\"hand\": \"13579m2468p1357s\", \"tiles\": 13, \"header\": \"not_waiting\", \"rows\": []}\n", "", 0 },
+    { "JsonFourteenWithNothing", { "--json", "1359m159p159s1234z" }, "", "{\"hand\": \"1359m159p159s1234z\", \"tiles\": 14, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "JsonOtherSize", { "--json", "5m" }, "", "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "JsonRedFiveCanonical", { "--json", "1230m456p789s111z" }, "", "{\"hand\": \"1230m456p789s111z\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"5m\"], \"remaining\": [3]}]}\n", "", 0 },
+    { "JsonRedFiveDiscard", { "--json", "123406789m123p57s" }, "", "{\"hand\": \"123406789m123p57s\", \"tiles\": 14, \"header\": null, \"rows\": [{\"discard\": \"5s\", \"waits\": [\"7s\"], \"remaining\": [3]}, {\"discard\": \"7s\", \"waits\": [\"5s\"], \"remaining\": [3]}]}\n", "", 0 },
+
+    // Every refusal, in text and in JSON; the next hand is still answered.
+    { "RefusedCharacter", { "12x3m", "1m" }, "", "1m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "torvanel-cli: 12x3m: unexpected character 'x' at position 3" + kOnlyAllowed + "\n", 1 },
+    { "RefusedDigitsWithoutLetter", { "123m45" }, "", "", "torvanel-cli: 123m45: digits '45' from position 5 have no suit letter after them\n", 1 },
+    { "RefusedLetterWithoutDigits", { "123mp" }, "", "", "torvanel-cli: 123mp: suit letter 'p' at position 5 has no digits before it\n", 1 },
+    { "RefusedHonourZero", { "0z" }, "", "", "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
+    { "RefusedHonourEight", { "18z" }, "", "", "torvanel-cli: 18z: '8z' at position 2 is no tile: the honours are 1z to 7z\n", 1 },
+    { "RefusedHonourNine", { "9z" }, "", "", "torvanel-cli: 9z: '9z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
+    { "RefusedFifthCopy", { "11m111m" }, "", "", "torvanel-cli: 11m111m: 5 copies of 1m\n", 1 },
+    { "RefusedFifteenTiles", { "123456789m123456p" }, "", "", "torvanel-cli: 123456789m123456p: more than 14 tiles (the 15th is '6' at position 16)\n", 1 },
+    { "JsonRefusals", { "--json", "12x3m", "123m45", "123mp", "0z", "11m111m", "123456789m123456p", "1m" }, "",
+        "{\"hand\": \"12x3m\", \"error\": \"unexpected character 'x' at position 3" + kOnlyAllowed + "\"}\n"
+                                                                                                     "{\"hand\": \"123m45\", \"error\": \"digits '45' from position 5 have no suit letter after them\"}\n"
+                                                                                                     "{\"hand\": \"123mp\", \"error\": \"suit letter 'p' at position 5 has no digits before it\"}\n"
+                                                                                                     "{\"hand\": \"0z\", \"error\": \"'0z' at position 1 is no tile: the honours are 1z to 7z\"}\n"
+                                                                                                     "{\"hand\": \"11m111m\", \"error\": \"5 copies of 1m\"}\n"
+                                                                                                     "{\"hand\": \"123456789m123456p\", \"error\": \"more than 14 tiles (the 15th is '6' at position 16)\"}\n"
+                                                                                                     "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n",
+        "torvanel-cli: 12x3m: unexpected character 'x' at position 3" + kOnlyAllowed + "\n"
+                                                                                       "torvanel-cli: 123m45: digits '45' from position 5 have no suit letter after them\n"
+                                                                                       "torvanel-cli: 123mp: suit letter 'p' at position 5 has no digits before it\n"
+                                                                                       "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n"
+                                                                                       "torvanel-cli: 11m111m: 5 copies of 1m\n"
+                                                                                       "torvanel-cli: 123456789m123456p: more than 14 tiles (the 15th is '6' at position 16)\n",
+        1 },
+    // Whatever bytes a hand holds, the JSON line stays valid: quotes,
+    // backslashes and control bytes escaped, a broken UTF-8 byte as U+FFFD.
+    { "JsonEscapesTheHand", { "--json", std::string("1\"\\m"), std::string("1m\x01\xff"), "1m東" }, "",
+        "{\"hand\": \"1\\\"\\\\m\", \"error\": \"unexpected character '\\\"' at position 2" + kOnlyAllowed + "\"}\n"
+                                                                                                             "{\"hand\": \"1m\\u0001\\ufffd\", \"error\": \"unexpected character U+0001 at position 3"
+            + kOnlyAllowed + "\"}\n"
+                             "{\"hand\": \"1m東\", \"error\": \"unexpected character '東' (U+6771) at position 3"
+            + kOnlyAllowed + "\"}\n",
+        "torvanel-cli: 1\"\\m: unexpected character '\"' at position 2" + kOnlyAllowed + "\n"
+                                                                                         "torvanel-cli: 1m\x01\xff: unexpected character U+0001 at position 3"
+            + kOnlyAllowed + "\n"
+                             "torvanel-cli: 1m東: unexpected character '東' (U+6771) at position 3"
+            + kOnlyAllowed + "\n",
+        1 },
+
+    // Standard input: one hand a line, blank lines skipped, white space and
+    // CR trimmed, a last line without its newline answered too.
+    { "StdinText", {}, "123m\r\n\n   \n\t1m 2m \n5m", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n1m 2m\n  13枚か14枚の手だけを調べます (この手は2枚)\n5m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "", 0 },
+    { "StdinJsonLineForLine", { "--json" }, "1m\n0z\n\n1112345678999m\n",
+        "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n"
+        "{\"hand\": \"0z\", \"error\": \"'0z' at position 1 is no tile: the honours are 1z to 7z\"}\n"
+        "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n",
+        "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
+    { "StdinFuriten", { "--furiten" }, "123456789m123p55s\n", kCompleteFuritenText, "", 0 },
+    { "StdinEmpty", {}, "", "", "", 0 },
+    { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", "", "", 0 },
+
+    // Usage errors.
+    { "UnknownOption", { "--bogus", "123m" }, "", "", "torvanel-cli: unknown option '--bogus'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
+    { "UnknownShortOption", { "-j" }, "", "", "torvanel-cli: unknown option '-j'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
+    { "UnknownOptionBeforeAnyHandIsAnswered", { "123m", "--jsn" }, "", "", "torvanel-cli: unknown option '--jsn'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
+    { "Version", { "--version" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
+};
+
+TEST(Cli, Table)
+{
+    for (const CliCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const CliResult result = RunCli(c.args, c.input);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, c.status);
+    }
+}
+
+TEST(Cli, HelpShowsUsageAndOptions)
+{
+    const CliResult result = RunCli({ "--help", "0z" }, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("Usage: torvanel-cli [--furiten] [--json] [HAND ...]\n", 0), 0u) << result.out;
+    for (const char* option : { "--furiten", "--json", "--help", "--version" })
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, StreamsAnswerBeforeTheNextLine)
+{
+    // One line at a time into the pipe; each answer must come while the
+    // program still waits for more input.
+    CliSession cli({ "--json" });
+    const char* hands[] = { "123456789m123p55s", "0z", "1112345678999m", "5m" };
+    for (const char* hand : hands) {
+        cli.Write(std::string(hand) + "\n");
+        bool timed_out = false;
+        const std::string line = cli.ReadLine(10000, timed_out);
+        ASSERT_FALSE(timed_out) << "no answer to " << hand;
+        EXPECT_EQ(line.rfind("{\"hand\": \"" + std::string(hand) + "\", ", 0), 0u) << line;
+    }
+    EXPECT_EQ(cli.Finish(), 1); // 0z was refused
+}
+
+TEST(Cli, StreamsALineSplitAcrossWrites)
+{
+    CliSession cli({});
+    cli.Write("123");
+    cli.Write("m\n");
+    bool timed_out = false;
+    EXPECT_EQ(cli.ReadLine(10000, timed_out), "123m");
+    ASSERT_FALSE(timed_out);
+    EXPECT_EQ(cli.ReadLine(10000, timed_out), "  13枚か14枚の手だけを調べます (この手は3枚)");
+    EXPECT_EQ(cli.Finish(), 0);
+}
+
+TEST(Cli, ManyLinesAnswerLineForLine)
+{
+    // Far more than one read and one write of output: line i of the output
+    // answers line i of the input, refusals included.
+    const std::string hands[] = { "123456789m123p55s", "13579m2468p1357s", "11111m", "1112345678999m", "1z", "m" };
+    std::string input;
+    const int lines = 60000;
+    for (int i = 0; i < lines; ++i)
+        input += hands[i % 6] + "\n";
+    const CliResult result = RunCli({ "--json", "--furiten" }, input);
+    EXPECT_EQ(result.status, 1);
+    std::size_t at = 0;
+    for (int i = 0; i < lines; ++i) {
+        const std::size_t end = result.out.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "output ends at line " << i;
+        const std::string line = result.out.substr(at, end - at);
+        ASSERT_EQ(line.rfind("{\"hand\": \"" + hands[i % 6] + "\", ", 0), 0u) << "line " << i << ": " << line;
+        at = end + 1;
+    }
+    EXPECT_EQ(at, result.out.size());
+    EXPECT_EQ(result.out.substr(0, kCompleteFuritenJson.size()), kCompleteFuritenJson);
+}
+
+TEST(Cli, VeryLongLineIsRefusedWithItsPosition)
+{
+    // A line far longer than one read of standard input.
+    const std::string line = std::string(300000, ' ') + "1m" + std::string(300000, ' ') + "x";
+    const CliResult result = RunCli({ "--json" }, line + "\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "{\"hand\": \"1m" + std::string(300000, ' ') + "x\", \"error\": \"unexpected character 'x' at position 300003" + kOnlyAllowed + "\"}\n");
+}
+
+} // namespace
