@@ -1,0 +1,74 @@
+// Writes the fuzzer's seed files, small good and broken bitmaps, into the
+// folder named by BMP_CORPUS_DIR. Not a check: run it by hand with
+//   BMP_CORPUS_DIR=fuzz/corpus/bmp platform-bmp-tests --gtest_also_run_disabled_tests --gtest_filter=BmpCorpus.*
+#include "tests/platform/BmpTestFiles.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct Seed {
+    const char* name;
+    BmpTest::Spec spec;
+    std::size_t cut = 0; // keep only this many bytes, when not 0
+    std::size_t patch_at = 0; // and/or overwrite one 32-bit field
+    std::uint32_t patch_value = 0;
+};
+
+BmpTest::Spec Small(std::uint32_t header, int bits, int colours)
+{
+    BmpTest::Spec spec;
+    spec.header_size = header;
+    spec.bits = bits;
+    spec.colours = colours;
+    spec.width = 3;
+    spec.height = 2;
+    spec.short_table = bits <= 8 && header != 12;
+    return spec;
+}
+
+TEST(BmpCorpus, DISABLED_Write)
+{
+    const char* dir = std::getenv("BMP_CORPUS_DIR");
+    ASSERT_NE(dir, nullptr) << "set BMP_CORPUS_DIR";
+    BmpTest::Spec top_down = Small(40, 24, 6);
+    top_down.top_down = true;
+    BmpTest::Spec masks16 = Small(40, 16, 6);
+    masks16.bitfields = true;
+    masks16.masks = { 0xF800, 0x07E0, 0x001F };
+    BmpTest::Spec v5 = Small(124, 32, 6);
+    v5.bitfields = true;
+    const Seed seeds[] = {
+        { "info-1bit.bmp", Small(40, 1, 2) },
+        { "info-4bit.bmp", Small(40, 4, 6) },
+        { "info-8bit.bmp", Small(40, 8, 6) },
+        { "info-16bit.bmp", Small(40, 16, 6) },
+        { "info-16bit-masks.bmp", masks16 },
+        { "info-24bit.bmp", Small(40, 24, 6) },
+        { "info-24bit-top-down.bmp", top_down },
+        { "info-32bit.bmp", Small(40, 32, 6) },
+        { "core-4bit.bmp", Small(12, 4, 6) },
+        { "core-24bit.bmp", Small(12, 24, 6) },
+        { "v4-8bit.bmp", Small(108, 8, 6) },
+        { "v5-32bit-masks.bmp", v5 },
+        { "truncated-rows.bmp", Small(40, 24, 6), 14 + 40 + 20 },
+        { "truncated-header.bmp", Small(40, 24, 6), 30 },
+        { "rle8.bmp", Small(40, 8, 6), 0, BmpTest::kCompressionField, 1 },
+        { "huge-dimensions.bmp", Small(40, 8, 6), 0, BmpTest::kWidthField, 100000 },
+    };
+    for (const Seed& seed : seeds) {
+        std::vector<unsigned char> bytes = BmpTest::Build(seed.spec);
+        if (seed.patch_at != 0)
+            BmpTest::Patch32(bytes, seed.patch_at, seed.patch_value);
+        if (seed.cut != 0)
+            bytes.resize(seed.cut);
+        std::ofstream out(std::string(dir) + "/" + seed.name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << seed.name;
+    }
+}
+
+} // namespace

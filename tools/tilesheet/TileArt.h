@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+
+// The default art of the window: the tile sheet and the program's icon.
+// Both are drawn from code alone, so the same build gives the same bytes.
+namespace TileArt {
+
+inline constexpr int kCellWidth = 29;
+inline constexpr int kCellHeight = 39;
+inline constexpr int kColumns = 9;
+inline constexpr int kRows = 4;
+
+// The 261 x 156 sheet: man, pin and sou 1-9 in rows 0-2, the honours East,
+// South, West, North, White, Green, Red in row 3, the empty-place marker in
+// cell 34 and the panel's grey in the unused cell 35. Format_RGB32.
+QImage DrawSheet();
+
+// The 32 x 32 icon in 16 colours: Format_Indexed8 with a 16-entry colour
+// table whose first entry is transparent.
+QImage DrawIcon();
+
+} // namespace TileArt
