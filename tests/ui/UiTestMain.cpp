@@ -1,0 +1,23 @@
+#include "platform/Application.h"
+#include "tests/ui/FormFixture.h"
+
+#include <QtGlobal>
+#include <gtest/gtest.h>
+#include <string_view>
+
+// One application for the whole run, as in the program; every test makes its
+// own window.
+int main(int argc, char** argv)
+{
+    // Listing the tests needs no screen either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--sheet-must-be-missing")
+            SheetMustBeMissing() = true;
+    TApplication app(argc, argv);
+    Application->Initialize();
+    InstallCapturingReporter();
+    return RUN_ALL_TESTS();
+}
