@@ -404,7 +404,8 @@ TEST_F(BmpFileTest, FilesThatCannotBeOpenedNameTheirFullPath)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needs_permissions && ::geteuid() == 0) {
-            std::printf("[  SKIPPED ] %s: permissions do not stop root from reading\n", c.name);
+            // Not reported as a skip: that would mark the whole table as skipped.
+            std::printf("note: row %s left out, permissions do not stop root from reading\n", c.name);
             continue;
         }
         const std::string path = c.make();
