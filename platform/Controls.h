@@ -29,6 +29,11 @@ public:
     TComponent* Owner() const { return m_owner; }
     std::string Name;
 
+protected:
+    // Destroys the owned components now, newest first. Destructors of classes
+    // whose parts the owned components still use call it before those parts go.
+    void DestroyComponents();
+
 private:
     TComponent* m_owner;
     std::vector<TComponent*> m_owned;
@@ -100,6 +105,7 @@ private:
     TColor m_color = clBtnFace;
     TFont m_font;
     bool m_parent_font = true;
+    bool m_visible = true;
     std::string m_caption;
     friend class TWinControl;
 };
@@ -125,6 +131,7 @@ public:
 private:
     std::vector<TControl*> m_controls;
     int m_tab_order = -1;
+    bool m_aligning = false;
     friend class TControl;
 };
 
