@@ -77,34 +77,54 @@ QImage SmallTile(TForm1& form, int cell)
 
 TColor PictureAt(TForm1& form, int x, int y) { return form.Image2->Picture()->Bitmap()->Pixel(x, y); }
 
-// Every pixel of the picture: a tile place equals its small tile, a text box
-// holds green and white with some white, everything else is green.
+// A text as the result picture's canvas draws it, white on green in the
+// canvas's own default font, on a scratch bitmap.
+QImage Text(const std::string& text, QSize& cell)
+{
+    TBitmap scratch;
+    TCanvas* c = scratch.Canvas();
+    cell = QSize(c->TextWidth(text), c->TextHeight(text));
+    scratch.SetSize(cell.width(), cell.height());
+    c->Font.Color = clWhite;
+    c->Brush.Color = clGreen;
+    c->TextOut(0, 0, text);
+    return ImageOf(scratch).copy();
+}
+
+// Every pixel of the picture: a tile place equals its small tile, a text
+// place its text (some white in it), everything else is green.
 void ExpectPicture(TForm1& form, const std::vector<Drawn>& items)
 {
     TBitmap* picture = form.Image2->Picture()->Bitmap();
     const int w = picture->Width();
     const int h = picture->Height();
-    TCanvas* canvas = form.Image2->Canvas();
     struct Box {
         QRect rect;
         const Drawn* item;
-        QImage tile;
-        int whites = 0;
+        QImage want;
     };
     std::vector<Box> boxes;
     for (const Drawn& d : items) {
-        if (d.tile)
+        if (d.tile) {
             boxes.push_back({ QRect(d.x, d.y, 21, 28), &d, SmallTile(form, d.cell) });
-        else
-            boxes.push_back({ QRect(d.x, d.y, canvas->TextWidth(d.text), canvas->TextHeight(d.text)), &d, {} });
+        } else {
+            QSize cell;
+            QImage text = Text(d.text, cell);
+            int whites = 0;
+            for (int y = 0; y < text.height(); ++y)
+                for (int x = 0; x < text.width(); ++x)
+                    whites += ColorAt(text, x, y) == clWhite;
+            EXPECT_GT(whites, 0) << "the text \"" << d.text << "\" draws nothing";
+            boxes.push_back({ QRect(QPoint(d.x, d.y), cell), &d, text });
+        }
     }
-    int wrong_tile = 0, stray = 0, not_text_colour = 0;
+    int wrong_tile = 0, wrong_text = 0, stray = 0;
     std::ostringstream first;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const TColor c = picture->Pixel(x, y);
-            Box* in = nullptr;
-            for (Box& b : boxes)
+            const Box* in = nullptr;
+            for (const Box& b : boxes)
                 if (b.rect.contains(x, y)) {
                     in = &b;
                     break;
@@ -112,25 +132,16 @@ void ExpectPicture(TForm1& form, const std::vector<Drawn>& items)
             if (!in) {
                 if (c != clGreen && stray++ == 0)
                     first << "stray colour " << std::hex << c << std::dec << " at (" << x << ", " << y << ") ";
-            } else if (in->item->tile) {
-                const TColor want = ColorAt(in->tile, x - in->rect.x(), y - in->rect.y());
-                if (c != want && wrong_tile++ == 0)
-                    first << "tile pixel at (" << x << ", " << y << ") ";
-            } else if (c == clWhite) {
-                ++in->whites;
-            } else if (c != clGreen) {
-                ++not_text_colour;
+                continue;
             }
+            const TColor want = ColorAt(in->want, x - in->rect.x(), y - in->rect.y());
+            if (c != want && (in->item->tile ? wrong_tile : wrong_text)++ == 0)
+                first << (in->item->tile ? "tile" : in->item->text) << " pixel at (" << x << ", " << y << ") ";
         }
     }
     EXPECT_EQ(stray, 0) << first.str();
     EXPECT_EQ(wrong_tile, 0) << first.str();
-    EXPECT_EQ(not_text_colour, 0);
-    for (const Box& b : boxes) {
-        if (!b.item->tile && b.rect.x() < w && b.rect.y() < h) {
-            EXPECT_GT(b.whites, 0) << "no text \"" << b.item->text << "\" at (" << b.rect.x() << ", " << b.rect.y() << ")";
-        }
-    }
+    EXPECT_EQ(wrong_text, 0) << first.str();
 }
 
 void PressCalculate(TForm1& form)
