@@ -210,7 +210,7 @@ namespace {
             break;
         case 7:
             radius = rs;
-            dots = { { 7.6, 6.3, kGreen }, { 14.5, 8.6, kGreen }, { 21.4, 10.9, kGreen },
+            dots = { { 7.0, 6.0, kGreen }, { 14.5, 8.6, kGreen }, { 22.0, 11.2, kGreen },
                 { 9.9, 19.2, kRed }, { 19.1, 19.2, kRed }, { 9.9, 27.0, kRed }, { 19.1, 27.0, kRed } };
             break;
         case 8:
@@ -233,12 +233,11 @@ namespace {
 
     // ---- Sou: bamboo sticks, and a bird for the one.
 
-    void DrawStick(QPainter& painter, QPointF centre, double height, QColor colour, double angle_degrees = 0)
+    void DrawStick(QPainter& painter, QPointF centre, double height, QColor colour, double angle_degrees = 0, double w = 3.8)
     {
         painter.save();
         painter.translate(centre);
         painter.rotate(angle_degrees);
-        const double w = 3.8;
         const QRectF body(-w / 2, -height / 2, w, height);
         painter.setPen(QPen(colour.darker(150), 0.7));
         painter.setBrush(colour);
@@ -259,12 +258,12 @@ namespace {
         for (int i = 0; i < 3; ++i) {
             const QColor c = i == 1 ? kBlue : kGreen;
             painter.save();
-            painter.translate(17.5, 21);
-            painter.rotate(-62 + 26 * i);
+            painter.translate(17, 20.5);
+            painter.rotate(-66 + 26 * i);
             painter.setBrush(c);
-            painter.drawEllipse(QRectF(0, -2.1, 10.5, 4.2));
+            painter.drawEllipse(QRectF(0, -2.1, 9.0, 4.2));
             painter.setBrush(kGold);
-            painter.drawEllipse(QPointF(8.2, 0), 1.3, 1.3);
+            painter.drawEllipse(QPointF(6.9, 0), 1.3, 1.3);
             painter.restore();
         }
         // Body and wing.
@@ -341,14 +340,15 @@ namespace {
             break;
         case 8:
             // The upper four lean into a peak, the lower four open into a valley.
-            DrawStick(painter, { 5.6, top }, tall, kGreen);
-            DrawStick(painter, { 11.7, top }, tall, kGreen, 17);
-            DrawStick(painter, { 17.3, top }, tall, kGreen, -17);
-            DrawStick(painter, { 23.4, top }, tall, kGreen);
-            DrawStick(painter, { 5.6, bottom }, tall, kBlue);
-            DrawStick(painter, { 11.7, bottom }, tall, kBlue, -17);
-            DrawStick(painter, { 17.3, bottom }, tall, kBlue, 17);
-            DrawStick(painter, { 23.4, bottom }, tall, kBlue);
+            // Narrower sticks, so that the leaning ones keep clear of the upright.
+            DrawStick(painter, { 5.4, top }, tall, kGreen, 0, 3.3);
+            DrawStick(painter, { 11.9, top }, 10.5, kGreen, 20, 3.3);
+            DrawStick(painter, { 17.1, top }, 10.5, kGreen, -20, 3.3);
+            DrawStick(painter, { 23.6, top }, tall, kGreen, 0, 3.3);
+            DrawStick(painter, { 5.4, bottom }, tall, kBlue, 0, 3.3);
+            DrawStick(painter, { 11.9, bottom }, 10.5, kBlue, -20, 3.3);
+            DrawStick(painter, { 17.1, bottom }, 10.5, kBlue, 20, 3.3);
+            DrawStick(painter, { 23.6, bottom }, tall, kBlue, 0, 3.3);
             break;
         case 9:
             for (int row = 0; row < 3; ++row)
