@@ -82,13 +82,13 @@ TColor PictureAt(TForm1& form, int x, int y) { return form.Image2->Picture()->Bi
 QImage Text(const std::string& text, QSize& cell)
 {
     TBitmap scratch;
+    scratch.SetSize(200, 40);
     TCanvas* c = scratch.Canvas();
     cell = QSize(c->TextWidth(text), c->TextHeight(text));
-    scratch.SetSize(cell.width(), cell.height());
     c->Font.Color = clWhite;
     c->Brush.Color = clGreen;
     c->TextOut(0, 0, text);
-    return ImageOf(scratch).copy();
+    return ImageOf(scratch).copy(0, 0, cell.width(), cell.height());
 }
 
 // Every pixel of the picture: a tile place equals its small tile, a text
