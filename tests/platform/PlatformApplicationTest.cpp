@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -110,6 +114,33 @@ TEST_F(Reports, AnExceptionFromOnCreateIsReportedAndCreationGoesOn)
     form->SetVisible(false);
     EXPECT_FALSE(form->Visible());
     delete form;
+}
+
+TEST(Application, TheErrorBoxIsAModalStopBoxWithOkOnly)
+{
+    struct Seen {
+        bool found = false;
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        Qt::WindowModality modality = Qt::NonModal;
+    } seen;
+    TApplication::SetErrorReporter(nullptr);
+    // The box blocks in its own loop: look at it from there, then press OK.
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = Seen { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality() };
+        box->button(QMessageBox::Ok)->click();
+    });
+    Application->ShowException("ﾌｧｲﾙ /nowhere/pai.bmp は開けません");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.caption.toStdString(), Application->Title());
+    EXPECT_EQ(seen.text.toStdString(), "ﾌｧｲﾙ /nowhere/pai.bmp は開けません.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
 }
 
 TEST(Application, TitleIsTheProgramFilesBaseName) { EXPECT_EQ(Application->Title(), "platform-tests"); }
