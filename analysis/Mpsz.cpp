@@ -1,5 +1,6 @@
 #include "analysis/Mpsz.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -73,13 +74,6 @@ std::string DescribeCharacter(std::string_view rest)
     return buffer;
 }
 
-MpszParse Refuse(std::string reason)
-{
-    MpszParse result;
-    result.error = std::move(reason);
-    return result;
-}
-
 std::string AtPosition(std::size_t index)
 {
     return " at position " + std::to_string(index + 1);
@@ -121,57 +115,82 @@ TileCounts MpszHand::Counts() const
     return counts;
 }
 
-MpszParse ParseMpsz(std::string_view text)
+namespace {
+
+// The parser's work with the hand in locals; a refusal writes its reason and
+// returns false, and only then is anything allocated.
+bool ParseTiles(std::string_view text, MpszHand& hand, std::string& error)
 {
-    MpszParse result;
-    MpszHand& hand = result.hand;
     TileCounts counts {};
-    // The digits of the open group wait in hand.tiles (as ranks 0..9) from
+    std::array<TileIndex, kMaxTilesInHand> tiles;
+    std::array<std::uint32_t, kMaxTilesInHand> positions; // of each digit, for the reasons
+    int count = 0;
+    // The digits of the open group wait in tiles (as ranks 0..9) from
     // group_start on until their suit letter turns them into kinds. Counting
     // each digit as a tile at once keeps the array bounded by 14.
     int group_start = 0;
-    std::array<std::size_t, kMaxTilesInHand> digit_positions {};
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ' ')
             continue;
         if (c >= '0' && c <= '9') {
-            if (hand.count == kMaxTilesInHand)
-                return Refuse("more than 14 tiles (the 15th is '" + std::string(1, c) + "'" + AtPosition(i) + ")");
-            digit_positions[static_cast<std::size_t>(hand.count)] = i;
-            hand.tiles[static_cast<std::size_t>(hand.count++)] = c - '0';
+            if (count == kMaxTilesInHand) {
+                error = "more than 14 tiles (the 15th is '" + std::string(1, c) + "'" + AtPosition(i) + ")";
+                return false;
+            }
+            positions[static_cast<std::size_t>(count)] = static_cast<std::uint32_t>(i);
+            tiles[static_cast<std::size_t>(count++)] = c - '0';
             continue;
         }
         const int suit = SuitOfLetter(c);
-        if (suit < 0)
-            return Refuse("unexpected " + DescribeCharacter(text.substr(i)) + AtPosition(i) + ": only digits, the suit letters m p s z and spaces may appear");
-        if (group_start == hand.count)
-            return Refuse(std::string("suit letter '") + c + "'" + AtPosition(i) + " has no digits before it");
-        for (int t = group_start; t < hand.count; ++t) {
+        if (suit < 0) {
+            error = "unexpected " + DescribeCharacter(text.substr(i)) + AtPosition(i) + ": only digits, the suit letters m p s z and spaces may appear";
+            return false;
+        }
+        if (group_start == count) {
+            error = std::string("suit letter '") + c + "'" + AtPosition(i) + " has no digits before it";
+            return false;
+        }
+        for (int t = group_start; t < count; ++t) {
             const std::size_t slot = static_cast<std::size_t>(t);
-            const int digit = hand.tiles[slot];
+            const int digit = tiles[slot];
             TileIndex kind;
             if (suit == 3) {
-                if (digit < 1 || digit > 7)
-                    return Refuse("'" + std::to_string(digit) + "z'" + AtPosition(digit_positions[slot]) + " is no tile: the honours are 1z to 7z");
+                if (digit < 1 || digit > 7) {
+                    error = "'" + std::to_string(digit) + "z'" + AtPosition(positions[slot]) + " is no tile: the honours are 1z to 7z";
+                    return false;
+                }
                 kind = 27 + digit - 1;
             } else {
                 // 0 is the red five, the same kind as 5.
                 kind = 9 * suit + (digit == 0 ? 4 : digit - 1);
             }
-            if (++counts[static_cast<std::size_t>(kind)] > kMaxCopies)
-                return Refuse("5 copies of " + TileName(kind));
-            hand.tiles[slot] = kind;
+            if (++counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
+                error = "5 copies of " + TileName(kind);
+                return false;
+            }
+            tiles[slot] = kind;
         }
-        group_start = hand.count;
+        group_start = count;
     }
-    if (group_start != hand.count) {
+    if (group_start != count) {
         std::string digits;
-        for (int t = group_start; t < hand.count; ++t)
-            digits += static_cast<char>('0' + hand.tiles[static_cast<std::size_t>(t)]);
-        const std::size_t first = digit_positions[static_cast<std::size_t>(group_start)];
-        return Refuse("digits '" + digits + "' from position " + std::to_string(first + 1) + " have no suit letter after them");
+        for (int t = group_start; t < count; ++t)
+            digits += static_cast<char>('0' + tiles[static_cast<std::size_t>(t)]);
+        error = "digits '" + digits + "' from position " + std::to_string(positions[static_cast<std::size_t>(group_start)] + 1) + " have no suit letter after them";
+        return false;
     }
-    result.ok = true;
+    for (int t = 0; t < count; ++t)
+        hand.tiles[static_cast<std::size_t>(t)] = tiles[static_cast<std::size_t>(t)];
+    hand.count = count;
+    return true;
+}
+
+} // namespace
+
+MpszParse ParseMpsz(std::string_view text)
+{
+    MpszParse result;
+    result.ok = ParseTiles(text, result.hand, result.error);
     return result;
 }

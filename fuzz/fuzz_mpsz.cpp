@@ -1,0 +1,103 @@
+// Feeds arbitrary bytes to the mpsz parser: a hand it accepts holds at most 14
+// tiles with at most 4 of a kind and comes back unchanged through its
+// canonical text; a hand it refuses has a readable reason. The CLI's JSON string of the
+// same bytes must be one valid, fully escaped JSON string in UTF-8.
+#include "analysis/Mpsz.h"
+#include "cli/JsonText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+// Decodes one UTF-8 sequence by its code point ranges; returns its length or 0.
+std::size_t DecodeUtf8(std::string_view s, std::size_t i)
+{
+    const unsigned char b0 = static_cast<unsigned char>(s[i]);
+    const int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2
+        : (b0 >> 4) == 0xE                              ? 3
+        : (b0 >> 3) == 0x1E                             ? 4
+                                                        : 0;
+    if (length == 0 || s.size() - i < static_cast<std::size_t>(length))
+        return 0;
+    std::uint32_t code = length == 1 ? b0 : b0 & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const unsigned char b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((b >> 6) != 0x2)
+            return 0;
+        code = (code << 6) | (b & 0x3F);
+    }
+    const std::uint32_t lowest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (code < lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return static_cast<std::size_t>(length);
+}
+
+void CheckJsonString(std::string_view json)
+{
+    Require(json.size() >= 2 && json.front() == '"' && json.back() == '"');
+    std::size_t i = 1;
+    while (i < json.size() - 1) {
+        const unsigned char c = static_cast<unsigned char>(json[i]);
+        Require(c >= 0x20 && c != '"');
+        if (c == '\\') {
+            Require(i + 1 < json.size() - 1);
+            const char e = json[i + 1];
+            if (e == 'u') {
+                Require(i + 5 < json.size() - 1);
+                for (std::size_t k = i + 2; k < i + 6; ++k)
+                    Require(std::string_view("0123456789abcdef").find(json[k]) != std::string_view::npos);
+                i += 6;
+            } else {
+                Require(std::string_view("\"\\/bfnrt").find(e) != std::string_view::npos);
+                i += 2;
+            }
+            continue;
+        }
+        const std::size_t length = DecodeUtf8(json, i);
+        Require(length != 0);
+        i += length;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const MpszParse parsed = ParseMpsz(text);
+    if (parsed.ok) {
+        Require(parsed.error.empty());
+        Require(parsed.hand.count >= 0 && parsed.hand.count <= kMaxTilesInHand);
+        for (int i = 0; i < parsed.hand.count; ++i) {
+            const TileIndex k = parsed.hand.tiles[static_cast<std::size_t>(i)];
+            Require(k >= 0 && k < kTileKinds);
+        }
+        const TileCounts counts = parsed.hand.Counts();
+        for (auto c : counts)
+            Require(c >= 0 && c <= kMaxCopies);
+        const MpszParse again = ParseMpsz(ToMpsz(counts));
+        Require(again.ok && again.hand.Counts() == counts);
+    } else {
+        // The reason is printed as it is: readable UTF-8 without control bytes.
+        const std::string_view reason = parsed.error;
+        Require(!reason.empty());
+        for (std::size_t i = 0, length; i < reason.size(); i += length) {
+            Require(static_cast<unsigned char>(reason[i]) >= 0x20);
+            length = DecodeUtf8(reason, i);
+            Require(length != 0);
+        }
+    }
+    std::string json;
+    AppendJsonString(json, text);
+    CheckJsonString(json);
+    return 0;
+}
