@@ -813,7 +813,6 @@ void TForm::SetActiveControl(TWinControl* control)
 void TForm::Show()
 {
     Widget()->show();
-    Widget()->raise();
     Widget()->activateWindow();
 }
 

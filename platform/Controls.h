@@ -145,7 +145,8 @@ inline constexpr TBorderIcons biSystemMenu = 1u << 0;
 inline constexpr TBorderIcons biMinimize = 1u << 1;
 inline constexpr TBorderIcons biMaximize = 1u << 2;
 
-// A top-level window. Left and Top place its outer frame on the screen.
+// A top-level window. Left and Top place its outer frame on the screen (with
+// no window manager there is no frame: they place the client area).
 // OnPaint runs on every repaint of the window, after the background (Color)
 // is erased and before the child controls paint.
 class TForm : public TWinControl {

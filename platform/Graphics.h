@@ -100,12 +100,15 @@ private:
 };
 
 // Copies the w x h block at (sx, sy) of src to (x, y) of dest. Source pixels
-// outside src's surface copy as white. Returns false when a handle is null.
+// outside src's surface copy as white; what falls outside dest is cut off.
+// Returns false when a handle is null or rop is not SRCCOPY.
 bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
 
 // Copies the sw x sh block at (sx, sy) of src scaled to the dw x dh block at
 // (x, y) of dest. Reductions follow the default stretch mode: the source rows
 // and columns that fall into one destination pixel are merged by a bitwise AND
 // of their colour values, so dark wins. Destination pixel i takes the source
-// span from floor(i * s / d) up to (not including) floor((i + 1) * s / d).
+// span from floor(i * s / d) up to (not including) floor((i + 1) * s / d);
+// an enlargement repeats the source pixel floor(i * s / d). Returns false when
+// a handle is null, rop is not SRCCOPY or a size is negative (no mirroring).
 bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
