@@ -1,0 +1,66 @@
+// The CLI's hot path allocates nothing of its own: parsing a hand and writing
+// its JSON line only use the output buffer's reserved room, so that streaming
+// millions of hands costs no heap traffic beyond the outcome's own lists.
+
+#include "analysis/Mpsz.h"
+#include "cli/HandReport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+std::atomic<long> g_allocations { 0 };
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+long AllocationsDuring(auto&& work)
+{
+    const long before = g_allocations.load();
+    work();
+    return g_allocations.load() - before;
+}
+
+TEST(NoAllocation, ParsingAcceptedHands)
+{
+    for (const char* hand : { "123456789m123p55s", "0m0p0s 1234567z", "", "19m19p19s1234567z" }) {
+        EXPECT_EQ(AllocationsDuring([&] {
+            const MpszParse parsed = ParseMpsz(hand);
+            EXPECT_TRUE(parsed.ok);
+        }),
+            0)
+            << hand;
+    }
+}
+
+TEST(NoAllocation, JsonLineOfAHandWithoutRows)
+{
+    // Hands whose outcome has no rows: nothing is allocated at all.
+    std::string out, err;
+    out.reserve(1 << 16);
+    err.reserve(1 << 16);
+    const ReportOptions json { false, true };
+    for (const char* hand : { "1359m159p159s1234z", "13579m2468p1357s", "123456789m123p55s", "5m" }) {
+        EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(ReportHand(hand, json, out, err)); }), 0) << hand;
+    }
+    EXPECT_EQ(err, "");
+}
+
+} // namespace
