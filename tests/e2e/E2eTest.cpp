@@ -185,6 +185,20 @@ std::string ResultDifference(const QImage& actual, const ResultView& view, int c
     return differing == 0 ? "" : std::to_string(differing) + " pixels differ, " + first;
 }
 
+// Where the program looks for pai.bmp: beside itself, never in the current folder.
+struct SheetPlaceCase {
+    const char* name;
+    bool binary_alone; // a copy of the program in a folder without pai.bmp
+    bool cwd_holds_sheet; // the current folder is the build folder, beside pai.bmp
+    bool error_box;
+};
+
+constexpr SheetPlaceCase kSheetPlaces[] = {
+    { "AloneInItsFolder", true, false, true },
+    { "AloneWhileTheCurrentFolderHasOne", true, true, true },
+    { "BesideItFromAnotherFolder", false, false, false },
+};
+
 class TorvanelWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -238,26 +252,31 @@ protected:
 
     void Click(QPoint client_point, int button = 1) const
     {
-        QPoint p = client_point + m_client;
-        m_x.MouseClick(p.x(), p.y(), button);
+        m_x.MouseClicks({ client_point + m_client }, button);
     }
 
-    void ClickCell(int k, int button = 1) const
-    {
-        Click(kSheet.topLeft() + QPoint(29 * (k % 9) + 14, 39 * (k / 9) + 19), button);
-    }
+    static QPoint CellCentre(int k) { return kSheet.topLeft() + QPoint(29 * (k % 9) + 14, 39 * (k / 9) + 19); }
 
+    void ClickCell(int k, int button = 1) const { Click(CellCentre(k), button); }
+
+    // Left clicks on the sheet, one a tile, in the order written.
     void Enter(const std::string& mpsz) const
     {
         MpszParse parsed = ParseMpsz(mpsz);
+        std::vector<QPoint> points;
         for (int i = 0; i < parsed.hand.count; ++i)
-            ClickCell(parsed.hand.tiles[static_cast<std::size_t>(i)]);
+            points.push_back(CellCentre(parsed.hand.tiles[static_cast<std::size_t>(i)]) + m_client);
+        m_x.MouseClicks(points, 1);
     }
 
     void SaveShot(const std::string& name) const
     {
         m_last_shot.save(QString::fromStdString(OutDir() + "/" + name + ".png"));
     }
+
+    // Starts the program as the case says, goes through the error box if one
+    // is expected, and checks the sheet the window then shows.
+    void RunSheetPlaceCase(const SheetPlaceCase& c);
 
     XSession m_x;
     ChildProcess m_program;
@@ -279,25 +298,18 @@ TEST_F(TorvanelWindow, StartsWithTheSheetAndABlankStrip)
         SaveShot("start");
 }
 
-// Where the program looks for pai.bmp: beside itself, never in the current folder.
-struct SheetPlaceCase {
-    const char* name;
-    bool binary_alone; // a copy of the program in a folder without pai.bmp
-    bool cwd_holds_sheet; // the current folder is the build folder, beside pai.bmp
-    bool error_box;
-};
-
-constexpr SheetPlaceCase kSheetPlaces[] = {
-    { "AloneInItsFolder", true, false, true },
-    { "AloneWhileTheCurrentFolderHasOne", true, true, true },
-    { "BesideItFromAnotherFolder", false, false, false },
-};
-
-class SheetPlace : public TorvanelWindow, public ::testing::WithParamInterface<SheetPlaceCase> { };
-
-TEST_P(SheetPlace, IsBesideTheProgram)
+TEST_F(TorvanelWindow, LooksForTheSheetBesideItself)
 {
-    const SheetPlaceCase& c = GetParam();
+    for (const auto& c : kSheetPlaces) {
+        SCOPED_TRACE(c.name);
+        RunSheetPlaceCase(c);
+        m_program.Kill();
+        ASSERT_TRUE(WaitUntil([&] { return m_x.VisibleWindows().empty(); }, 5s));
+    }
+}
+
+void TorvanelWindow::RunSheetPlaceCase(const SheetPlaceCase& c)
+{
     fs::path temp = fs::path(OutDir()) / (std::string("alone-") + c.name);
     fs::remove_all(temp);
     fs::create_directories(temp);
@@ -357,9 +369,6 @@ TEST_P(SheetPlace, IsBesideTheProgram)
     if (HasFailure())
         SaveShot(std::string("sheet-place-") + c.name);
 }
-
-INSTANTIATE_TEST_SUITE_P(E2e, SheetPlace, ::testing::ValuesIn(kSheetPlaces),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // Thirteen clicks, "おす", and the result read back; the clear button between
 // hands empties the strip and the result area.

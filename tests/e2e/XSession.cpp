@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -48,22 +48,19 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
     std::vector<std::string> env = MergedEnvironment(extra_env);
     auto c_argv = CStrings(argv);
     auto c_env = CStrings(env);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdout_fd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
-    if (!cwd.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    // Its own process group, so that nothing it starts outlives the kill.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, c_argv[0], &actions, &attr, c_argv.data(), c_env.data()) != 0)
-        pid = -1;
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Its own process group, and killed with the test: a test that is
+        // itself killed (a ctest timeout) leaves no server or window behind.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (stdout_fd >= 0)
+            dup2(stdout_fd, STDOUT_FILENO);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(127);
+        execvpe(c_argv[0], c_argv.data(), c_env.data());
+        _exit(127);
+    }
     return pid;
 }
 
@@ -229,16 +226,24 @@ QImage XSession::Screenshot() const
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-void XSession::MouseClick(int x, int y, int button) const
+void XSession::MouseClicks(const std::vector<QPoint>& points, int button) const
 {
-    RunCommand({ "xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click",
-                   std::to_string(button) },
-        m_env);
+    // One xdotool for the lot, and down and up in place of click, which
+    // sleeps after each. No mousemove --sync: it waits for the pointer to
+    // move, which it never does when it is already there; the server handles
+    // each motion before the button anyway.
+    std::vector<std::string> argv = { "xdotool" };
+    for (const auto& p : points) {
+        for (const auto& a : { std::string("mousemove"), std::to_string(p.x()), std::to_string(p.y()),
+                 std::string("mousedown"), std::to_string(button), std::string("mouseup"), std::to_string(button) })
+            argv.push_back(a);
+    }
+    RunCommand(argv, m_env);
 }
 
 void XSession::Focus(const XWindow& window) const
 {
-    RunCommand({ "xdotool", "mousemove", "--sync", std::to_string(window.geometry.center().x()),
+    RunCommand({ "xdotool", "mousemove", std::to_string(window.geometry.center().x()),
                    std::to_string(window.geometry.center().y()), "windowfocus", window.id },
         m_env);
 }

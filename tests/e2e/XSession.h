@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <chrono>
@@ -71,7 +72,9 @@ public:
     std::vector<XWindow> VisibleWindows() const;
     QImage Screenshot() const; // the whole root window, RGB32
 
-    void MouseClick(int x, int y, int button) const; // 1 left, 2 middle, 3 right
+    // Presses and releases the button at each point in turn, as fast as the
+    // server takes them: quick presses at one place are double clicks.
+    void MouseClicks(const std::vector<QPoint>& points, int button) const; // 1 left, 2 middle, 3 right
     void Focus(const XWindow& window) const;
     void Key(const std::string& keysym) const;
 
