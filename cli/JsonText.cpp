@@ -39,6 +39,11 @@ std::size_t WellFormedLength(std::string_view text, std::size_t i)
     return length;
 }
 
+bool IsPlain(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
 } // namespace
 
 void AppendJsonString(std::string& out, std::string_view text)
@@ -47,10 +52,18 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
+        // Plain printable ASCII, the whole of any well-formed hand, goes in one piece.
+        std::size_t plain = i;
+        while (plain < text.size() && IsPlain(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        if (plain != i) {
+            out.append(text.substr(i, plain - i));
+            i = plain;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            if (c == '"' || c == '\\')
-                out += '\\';
+        if (c == '"' || c == '\\') {
+            out += '\\';
             out += static_cast<char>(c);
             ++i;
         } else if (c < 0x80) {
