@@ -86,6 +86,8 @@ TEST(Exactness, EveryOneSuitShapeHoldingThePair)
             ADD_FAILURE() << ToMpsz(hand) << ": expected " << (expected ? "complete" : "not complete");
     });
     EXPECT_EQ(wrong, 0) << "of " << checked << " hands";
+    // Every shape was visited: the number of count vectors of 0..4 on nine
+    // kinds with totals 2, 5, 8, 11 and 14.
     EXPECT_EQ(checked, 180387);
     EXPECT_GT(complete, 1000); // the shapes do exercise complete hands
 }
@@ -100,7 +102,7 @@ TEST(Exactness, EveryOneSuitShapeWithAnHonourPair)
             ADD_FAILURE() << ToMpsz(hand) << ": expected " << (expected ? "complete" : "not complete");
     });
     EXPECT_EQ(wrong, 0) << "of " << checked << " hands";
-    EXPECT_EQ(checked, 92617);
+    EXPECT_EQ(checked, 92617); // totals 3, 6, 9 and 12
 }
 
 TEST(Exactness, EveryOneSuitShapeWaits)
@@ -118,7 +120,7 @@ TEST(Exactness, EveryOneSuitShapeWaits)
             ADD_FAILURE() << ToMpsz(hand) << ": waits " << Names(result.waits.ToVector()) << ", expected " << Names(expected);
     });
     EXPECT_EQ(wrong, 0) << "of " << checked << " hands";
-    EXPECT_EQ(checked, 132345);
+    EXPECT_EQ(checked, 132345); // totals 1, 4, 7, 10 and 13
 }
 
 TEST(Exactness, MillionHandsFromAWall)
