@@ -4,6 +4,8 @@
 //
 //   startup-probe RUNS X Y RGB PROGRAM [PROGRAM...]
 //
+// A PROGRAM with spaces is a command: its first word the program, the rest
+// its arguments.
 // For each run and each program in turn: exec the program, then read the one
 // screen pixel (X, Y) straight from the X server (XGetImage on the root window,
 // a few microseconds) until it shows the colour RGB (hex, e.g. 008000): that
@@ -66,7 +68,19 @@ Sample Measure(Display* display, const std::string& program, int x, int y, unsig
 {
     using Clock = std::chrono::steady_clock;
     Sample s;
-    char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < program.size();) {
+        std::size_t end = program.find(' ', at);
+        if (end == std::string::npos)
+            end = program.size();
+        if (end > at)
+            words.push_back(program.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
     // The screen must not show the colour before the program has drawn it.
     if (PixelAt(display, x, y) == want) {
         std::fprintf(stderr, "startup-probe: (%d, %d) already shows the colour\n", x, y);
@@ -74,7 +88,7 @@ Sample Measure(Display* display, const std::string& program, int x, int y, unsig
     }
     pid_t pid = -1;
     auto t0 = Clock::now();
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return s;
     auto deadline = t0 + std::chrono::seconds(20);
     while (Clock::now() < deadline) {
@@ -140,9 +154,9 @@ int main(int argc, char** argv)
         std::printf("%s: first paint median %.1f ms (min %.1f, max %.1f), peak RSS median %.0f kB, %d runs\n",
             programs[i].c_str(), Median(ms[i]), *std::min_element(ms[i].begin(), ms[i].end()),
             *std::max_element(ms[i].begin(), ms[i].end()), Median(kb[i]), runs);
-    if (programs.size() >= 2)
-        std::printf("ratio %s / %s: first paint %.2f x, peak RSS %.2f x\n", programs[0].c_str(), programs[1].c_str(),
-            Median(ms[0]) / Median(ms[1]), Median(kb[0]) / Median(kb[1]));
+    for (std::size_t i = 1; i < programs.size(); ++i)
+        std::printf("ratio %s / %s: first paint %.2f x, peak RSS %.2f x\n", programs[0].c_str(), programs[i].c_str(),
+            Median(ms[0]) / Median(ms[i]), Median(kb[0]) / Median(kb[i]));
     XCloseDisplay(display);
     return 0;
 }
