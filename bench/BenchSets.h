@@ -33,19 +33,51 @@ inline std::vector<TileCounts> RandomHands(int tiles, std::size_t count, std::ui
     return hands;
 }
 
-// 13-tile hands that wait on something (by the reference search).
+// 13-tile hands that wait (each confirmed by the reference search). Random
+// draws wait only about once in 9,000 hands, so each hand is built instead:
+// four random sets and a pair within the four copies of each kind, less one
+// random tile.
 inline std::vector<TileCounts> WaitingHands13(std::size_t count, std::uint64_t seed)
 {
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> kind(0, kTileKinds - 1);
+    std::uniform_int_distribution<int> coin(0, 1);
     std::vector<TileCounts> waiting;
     waiting.reserve(count);
-    std::uint64_t batch_seed = seed;
     while (waiting.size() < count) {
-        for (const auto& hand : RandomHands(13, 20000, batch_seed++)) {
-            if (!WaitsGreedy(hand).Empty())
-                waiting.push_back(hand);
-            if (waiting.size() == count)
-                break;
+        TileCounts hand {};
+        int sets = 0;
+        for (int tries = 0; sets < 4 && tries < 100; ++tries) {
+            const int k = kind(rng);
+            const bool run = k < 27 && k % 9 <= 6 && coin(rng) == 1;
+            if (run) {
+                if (hand[k] == kMaxCopies || hand[k + 1] == kMaxCopies || hand[k + 2] == kMaxCopies)
+                    continue;
+                ++hand[k];
+                ++hand[k + 1];
+                ++hand[k + 2];
+            } else {
+                if (hand[k] > kMaxCopies - 3)
+                    continue;
+                hand[k] += 3;
+            }
+            ++sets;
         }
+        const int pair = kind(rng);
+        if (sets < 4 || hand[pair] > kMaxCopies - 2)
+            continue;
+        hand[pair] += 2;
+        // Take out the tile at a random place of the strip order.
+        int place = std::uniform_int_distribution<int>(0, kMaxTilesInHand - 1)(rng);
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            if (place < hand[k]) {
+                --hand[k];
+                break;
+            }
+            place -= hand[k];
+        }
+        if (!WaitsGreedy(hand).Empty())
+            waiting.push_back(hand);
     }
     return waiting;
 }
