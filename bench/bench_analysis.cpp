@@ -19,7 +19,6 @@
 namespace {
 
 constexpr std::size_t kSetSize = 4096;
-constexpr std::size_t kWaitingSetSize = 512;
 
 const std::vector<TileCounts>& R14()
 {
@@ -33,24 +32,9 @@ const std::vector<TileCounts>& R13()
     return hands;
 }
 
-// Waiting hands are about one in ten thousand wall draws, so the set is
-// smaller and is sifted by the engine first; the reference confirms each.
 const std::vector<TileCounts>& T13()
 {
-    static const std::vector<TileCounts> hands = [] {
-        std::vector<TileCounts> waiting;
-        HandState sieve;
-        for (std::uint64_t seed = 1313; waiting.size() < kWaitingSetSize; ++seed) {
-            for (const TileCounts& hand : RandomHands(13, 20000, seed)) {
-                sieve.BaseHand = hand;
-                if (!sieve.CheckTenpai(NoTile).waits.Empty() && !WaitsGreedy(hand).Empty())
-                    waiting.push_back(hand);
-                if (waiting.size() == kWaitingSetSize)
-                    break;
-            }
-        }
-        return waiting;
-    }();
+    static const std::vector<TileCounts> hands = WaitingHands13(kSetSize, 1313);
     return hands;
 }
 
