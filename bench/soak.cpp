@@ -7,8 +7,10 @@
 // 1 MB. Then it times BtncalcClik on the largest outcome and a press that adds
 // a tile through its repaint, and prints the medians.
 //
-//   torvanel-soak [--presses N] [--seed S] [--no-timing]
+//   torvanel-soak [--presses N] [--seed S] [--no-timing] [--no-memory-check]
 //
+// --no-memory-check is for sanitizer builds, whose quarantine of freed blocks
+// makes the peak grow by design.
 // Exit status 0 when every check held.
 #include "platform/Application.h"
 #include "ui/Unit1.h"
@@ -110,6 +112,7 @@ int main(int argc, char** argv)
     long presses = 100000;
     unsigned long seed = 20261218;
     bool timing = true;
+    bool memory_check = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--presses" && i + 1 < argc)
@@ -118,8 +121,10 @@ int main(int argc, char** argv)
             seed = std::strtoul(argv[++i], nullptr, 10);
         else if (a == "--no-timing")
             timing = false;
+        else if (a == "--no-memory-check")
+            memory_check = false;
         else {
-            std::fprintf(stderr, "usage: torvanel-soak [--presses N] [--seed S] [--no-timing]\n");
+            std::fprintf(stderr, "usage: torvanel-soak [--presses N] [--seed S] [--no-timing] [--no-memory-check]\n");
             return 2;
         }
     }
@@ -193,8 +198,8 @@ int main(int argc, char** argv)
     long hwm_end = StatusKb("VmHWM:");
     std::printf("soak: %ld presses (sheet %ld, strip %ld, calc %ld, clear %ld, check box %ld) in %.1f s, seed %lu\n",
         presses, counts[0], counts[1], counts[2], counts[3], counts[4], seconds, seed);
-    bool memory_flat = presses <= 1000 || hwm_end - hwm_after_warmup <= 1024;
-    if (presses > 1000)
+    bool memory_flat = !memory_check || presses <= 1000 || hwm_end - hwm_after_warmup <= 1024;
+    if (memory_check && presses > 1000)
         std::printf("soak: peak RSS %ld kB after 1,000 presses, %ld kB at the end: %+ld kB (%s)\n", hwm_after_warmup,
             hwm_end, hwm_end - hwm_after_warmup, memory_flat ? "flat" : "GREW by more than 1 MB");
     std::printf("soak: hand invariants held after every press; %d error boxes\n", errors);
