@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,17 +115,18 @@ struct Row {
 
 QRect TextBox(int x, int y, int characters) { return QRect(x, y, 13 * characters + 4, 16); }
 
-ResultView ExpectedResult(const QImage& sheet, Header header, const std::vector<Row>& rows)
+// The view of the result picture scrolled down by scroll pixels.
+ResultView ExpectedResult(const QImage& sheet, Header header, const std::vector<Row>& rows, int scroll = 0)
 {
     ResultView view { QImage(kResultView, QImage::Format_RGB32), {} };
     view.pixels.fill(kGreen);
     int header_height = 0;
     if (header == Header::Complete)
-        view.text_boxes.push_back(TextBox(10, 2, 7)), header_height = 20;
+        view.text_boxes.push_back(TextBox(10, 2 - scroll, 7)), header_height = 20;
     if (header == Header::NotWaiting)
-        view.text_boxes.push_back(TextBox(10, 2, 8)), header_height = 20;
+        view.text_boxes.push_back(TextBox(10, 2 - scroll, 8)), header_height = 20;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        int y0 = header_height + 34 * static_cast<int>(r);
+        int y0 = header_height + 34 * static_cast<int>(r) - scroll;
         int x = 0;
         if (*rows[r].discard) {
             x = 65;
@@ -184,6 +186,15 @@ std::string ResultDifference(const QImage& actual, const ResultView& view, int c
     }
     return differing == 0 ? "" : std::to_string(differing) + " pixels differ, " + first;
 }
+
+// Clicks on the sheet, "おす", and the result read back; the clear button
+// between hands empties the strip and the result area.
+struct HandCase {
+    const char* name;
+    const char* hand;
+    Header header;
+    std::vector<Row> rows;
+};
 
 // Where the program looks for pai.bmp: beside itself, never in the current folder.
 struct SheetPlaceCase {
@@ -277,6 +288,8 @@ protected:
     // Starts the program as the case says, goes through the error box if one
     // is expected, and checks the sheet the window then shows.
     void RunSheetPlaceCase(const SheetPlaceCase& c);
+    // Enters each hand, presses "おす", reads the result back, then clears.
+    void RunHandCases(const HandCase* begin, const HandCase* end);
 
     XSession m_x;
     ChildProcess m_program;
@@ -370,37 +383,35 @@ void TorvanelWindow::RunSheetPlaceCase(const SheetPlaceCase& c)
         SaveShot(std::string("sheet-place-") + c.name);
 }
 
-// Thirteen clicks, "おす", and the result read back; the clear button between
-// hands empties the strip and the result area.
-struct ThirteenCase {
-    const char* name;
-    const char* hand;
-    Header header;
-    std::vector<Row> rows;
+const HandCase kThirteenTiles[] = {
+    { "NineWaits", "1112345678999m", Header::None, { { "", "123456789m" } } },
+    { "TwoPairs", "123m456p789s1122z", Header::None, { { "", "12z" } } },
+    { "HonoursAndSuits", "19m19p19s1234567z", Header::None, { { "", "19m19p19s1234567z" } } },
+    { "NotWaiting", "13579m2468p1357s", Header::NotWaiting, {} },
+    { "FifthTileIsNoWait", "123456789m1111z", Header::NotWaiting, {} },
 };
 
-TEST_F(TorvanelWindow, ThirteenTilesAndTheirWaits)
+const HandCase kOtherSizes[] = {
+    { "DiscardRows", "1234567m99p11555z", Header::None, { { "1m", "9p1z" }, { "4m", "9p1z" }, { "7m", "9p1z" } } },
+    { "DiscardsWithOneWait", "123m456p789s111z23z", Header::None, { { "2z", "3z" }, { "3z", "2z" } } },
+    { "SevenPairsComplete", "1122m3344p5566s77z", Header::Complete, {} },
+    { "FourteenWithNothingToList", "1359m159p159s1234z", Header::None, {} },
+    { "TwelveTilesAreNotAnalysed", "111234567899m", Header::None, {} },
+};
+
+void TorvanelWindow::RunHandCases(const HandCase* begin, const HandCase* end)
 {
-    const ThirteenCase cases[] = {
-        { "NineWaits", "1112345678999m", Header::None, { { "", "123456789m" } } },
-        { "TwoPairs", "123m456p789s1122z", Header::None, { { "", "12z" } } },
-        { "HonoursAndSuits", "19m19p19s1234567z", Header::None, { { "", "19m19p19s1234567z" } } },
-        { "NotWaiting", "13579m2468p1357s", Header::NotWaiting, {} },
-        { "FifthTileIsNoWait", "123456789m1111z", Header::NotWaiting, {} },
-    };
     Start();
     ASSERT_EQ(WaitForArea(kSheet, m_sheet), "");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Enter(c.hand);
-        EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, c.hand)), "") << c.hand;
+    for (const HandCase* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->name);
+        Enter(c->hand);
+        EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, c->hand)), "") << c->hand;
         Click(kCalcButton);
-        int height = (c.header == Header::None ? 0 : 20) + 34 * static_cast<int>(c.rows.size());
-        EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, c.header, c.rows), height), "") << c.hand;
-        if (std::string(c.name) == "NineWaits")
-            SaveShot("thirteen-nine-waits");
+        int height = (c->header == Header::None ? 0 : 20) + 34 * static_cast<int>(c->rows.size());
+        EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, c->header, c->rows), height), "") << c->hand;
         if (HasFailure())
-            SaveShot(std::string("thirteen-") + c.name);
+            SaveShot(std::string("hand-") + c->name);
 
         Click(kClearButton);
         EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, "")), "") << "the clear button empties the strip";
@@ -408,6 +419,10 @@ TEST_F(TorvanelWindow, ThirteenTilesAndTheirWaits)
             << "the clear button empties the result area";
     }
 }
+
+TEST_F(TorvanelWindow, ThirteenTilesAndTheirWaits) { RunHandCases(std::begin(kThirteenTiles), std::end(kThirteenTiles)); }
+
+TEST_F(TorvanelWindow, OtherHandsAndTheirRows) { RunHandCases(std::begin(kOtherSizes), std::end(kOtherSizes)); }
 
 TEST_F(TorvanelWindow, CompleteHandWithAndWithoutFuriten)
 {
@@ -444,6 +459,15 @@ TEST_F(TorvanelWindow, CompleteHandWithAndWithoutFuriten)
     };
     EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::Complete, rows), 20 + 34 * 13), "") << "furiten on";
     m_last_shot.copy(QRect(m_client, kClientSize)).save(QString::fromStdString(OutDir() + "/screenshot.png"));
+
+    // The wheel down to the end: the last rows come into view, the picture's
+    // bottom (462) on the view's bottom.
+    std::vector<QPoint> wheel(40, kResultOrigin + QPoint(200, 60) + m_client);
+    m_x.MouseClicks(wheel, 5);
+    EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::Complete, rows, 462 - kResultView.height()), 462), "")
+        << "scrolled to the end";
+    if (HasFailure())
+        SaveShot("complete-furiten-scrolled");
 
     // Off again: the rows are gone.
     Click(kCheckBox);
