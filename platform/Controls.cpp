@@ -11,9 +11,11 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -798,7 +800,9 @@ void TForm::SetIcon(const std::string& resource_name)
     const QString path = QStringLiteral(":/") + QString::fromStdString(resource_name);
     if (!QFile::exists(path))
         return;
-    const QIcon icon(path);
+    // Named without a suffix, the resource would send Qt through its MIME
+    // database to learn the format; it is always a PNG.
+    const QIcon icon(QPixmap::fromImage(QImage(path, "PNG")));
     Widget()->setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 }
