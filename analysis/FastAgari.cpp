@@ -2,180 +2,325 @@
 
 #include "analysis/SuitTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
-constexpr std::uint64_t kAllKinds = (std::uint64_t { 1 } << kTileKinds) - 1;
-constexpr std::uint64_t kHonourKinds = kAllKinds & ~((std::uint64_t { 1 } << 27) - 1);
-constexpr std::uint64_t kOrphanKinds = kHonourKinds
-    | (std::uint64_t { 1 } << 0) | (std::uint64_t { 1 } << 8)
-    | (std::uint64_t { 1 } << 9) | (std::uint64_t { 1 } << 17)
-    | (std::uint64_t { 1 } << 18) | (std::uint64_t { 1 } << 26);
-constexpr std::uint64_t kMiddleKinds = kAllKinds & ~kOrphanKinds;
 constexpr int kParts = 4; // three suits, then the honours
-constexpr std::uint32_t kAllParts = (1u << kParts) - 1;
+constexpr int kHonourPart = 3;
+constexpr TileIndex kFirstHonour = 27;
+constexpr int kHonourKinds = kTileKinds - kFirstHonour;
+constexpr TileIndex kOrphans[] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
 
-// What the combination needs of a hand: the facts of its four parts, and for
-// each count 0..4 the kinds that hold exactly that many.
-struct HandFacts {
-    std::array<std::uint32_t, kParts> parts;
-    std::array<std::uint64_t, kMaxCopies + 1> holding;
+// The five flags of the four parts side by side in one word, part p's at bits
+// 5p..5p+4, so that "every part has flag f" or "exactly one part has it" is a
+// mask test. kEachPart has the lowest flag bit of every part.
+constexpr std::uint32_t kEachPart = 1u | 1u << 5 | 1u << 10 | 1u << 15;
+constexpr int PartShift(int part) { return kFactFlagCount * part; }
+
+struct Parts {
+    std::array<std::uint32_t, kParts> facts;
+    std::uint32_t flags; // the parts' flags, side by side
+
+    void Set(int part, std::uint32_t part_facts)
+    {
+        facts[static_cast<std::size_t>(part)] = part_facts;
+        flags = (flags & ~(kFactFlags << PartShift(part))) | (part_facts & kFactFlags) << PartShift(part);
+    }
+    // The parts with a flag, one bit each at kEachPart's places.
+    std::uint32_t With(std::uint32_t flag) const { return (flags >> std::countr_zero(flag)) & kEachPart; }
 };
 
-std::uint32_t SuitFacts(const std::int32_t* suit)
+// At most one bit set, and exactly one. (std::popcount is a library call where
+// the target has no population-count instruction, and these sit in the
+// inner loop.)
+constexpr bool AtMostOneBit(std::uint64_t bits) { return (bits & (bits - 1)) == 0; }
+constexpr bool OneBit(std::uint64_t bits) { return bits != 0 && AtMostOneBit(bits); }
+
+// The honours by how many of each kind are held: bit i of held[c] is set when
+// honour i holds exactly c tiles.
+struct Honours {
+    std::array<std::uint32_t, kMaxCopies + 1> held;
+};
+
+Honours ReadHonours(const TileCounts& tiles)
 {
-    return kSuitFacts[SuitShapeRank(suit)];
+    // Four masks of seven bits side by side, one bit a kind: honour i holding
+    // c > 0 tiles sets bit 7(c-1) + i. A table per kind keeps the kinds'
+    // contributions independent of each other.
+    static constexpr auto kHeldBit = [] {
+        std::array<std::array<std::uint32_t, kMaxCopies + 1>, kHonourKinds> bits {};
+        for (int i = 0; i < kHonourKinds; ++i)
+            for (int c = 1; c <= kMaxCopies; ++c)
+                bits[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] = 1u << (kHonourKinds * (c - 1) + i);
+        return bits;
+    }();
+    std::uint32_t packed = 0;
+    for (int i = 0; i < kHonourKinds; ++i)
+        packed |= kHeldBit[static_cast<std::size_t>(i)][static_cast<std::size_t>(tiles[static_cast<std::size_t>(kFirstHonour + i)])];
+    constexpr std::uint32_t kSeven = (1u << kHonourKinds) - 1;
+    Honours honours;
+    for (int c = 1; c <= kMaxCopies; ++c)
+        honours.held[static_cast<std::size_t>(c)] = (packed >> (kHonourKinds * (c - 1))) & kSeven;
+    honours.held[0] = kSeven & ~(packed | packed >> 7 | packed >> 14 | packed >> 21);
+    return honours;
 }
 
-// The honours in the suit table's layout. They form no runs, so a kind with one
-// tile can only become the pair, one with two the pair or (with another tile)
-// a triplet, and four of a kind fit nothing.
-std::uint32_t HonourFacts(const std::array<std::uint64_t, kMaxCopies + 1>& holding)
+// The honours' facts in the suit table's layout. They form no runs, so a kind
+// with one tile can only become the pair, one with two the pair or (with
+// another tile) a triplet, and four of a kind fit nothing.
+std::uint32_t HonourFacts(const Honours& honours)
 {
-    const auto ones = static_cast<std::uint32_t>(holding[1] >> 27);
-    const auto twos = static_cast<std::uint32_t>(holding[2] >> 27);
-    const auto fours = static_cast<std::uint32_t>(holding[4] >> 27);
+    const std::uint32_t ones = honours.held[1];
+    const std::uint32_t twos = honours.held[2];
+    const std::uint32_t threes = honours.held[3];
+    const std::uint32_t fours = honours.held[4];
     if (fours != 0)
         return 0;
-    const int pairs = std::popcount(twos);
+    std::uint32_t facts = 0;
+    if (threes == 0) {
+        facts |= kFactOrphansOnly;
+        if (ones == 0)
+            facts |= kFactPairsOnly;
+        else if (OneBit(ones))
+            facts |= kFactPairsAndSingle;
+    }
     if (ones == 0) {
-        if (pairs == 0)
-            return kFactSets;
-        if (pairs == 1)
-            return kFactSetsAndPair | (twos << kFactAddMakesSetsShift);
-        if (pairs == 2)
-            return twos << kFactAddMakesSetsAndPairShift;
-        return 0;
+        if (twos == 0)
+            facts |= kFactSets;
+        else if (OneBit(twos))
+            facts |= kFactSetsAndPair | (twos << kFactAddMakesSetsShift);
+        // Two pairs: either can become a triplet, the other stays the pair.
+        else if (OneBit(twos & (twos - 1)))
+            facts |= twos << kFactAddMakesSetsAndPairShift;
+    } else if (OneBit(ones) && twos == 0) {
+        facts |= ones << kFactAddMakesSetsAndPairShift;
     }
-    if (std::popcount(ones) == 1 && twos == 0)
-        return ones << kFactAddMakesSetsAndPairShift;
-    return 0;
+    return facts;
 }
 
-HandFacts ReadHand(const TileCounts& tiles)
+Parts ReadParts(const TileCounts& tiles, const Honours& honours)
 {
-    HandFacts hand {};
-    for (TileIndex k = 0; k < kTileKinds; ++k)
-        hand.holding[static_cast<std::size_t>(tiles[k])] |= std::uint64_t { 1 } << k;
+    Parts parts {};
     for (int suit = 0; suit < 3; ++suit)
-        hand.parts[suit] = SuitFacts(&tiles[static_cast<std::size_t>(kSuitKinds * suit)]);
-    hand.parts[3] = HonourFacts(hand.holding);
-    return hand;
+        parts.Set(suit, kSuitFacts[SuitShapeRank(&tiles[static_cast<std::size_t>(kSuitKinds * suit)])]);
+    parts.Set(kHonourPart, HonourFacts(honours));
+    return parts;
 }
 
-bool StandardFormComplete(const std::array<std::uint32_t, kParts>& parts)
+bool StandardFormComplete(const Parts& parts)
 {
-    std::uint32_t sets = 0;
-    std::uint32_t with_pair = 0;
-    for (int p = 0; p < kParts; ++p) {
-        sets |= (parts[p] & kFactSets) << p;
-        with_pair |= ((parts[p] & kFactSetsAndPair) >> 1) << p;
-    }
-    return std::popcount(with_pair) == 1 && (sets | with_pair) == kAllParts;
+    const std::uint32_t fit = parts.With(kFactSets) | parts.With(kFactSetsAndPair);
+    return fit == kEachPart && OneBit(parts.With(kFactSetsAndPair));
 }
 
-std::uint64_t StandardFormWaits(const std::array<std::uint32_t, kParts>& parts)
+// A tile added to part p completes the standard form when p then holds the
+// pair and the others only sets, or p only sets and one other the pair. The
+// four parts are tried without branches, since which of them can take the
+// tile varies from hand to hand.
+std::uint64_t StandardFormWaits(const Parts& parts)
 {
-    std::uint32_t sets = 0;
-    std::uint32_t with_pair = 0;
-    for (int p = 0; p < kParts; ++p) {
-        sets |= (parts[p] & kFactSets) << p;
-        with_pair |= ((parts[p] & kFactSetsAndPair) >> 1) << p;
-    }
+    const std::uint32_t sets = parts.With(kFactSets);
+    const std::uint32_t pair = parts.With(kFactSetsAndPair);
+    const std::uint32_t fit = sets | pair;
+    // One tile changes one part: two parts that fit nothing cannot both mend.
+    if (!AtMostOneBit(kEachPart & ~fit))
+        return 0;
     std::uint64_t waits = 0;
-    for (int p = 0; p < kParts; ++p) {
-        const std::uint32_t others = kAllParts & ~(1u << p);
-        std::uint32_t adds = 0;
-        if ((sets & others) == others)
-            adds = parts[p] >> kFactAddMakesSetsAndPairShift;
-        else if (((sets | with_pair) & others) == others && std::popcount(with_pair & others) == 1)
-            adds = parts[p] >> kFactAddMakesSetsShift;
-        waits |= static_cast<std::uint64_t>(adds & kFactPositionMask) << (kSuitKinds * p);
+    for (int part = 0; part < kParts; ++part) {
+        const std::uint32_t others = kEachPart & ~(1u << PartShift(part));
+        const std::uint32_t others_pair = pair & others;
+        const bool others_sets = (sets & others) == others;
+        const bool one_other_pair = ((fit & others) == others) & (others_pair != 0) & AtMostOneBit(others_pair);
+        const std::uint32_t facts = parts.facts[static_cast<std::size_t>(part)];
+        const std::uint32_t adds = ((facts >> kFactAddMakesSetsAndPairShift) & (0u - static_cast<std::uint32_t>(others_sets)))
+            | ((facts >> kFactAddMakesSetsShift) & (0u - static_cast<std::uint32_t>(one_other_pair)));
+        waits |= static_cast<std::uint64_t>(adds & kFactPositionMask) << (kSuitKinds * part);
     }
     return waits;
 }
 
-// Thirteen tiles wait on seven pairs when six kinds hold two and one kind one.
-std::uint64_t SevenPairsWaits(const HandFacts& hand)
+// The count of kind k in `tiles` less one tile of kind `less` (NoTile: none).
+std::int32_t CountLess(const TileCounts& tiles, TileIndex less, TileIndex k)
 {
-    if ((hand.holding[3] | hand.holding[4]) != 0 || std::popcount(hand.holding[1]) != 1)
+    return tiles[static_cast<std::size_t>(k)] - static_cast<std::int32_t>(k == less);
+}
+
+// Thirteen tiles wait on seven pairs when six kinds hold two and one kind one:
+// one part holds the single and every other part only pairs. Rare, so the
+// single is looked for in the counts.
+std::uint64_t SevenPairsWaits(const Parts& parts, const TileCounts& tiles, TileIndex less)
+{
+    const std::uint32_t single = parts.With(kFactPairsAndSingle);
+    if ((parts.With(kFactPairsOnly) | single) != kEachPart || !OneBit(single))
         return 0;
-    return hand.holding[1];
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        if (CountLess(tiles, less, k) == 1)
+            return std::uint64_t { 1 } << k;
+    return 0;
 }
 
 // Thirteen tiles of terminals and honours, none thrice, wait on the one orphan
-// kind missing, or on all thirteen when none is.
-std::uint64_t ThirteenOrphansWaits(const HandFacts& hand)
+// kind missing, or on all thirteen when none is missing. Rare, so the missing
+// kinds are looked for in the counts.
+std::uint64_t ThirteenOrphansWaits(const Parts& parts, const TileCounts& tiles, TileIndex less)
 {
-    const std::uint64_t held = kAllKinds & ~hand.holding[0];
-    if ((held & kMiddleKinds) != 0 || ((hand.holding[3] | hand.holding[4]) & kOrphanKinds) != 0)
+    if (parts.With(kFactOrphansOnly) != kEachPart)
         return 0;
-    const std::uint64_t missing = kOrphanKinds & ~held;
+    std::uint64_t all = 0;
+    std::uint64_t missing = 0;
+    for (TileIndex k : kOrphans) {
+        all |= std::uint64_t { 1 } << k;
+        if (CountLess(tiles, less, k) == 0)
+            missing |= std::uint64_t { 1 } << k;
+    }
     if (missing == 0)
-        return kOrphanKinds;
-    return std::popcount(missing) == 1 ? missing : 0;
+        return all;
+    return OneBit(missing) ? missing : 0;
 }
 
-std::uint64_t Waits(const HandFacts& hand)
+// The parts of 14 tiles where a discard can leave a waiting hand, one bit each
+// at kEachPart's places. A discard leaves the other three parts as they are,
+// and each form needs something of those three: at most one of them fitting
+// neither sets nor sets and a pair; all of them pairs, with at most one
+// single; or all of them terminals and honours.
+std::uint32_t PartsWorthADiscard(const Parts& parts)
 {
-    return StandardFormWaits(hand.parts) | SevenPairsWaits(hand) | ThirteenOrphansWaits(hand);
+    const std::uint32_t misfits = kEachPart & ~(parts.With(kFactSets) | parts.With(kFactSetsAndPair));
+    const std::uint32_t not_pairs = kEachPart & ~(parts.With(kFactPairsOnly) | parts.With(kFactPairsAndSingle));
+    const std::uint32_t not_orphans = kEachPart & ~parts.With(kFactOrphansOnly);
+    std::uint32_t worth = 0;
+    for (int part = 0; part < kParts; ++part) {
+        const std::uint32_t others = kEachPart & ~(1u << PartShift(part));
+        if (AtMostOneBit(misfits & others) || (not_pairs & others) == 0 || (not_orphans & others) == 0)
+            worth |= 1u << PartShift(part);
+    }
+    return worth;
+}
+
+std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
+{
+    return StandardFormWaits(parts) | SevenPairsWaits(parts, tiles, less) | ThirteenOrphansWaits(parts, tiles, less);
+}
+
+// The ranks of one suit's shape less one tile at each position it holds, and
+// the positions it holds as a mask: ranks[j] is meaningful where suit[j] > 0.
+// Taking a tile in group g lowers by one the tiles counted from every group up
+// to g, changes g's code, and leaves the later groups' terms as they are.
+std::uint32_t SuitDiscardRanks(const std::int32_t* suit, std::array<std::uint32_t, kSuitKinds>& ranks)
+{
+    std::array<std::int32_t, kRankGroups> codes;
+    std::array<std::int32_t, kRankGroups> from; // tiles at the group and after it
+    std::int32_t after = 0;
+    for (int g = kRankGroups - 1; g >= 0; --g) {
+        const std::int32_t* group = suit + 3 * g;
+        after += group[0] + group[1] + group[2];
+        from[static_cast<std::size_t>(g)] = after;
+        codes[static_cast<std::size_t>(g)] = RankGroupCode(group);
+    }
+    // The terms of the other groups for a tile taken in group g: those before
+    // it with one tile fewer after them, those after it as they are. A group
+    // with no tile from it on is used by no discard.
+    std::array<std::uint32_t, kRankGroups> others {};
+    for (int g = 0; g < kRankGroups; ++g) {
+        const auto ug = static_cast<std::size_t>(g);
+        const std::uint32_t as_is = kSuitRank.group[g][from[ug]][codes[ug]];
+        const std::uint32_t one_fewer = kSuitRank.group[g][std::max(from[ug] - 1, 0)][codes[ug]];
+        for (int h = 0; h < kRankGroups; ++h)
+            others[static_cast<std::size_t>(h)] += h < g ? as_is : h > g ? one_fewer
+                                                                         : 0;
+    }
+    std::uint32_t held = 0;
+    for (int j = 0; j < kSuitKinds; ++j) {
+        const int g = j / 3;
+        const auto ug = static_cast<std::size_t>(g);
+        held |= static_cast<std::uint32_t>(suit[j] > 0) << j;
+        const std::int32_t code = std::max(codes[ug] - kRankGroupWeight[j % 3], 0);
+        ranks[static_cast<std::size_t>(j)] = others[ug] + kSuitRank.group[g][std::max(from[ug] - 1, 0)][code];
+    }
+    return held;
 }
 
 } // namespace
 
 bool FastPathTakes(const TileCounts& counts, int total)
 {
-    int sum = 0;
-    bool in_range = true;
-    for (auto c : counts) {
-        in_range &= c >= 0 && c <= kMaxCopies;
-        sum += c;
+    // Two counts a word: a lane outside 0..7 shows in the high bits, and one
+    // of 5..7 carries into bit 3 when 3 is added.
+    constexpr std::uint64_t kLaneHigh = 0xFFFFFFF8FFFFFFF8u;
+    constexpr std::uint64_t kLaneThree = 0x0000000300000003u;
+    constexpr std::uint64_t kLaneEight = 0x0000000800000008u;
+    static_assert(kTileKinds % 2 == 0);
+    std::uint64_t out_of_range = 0;
+    std::uint64_t sum = 0;
+    for (int i = 0; i < kTileKinds; i += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, &counts[static_cast<std::size_t>(i)], sizeof two);
+        out_of_range |= (two & kLaneHigh) | ((two + kLaneThree) & kLaneEight);
+        sum += two;
     }
-    return in_range && sum == total;
+    return out_of_range == 0 && (sum & 0xFFFFFFFFu) + (sum >> 32) == static_cast<std::uint64_t>(total);
 }
 
 bool IsCompleteFast(const TileCounts& fourteen)
 {
-    const HandFacts hand = ReadHand(fourteen);
-    if (StandardFormComplete(hand.parts))
+    const Parts parts = ReadParts(fourteen, ReadHonours(fourteen));
+    if (StandardFormComplete(parts))
         return true;
-    // Fourteen tiles in seven kinds of two are seven pairs and nothing else.
-    if (std::popcount(hand.holding[2]) == 7)
+    // Fourteen tiles with every kind held twice are seven pairs.
+    if (parts.With(kFactPairsOnly) == kEachPart)
         return true;
-    // Fourteen tiles over all thirteen orphan kinds and nothing else: one of
-    // them is doubled.
-    const std::uint64_t held = kAllKinds & ~hand.holding[0];
-    return held == kOrphanKinds;
+    // Fourteen tiles of terminals and honours, none thrice, with no orphan
+    // kind missing: one of them is doubled.
+    if (parts.With(kFactOrphansOnly) != kEachPart)
+        return false;
+    return std::all_of(std::begin(kOrphans), std::end(kOrphans),
+        [&](TileIndex k) { return fourteen[static_cast<std::size_t>(k)] > 0; });
 }
 
 TileSet WaitsFast(const TileCounts& thirteen)
 {
-    return TileSet(Waits(ReadHand(thirteen)));
+    return TileSet(Waits(ReadParts(thirteen, ReadHonours(thirteen)), thirteen, NoTile));
 }
 
-void DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits)
+TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits)
 {
-    waits.fill(TileSet {});
-    const HandFacts hand = ReadHand(fourteen);
-    for (std::uint64_t rest = kAllKinds & ~hand.holding[0]; rest != 0; rest &= rest - 1) {
-        const TileIndex k = std::countr_zero(rest);
-        const auto count = static_cast<std::size_t>(fourteen[k]);
-        const std::uint64_t bit = std::uint64_t { 1 } << k;
-        HandFacts left = hand;
-        left.holding[count] &= ~bit;
-        left.holding[count - 1] |= bit;
-        if (k < 27) {
-            const int suit = k / kSuitKinds;
-            std::array<std::int32_t, kSuitKinds> shape;
-            for (int j = 0; j < kSuitKinds; ++j)
-                shape[j] = fourteen[static_cast<std::size_t>(kSuitKinds * suit + j)];
-            shape[k - kSuitKinds * suit] -= 1;
-            left.parts[suit] = SuitFacts(shape.data());
-        } else {
-            left.parts[3] = HonourFacts(left.holding);
+    std::uint64_t waiting = 0;
+    const Honours honours = ReadHonours(fourteen);
+    const Parts parts = ReadParts(fourteen, honours);
+    const std::uint32_t worth = PartsWorthADiscard(parts);
+    for (int suit = 0; suit < 3; ++suit) {
+        if ((worth & 1u << PartShift(suit)) == 0)
+            continue;
+        const std::int32_t* shape = &fourteen[static_cast<std::size_t>(kSuitKinds * suit)];
+        std::array<std::uint32_t, kSuitKinds> ranks;
+        Parts left = parts;
+        for (std::uint32_t held = SuitDiscardRanks(shape, ranks); held != 0; held &= held - 1) {
+            const int j = std::countr_zero(held);
+            left.Set(suit, kSuitFacts[ranks[static_cast<std::size_t>(j)]]);
+            const TileIndex k = kSuitKinds * suit + j;
+            const std::uint64_t found = Waits(left, fourteen, k);
+            waits[static_cast<std::size_t>(k)] = TileSet(found);
+            waiting |= static_cast<std::uint64_t>(found != 0) << k;
         }
-        waits[k] = TileSet(Waits(left));
     }
+    if ((worth & 1u << PartShift(kHonourPart)) == 0)
+        return TileSet(waiting);
+    for (std::uint32_t held = ~honours.held[0] & ((1u << kHonourKinds) - 1); held != 0; held &= held - 1) {
+        const int i = std::countr_zero(held);
+        const TileIndex k = kFirstHonour + i;
+        const auto count = static_cast<std::size_t>(fourteen[static_cast<std::size_t>(k)]);
+        Honours less = honours;
+        less.held[count] &= ~(1u << i);
+        less.held[count - 1] |= 1u << i;
+        Parts left = parts;
+        left.Set(kHonourPart, HonourFacts(less));
+        const std::uint64_t found = Waits(left, fourteen, k);
+        waits[static_cast<std::size_t>(k)] = TileSet(found);
+        waiting |= static_cast<std::uint64_t>(found != 0) << k;
+    }
+    return TileSet(waiting);
 }

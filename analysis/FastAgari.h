@@ -30,9 +30,11 @@ bool IsCompleteFast(const TileCounts& fourteen);
 // The waits of 13 tiles (counts 0..4): WaitsGreedy's answer.
 TileSet WaitsFast(const TileCounts& thirteen);
 
-// For each kind k that 14 tiles (counts 0..4) hold, the waits of the 13 tiles
-// left after one tile of kind k is discarded (WaitsFast of them); the entries
-// of kinds not held are empty. Removing one tile changes only its own suit's
-// facts, so the other parts are looked up once for all discards.
+// The discard analysis of 14 tiles (counts 0..4): returns the kinds whose
+// discard leaves 13 tiles that wait on something, and sets waits[k] to those
+// waits (WaitsFast of the 13 tiles) for each of them; the other entries mean
+// nothing afterwards. Removing one tile changes only its own part's facts, so the
+// other parts are looked up once for all discards, and a part whose fellows
+// rule out every form is skipped whole.
 using DiscardWaits = std::array<TileSet, kTileKinds>;
-void DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits);
+TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits);

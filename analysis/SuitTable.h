@@ -1,64 +1,96 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 // Facts about one suit's share of a hand, computed once for every suit shape at
 // build time (tools/suittable) and looked up here.
 //
 // A shape is the nine counts of one suit, each 0..4, at most 14 tiles in all.
-// Shapes are numbered by their place in lexicographic order among all such
-// shapes (a combinatorial rank), so the table holds exactly one entry per shape
-// that a hand can hold: 405,350 entries of 4 bytes. Runs never cross suits, so
-// a hand's standard form follows from these facts of its three suits and of
-// its honours.
+// Shapes are numbered by their total, then in lexicographic order among those
+// of the same total (a combinatorial rank), so the table holds exactly one
+// entry per shape that a hand can hold, 405,350 entries of 4 bytes, and the
+// small shapes that most hands hold lie together at its start. Runs never
+// cross suits, so a hand's verdict follows from these facts of its three
+// suits and of its honours.
 
 inline constexpr int kSuitKinds = 9;
 inline constexpr int kSuitShapeMaxTiles = 14;
 
-// The bits of one entry. "Sets" means the shape splits wholly into runs and
-// triplets; "sets and pair" into those and exactly one pair. The two masks
-// hold, for each position j of the suit (bit j), whether one more tile there
-// makes the fact true; a position already holding four never has its bit set,
-// since a fifth tile of a kind does not exist. The masks are filled only for
-// shapes of at most 13 tiles.
+// The bits of one entry. Five flags first: the shape splits wholly into runs
+// and triplets ("sets"); into those and exactly one pair; every count is 0 or
+// 2; counts are 0 to 2 with exactly one 1; no middle tile (ranks 2 to 8) and at
+// most two of a terminal. Then two masks that hold, for each position j of the
+// suit (bit j), whether one more tile there makes the first or the second flag
+// true; a position already holding four never has its bit set, since a fifth
+// tile of a kind does not exist. The masks are filled for shapes of at most 13
+// tiles.
 inline constexpr std::uint32_t kFactSets = 1u << 0;
 inline constexpr std::uint32_t kFactSetsAndPair = 1u << 1;
-inline constexpr int kFactAddMakesSetsShift = 2;
-inline constexpr int kFactAddMakesSetsAndPairShift = 11;
+inline constexpr std::uint32_t kFactPairsOnly = 1u << 2;
+inline constexpr std::uint32_t kFactPairsAndSingle = 1u << 3;
+inline constexpr std::uint32_t kFactOrphansOnly = 1u << 4;
+inline constexpr int kFactFlagCount = 5;
+inline constexpr std::uint32_t kFactFlags = (1u << kFactFlagCount) - 1;
+inline constexpr int kFactAddMakesSetsShift = 5;
+inline constexpr int kFactAddMakesSetsAndPairShift = 14;
 inline constexpr std::uint32_t kFactPositionMask = 0x1FFu;
 
+// The rank is a sum of one term per group of three positions: the term of a
+// group depends on its three counts (a base-5 code 0..124) and on the tiles
+// at it and after it.
+inline constexpr int kRankGroups = 3;
+inline constexpr int kRankGroupCodes = 125;
+
 struct SuitRankTable {
-    // offset[i][p][c]: how many shapes come before those that agree up to
-    // position i, hold p tiles before it and c at it, among those that agree
-    // before i.
-    std::uint32_t offset[kSuitKinds][kSuitShapeMaxTiles + 1][5];
+    // group[g][r][code]: with r tiles at positions 3g..8, of which group g
+    // holds those in `code`, how many shapes come before those that agree with
+    // this one up to group g. Group 0 adds the shapes with fewer tiles in all.
+    std::uint32_t group[kRankGroups][kSuitShapeMaxTiles + 1][kRankGroupCodes];
     std::uint32_t shapes;
 };
 
 constexpr SuitRankTable MakeSuitRankTable()
 {
-    // completions[n][s]: shapes of n positions with at most s tiles.
-    std::uint32_t completions[kSuitKinds + 1][kSuitShapeMaxTiles + 1] {};
-    for (int s = 0; s <= kSuitShapeMaxTiles; ++s)
-        completions[0][s] = 1;
+    // exact[n][t]: shapes of n positions with exactly t tiles.
+    std::uint32_t exact[kSuitKinds + 1][kSuitShapeMaxTiles + 1] {};
+    exact[0][0] = 1;
     for (int n = 1; n <= kSuitKinds; ++n)
-        for (int s = 0; s <= kSuitShapeMaxTiles; ++s)
-            for (int v = 0; v <= 4 && v <= s; ++v)
-                completions[n][s] += completions[n - 1][s - v];
+        for (int t = 0; t <= kSuitShapeMaxTiles; ++t)
+            for (int v = 0; v <= 4 && v <= t; ++v)
+                exact[n][t] += exact[n - 1][t - v];
 
-    SuitRankTable table {};
-    table.shapes = completions[kSuitKinds][kSuitShapeMaxTiles];
+    // single[i][r][c]: the same for one position i holding c of r tiles.
+    std::uint32_t single[kSuitKinds][kSuitShapeMaxTiles + 1][5] {};
     for (int i = 0; i < kSuitKinds; ++i) {
-        for (int p = 0; p <= kSuitShapeMaxTiles; ++p) {
+        for (int r = 0; r <= kSuitShapeMaxTiles; ++r) {
             std::uint32_t before = 0;
+            if (i == 0)
+                for (int t = 0; t < r; ++t)
+                    before += exact[kSuitKinds][t];
             for (int c = 0; c <= 4; ++c) {
-                table.offset[i][p][c] = before;
-                if (p + c <= kSuitShapeMaxTiles)
-                    before += completions[kSuitKinds - 1 - i][kSuitShapeMaxTiles - p - c];
+                single[i][r][c] = before;
+                if (c <= r)
+                    before += exact[kSuitKinds - 1 - i][r - c];
             }
         }
     }
+
+    SuitRankTable table {};
+    for (int g = 0; g < kRankGroups; ++g) {
+        for (int r = 0; r <= kSuitShapeMaxTiles; ++r) {
+            for (int code = 0; code < kRankGroupCodes; ++code) {
+                const int c0 = code / 25;
+                const int c1 = code / 5 % 5;
+                const int c2 = code % 5;
+                if (c0 + c1 + c2 > r)
+                    continue;
+                table.group[g][r][code] = single[3 * g][r][c0] + single[3 * g + 1][r - c0][c1]
+                    + single[3 * g + 2][r - c0 - c1][c2];
+            }
+        }
+    }
+    for (int t = 0; t <= kSuitShapeMaxTiles; ++t)
+        table.shapes += exact[kSuitKinds][t];
     return table;
 }
 
@@ -66,16 +98,22 @@ inline constexpr SuitRankTable kSuitRank = MakeSuitRankTable();
 inline constexpr std::uint32_t kSuitShapes = kSuitRank.shapes;
 static_assert(kSuitShapes == 405350);
 
+// The base-5 code of the three counts at group[0..2], and their weights.
+constexpr std::int32_t RankGroupCode(const std::int32_t* group)
+{
+    return group[0] * 25 + group[1] * 5 + group[2];
+}
+inline constexpr std::int32_t kRankGroupWeight[3] = { 25, 5, 1 };
+
 // The rank of the shape in suit[0..8]: every count 0..4, at most 14 in all.
 constexpr std::uint32_t SuitShapeRank(const std::int32_t* suit)
 {
-    std::uint32_t rank = 0;
-    std::int32_t before = 0;
-    for (int i = 0; i < kSuitKinds; ++i) {
-        rank += kSuitRank.offset[i][before][suit[i]];
-        before += suit[i];
-    }
-    return rank;
+    const std::int32_t last = suit[6] + suit[7] + suit[8];
+    const std::int32_t middle = suit[3] + suit[4] + suit[5] + last;
+    const std::int32_t all = suit[0] + suit[1] + suit[2] + middle;
+    return kSuitRank.group[0][all][RankGroupCode(suit)]
+        + kSuitRank.group[1][middle][RankGroupCode(suit + 3)]
+        + kSuitRank.group[2][last][RankGroupCode(suit + 6)];
 }
 
 // One entry per shape, indexed by SuitShapeRank; generated at build time.

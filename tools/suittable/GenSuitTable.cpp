@@ -51,6 +51,33 @@ bool SplitsIntoSetsAndPair(const Shape& shape)
     return false;
 }
 
+bool PairsOnly(const Shape& shape)
+{
+    for (auto c : shape)
+        if (c != 0 && c != 2)
+            return false;
+    return true;
+}
+
+bool PairsAndSingle(const Shape& shape)
+{
+    int singles = 0;
+    for (auto c : shape) {
+        if (c > 2)
+            return false;
+        singles += c == 1;
+    }
+    return singles == 1;
+}
+
+bool OrphansOnly(const Shape& shape)
+{
+    for (int j = 1; j <= 7; ++j)
+        if (shape[j] != 0)
+            return false;
+    return shape[0] <= 2 && shape[8] <= 2;
+}
+
 int Total(const Shape& shape)
 {
     int total = 0;
@@ -86,18 +113,24 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::vector<Shape> shapes;
-    shapes.reserve(kSuitShapes);
+    // Every shape in lexicographic order, each put at its rank; the ranks
+    // must cover 0..kSuitShapes-1 exactly once.
+    std::vector<Shape> shapes(kSuitShapes);
+    std::vector<bool> placed(kSuitShapes, false);
+    std::size_t count = 0;
     Shape shape {};
     do {
-        if (SuitShapeRank(shape.data()) != shapes.size()) {
-            std::fprintf(stderr, "gen-suittable: rank out of order at shape %zu\n", shapes.size());
+        const std::uint32_t rank = SuitShapeRank(shape.data());
+        if (rank >= kSuitShapes || placed[rank]) {
+            std::fprintf(stderr, "gen-suittable: rank %u out of range or taken twice\n", rank);
             return 1;
         }
-        shapes.push_back(shape);
+        placed[rank] = true;
+        shapes[rank] = shape;
+        ++count;
     } while (NextShape(shape));
-    if (shapes.size() != kSuitShapes) {
-        std::fprintf(stderr, "gen-suittable: %zu shapes, expected %u\n", shapes.size(), kSuitShapes);
+    if (count != kSuitShapes) {
+        std::fprintf(stderr, "gen-suittable: %zu shapes, expected %u\n", count, kSuitShapes);
         return 1;
     }
 
@@ -107,6 +140,12 @@ int main(int argc, char** argv)
             facts[r] |= kFactSets;
         if (SplitsIntoSetsAndPair(shapes[r]))
             facts[r] |= kFactSetsAndPair;
+        if (PairsOnly(shapes[r]))
+            facts[r] |= kFactPairsOnly;
+        if (PairsAndSingle(shapes[r]))
+            facts[r] |= kFactPairsAndSingle;
+        if (OrphansOnly(shapes[r]))
+            facts[r] |= kFactOrphansOnly;
     }
     for (std::size_t r = 0; r < shapes.size(); ++r) {
         if (Total(shapes[r]) > kSuitShapeMaxTiles - 1)
