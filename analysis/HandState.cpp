@@ -1,5 +1,6 @@
 #include "analysis/HandState.h"
 
+#include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
 bool HandState::AddTile(int k)
@@ -45,15 +46,19 @@ void HandState::ClearHand()
     TileCount = 0;
 }
 
+// The fast path takes what the analyses give (13 or 14 tiles, counts 0..4); a
+// state set up by hand with anything else gets the reference's answer.
 bool HandState::CheckAgari() const
 {
+    if (FastPathTakes(TestHand, kMaxTilesInHand))
+        return IsCompleteFast(TestHand);
     return IsCompleteGreedy(TestHand);
 }
 
 TenpaiResult HandState::CheckTenpai(TileIndex excluded)
 {
     TenpaiResult result;
-    result.waits = WaitsGreedy(BaseHand);
+    result.waits = FastPathTakes(BaseHand, kMaxTilesInHand - 1) ? WaitsFast(BaseHand) : WaitsGreedy(BaseHand);
     result.found = !result.waits.Empty() && !result.waits.Contains(excluded);
     // The search leaves its last trial behind: BaseHand with one more tile of kind 33.
     TestHand = BaseHand;
@@ -65,6 +70,28 @@ std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
 {
     std::vector<WaitRow> rows;
     ResultHeight = 0;
+    if (FastPathTakes(Hand, kMaxTilesInHand)) {
+        DiscardWaits waits;
+        TileSet listed;
+        for (TileIndex k : DiscardWaitsFast(Hand, waits))
+            if (ShowFuriten || !waits[k].Contains(k))
+                listed.Insert(k);
+        rows.reserve(static_cast<std::size_t>(listed.Size()));
+        for (TileIndex k : listed) {
+            rows.push_back(WaitRow { k, waits[k].ToVector() });
+            ResultHeight += kRowHeight;
+        }
+        // What the wait search of each discard in turn would leave: BaseHand
+        // less one tile of the last kind tried, TestHand that plus one of kind 33.
+        TileIndex last = kTileKinds - 1;
+        while (Hand[last] == 0)
+            --last;
+        BaseHand = Hand;
+        BaseHand[last] -= 1;
+        TestHand = BaseHand;
+        TestHand[kTileKinds - 1] += 1;
+        return rows;
+    }
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (Hand[k] == 0)
             continue;
