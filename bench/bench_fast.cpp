@@ -163,9 +163,18 @@ BENCHMARK(BM_DiscardWaitsFast_R14);
 
 int main(int argc, char** argv)
 {
+    // Medians of five runs unless the command line says otherwise (a later
+    // flag wins).
+    std::vector<char*> args { argv[0] };
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions.data());
+    args.push_back(aggregates.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
     benchmark::AddCustomContext("suit_table_bytes", std::to_string(sizeof(kSuitFacts)));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
