@@ -11,14 +11,15 @@
 //
 // How it works: each suit's nine counts index a table of facts computed at
 // build time (SuitTable.h): whether the suit splits wholly into sets, whether
-// into sets and one pair, and which added tile makes either true. The honours'
-// facts follow from how many kinds hold one, two or four. A hand has the
-// standard form when one part holds the pair and the other three only sets, so
-// its waits are the pair-making tiles of a part whose three fellows are all
-// sets, and the set-making tiles of a part whose fellows are sets but for one
-// that holds the pair. Seven pairs and thirteen orphans are read off masks of
-// the kinds held once, twice, three and four times. Nothing recurses and
-// nothing allocates.
+// into sets and one pair, which added tile makes either true, and whether it
+// could be a share of seven pairs or of thirteen orphans. The honours' facts
+// follow from masks of the kinds held once, twice, three and four times. A
+// hand has the standard form when one part holds the pair and the other three
+// only sets, so its waits are the pair-making tiles of a part whose three
+// fellows are all sets, and the set-making tiles of a part whose fellows are
+// sets but for one that holds the pair. When every part could be a share of
+// seven pairs or thirteen orphans, the counts themselves give the wait (rare).
+// Nothing recurses and nothing allocates.
 
 // Whether `counts` is in the fast path's domain: every count 0..4 and `total`
 // tiles in all. The functions below assume it; HandState checks it.
