@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr std::size_t kSetSize = 10000;
+// The sizes and seeds of bench-analysis, so that both measure the same hands.
+constexpr std::size_t kSetSize = 4096;
 
 const std::vector<TileCounts>& R14()
 {
@@ -31,29 +32,9 @@ const std::vector<TileCounts>& R13()
     return hands;
 }
 
-// The first `count` hands of WaitingHands13(count, seed), chosen the same way
-// but with the fast wait search, which answers as the reference does (see
-// tests/analysis/FastAgariTest.cpp): fewer than one wall draw in ten thousand
-// waits, and the reference needs minutes to find a thousand.
-std::vector<TileCounts> WaitingHands13Fast(std::size_t count, std::uint64_t seed)
-{
-    std::vector<TileCounts> waiting;
-    waiting.reserve(count);
-    std::uint64_t batch_seed = seed;
-    while (waiting.size() < count) {
-        for (const auto& hand : RandomHands(13, 20000, batch_seed++)) {
-            if (!WaitsFast(hand).Empty())
-                waiting.push_back(hand);
-            if (waiting.size() == count)
-                break;
-        }
-    }
-    return waiting;
-}
-
 const std::vector<TileCounts>& T13()
 {
-    static const std::vector<TileCounts> hands = WaitingHands13Fast(1000, 1313);
+    static const std::vector<TileCounts> hands = WaitingHands13(kSetSize, 1313);
     return hands;
 }
 
