@@ -8,7 +8,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE     ?= cmake
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test test-san bench fuzz format clean
 
 all: build
 
@@ -31,6 +31,14 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-san
+
+# The same tests (the real window under Xvfb aside) built a second time with
+# AddressSanitizer and UBSan.
+test-san: deps
+	@$(CMAKE) -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DTORVANEL_SANITIZE=ON >/dev/null
+	@$(CMAKE) --build $(BUILD_SAN) -j $(JOBS)
+	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
 bench: deps
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_BENCH=ON >/dev/null
