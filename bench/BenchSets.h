@@ -81,3 +81,25 @@ inline std::vector<TileCounts> WaitingHands13(std::size_t count, std::uint64_t s
     }
     return waiting;
 }
+
+// The sets both analysis benchmarks measure, so that their figures compare:
+// R14 and R13 drawn from the wall, T13 waiting hands, 4096 of each.
+inline constexpr std::size_t kBenchSetSize = 4096;
+
+inline const std::vector<TileCounts>& R14()
+{
+    static const std::vector<TileCounts> hands = RandomHands(14, kBenchSetSize, 14);
+    return hands;
+}
+
+inline const std::vector<TileCounts>& R13()
+{
+    static const std::vector<TileCounts> hands = RandomHands(13, kBenchSetSize, 13);
+    return hands;
+}
+
+inline const std::vector<TileCounts>& T13()
+{
+    static const std::vector<TileCounts> hands = WaitingHands13(kBenchSetSize, 1313);
+    return hands;
+}

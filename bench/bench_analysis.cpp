@@ -18,26 +18,6 @@
 
 namespace {
 
-constexpr std::size_t kSetSize = 4096;
-
-const std::vector<TileCounts>& R14()
-{
-    static const std::vector<TileCounts> hands = RandomHands(14, kSetSize, 14);
-    return hands;
-}
-
-const std::vector<TileCounts>& R13()
-{
-    static const std::vector<TileCounts> hands = RandomHands(13, kSetSize, 13);
-    return hands;
-}
-
-const std::vector<TileCounts>& T13()
-{
-    static const std::vector<TileCounts> hands = WaitingHands13(kSetSize, 1313);
-    return hands;
-}
-
 void BM_CheckAgari_R14(benchmark::State& state)
 {
     const auto& hands = R14();

@@ -17,27 +17,6 @@
 
 namespace {
 
-// The sizes and seeds of bench-analysis, so that both measure the same hands.
-constexpr std::size_t kSetSize = 4096;
-
-const std::vector<TileCounts>& R14()
-{
-    static const std::vector<TileCounts> hands = RandomHands(14, kSetSize, 14);
-    return hands;
-}
-
-const std::vector<TileCounts>& R13()
-{
-    static const std::vector<TileCounts> hands = RandomHands(13, kSetSize, 13);
-    return hands;
-}
-
-const std::vector<TileCounts>& T13()
-{
-    static const std::vector<TileCounts> hands = WaitingHands13(kSetSize, 1313);
-    return hands;
-}
-
 // The hand state's analyses with every step on the greedy reference: the
 // calculation as it ran before the fast path.
 struct GreedyState {
