@@ -8,8 +8,8 @@
 
 // The line of text above the result rows.
 enum class ResultHeader {
-    None,       // nothing is shown
-    Complete,   // "上がっています"
+    None, // nothing is shown
+    Complete, // "上がっています"
     NotWaiting, // "聴牌していません"
 };
 
@@ -29,7 +29,7 @@ struct CalcOutcome {
     std::int32_t header_height = 0; // 20 with a header, else 0
     std::vector<WaitRow> rows;
     std::int32_t result_height = 0; // the window's ResultHeight after the press
-    std::int32_t image_height = 0;  // header_height + result_height: Image2's height
+    std::int32_t image_height = 0; // header_height + result_height: Image2's height
 
     bool operator==(const CalcOutcome&) const = default;
 };

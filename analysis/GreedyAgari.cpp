@@ -22,7 +22,9 @@ bool StandardForm(const TileCounts& tiles)
             for (int j = 0; j <= 6; ++j) {
                 const int v = w[base + j];
                 // A 3 is left for the triplet pass; a 4 is one run plus that triplet.
-                const int runs = v <= 0 ? 0 : v == 2 ? 2 : v == 3 ? 0 : 1;
+                const int runs = v <= 0 ? 0 : v == 2 ? 2
+                    : v == 3                         ? 0
+                                                     : 1;
                 w[base + j] -= runs;
                 w[base + j + 1] -= runs;
                 w[base + j + 2] -= runs;

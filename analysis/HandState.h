@@ -22,8 +22,8 @@ struct TenpaiResult {
 class HandState {
 public:
     TileCounts Hand {};
-    TileCounts TestHand {};    // the 14 tiles the winning-hand test examines
-    TileCounts BaseHand {};    // the 13 tiles whose waits the wait search finds
+    TileCounts TestHand {}; // the 14 tiles the winning-hand test examines
+    TileCounts BaseHand {}; // the 13 tiles whose waits the wait search finds
     std::int32_t TileCount = 0; // always the sum of Hand
     std::int32_t ResultHeight = 0; // height of the result rows drawn so far, 34 a row
 
