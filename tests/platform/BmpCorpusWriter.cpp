@@ -12,34 +12,34 @@ namespace {
 
 struct Seed {
     const char* name;
-    BmpTest::Spec spec;
+    BmpTest::FileLayout layout;
     std::size_t cut = 0; // keep only this many bytes, when not 0
     std::size_t patch_at = 0; // and/or overwrite one 32-bit field
     std::uint32_t patch_value = 0;
 };
 
-BmpTest::Spec Small(std::uint32_t header, int bits, int colours)
+BmpTest::FileLayout Small(std::uint32_t header, int bits, int colours)
 {
-    BmpTest::Spec spec;
-    spec.header_size = header;
-    spec.bits = bits;
-    spec.colours = colours;
-    spec.width = 3;
-    spec.height = 2;
-    spec.short_table = bits <= 8 && header != 12;
-    return spec;
+    BmpTest::FileLayout layout;
+    layout.header_size = header;
+    layout.bits = bits;
+    layout.colours = colours;
+    layout.width = 3;
+    layout.height = 2;
+    layout.short_table = bits <= 8 && header != 12;
+    return layout;
 }
 
 TEST(BmpCorpus, DISABLED_Write)
 {
     const char* dir = std::getenv("BMP_CORPUS_DIR");
     ASSERT_NE(dir, nullptr) << "set BMP_CORPUS_DIR";
-    BmpTest::Spec top_down = Small(40, 24, 6);
+    BmpTest::FileLayout top_down = Small(40, 24, 6);
     top_down.top_down = true;
-    BmpTest::Spec masks16 = Small(40, 16, 6);
+    BmpTest::FileLayout masks16 = Small(40, 16, 6);
     masks16.bitfields = true;
     masks16.masks = { 0xF800, 0x07E0, 0x001F };
-    BmpTest::Spec v5 = Small(124, 32, 6);
+    BmpTest::FileLayout v5 = Small(124, 32, 6);
     v5.bitfields = true;
     const Seed seeds[] = {
         { "info-1bit.bmp", Small(40, 1, 2) },
@@ -60,7 +60,7 @@ TEST(BmpCorpus, DISABLED_Write)
         { "huge-dimensions.bmp", Small(40, 8, 6), 0, BmpTest::kWidthField, 100000 },
     };
     for (const Seed& seed : seeds) {
-        std::vector<unsigned char> bytes = BmpTest::Build(seed.spec);
+        std::vector<unsigned char> bytes = BmpTest::Build(seed.layout);
         if (seed.patch_at != 0)
             BmpTest::Patch32(bytes, seed.patch_at, seed.patch_value);
         if (seed.cut != 0)

@@ -40,21 +40,21 @@ QImage Decode(const Bytes& bytes) { return DecodeBmp(bytes.data(), bytes.size())
 
 struct VariantCase {
     const char* name;
-    BmpTest::Spec spec;
+    BmpTest::FileLayout layout;
 };
 
-BmpTest::Spec Info(int bits, int colours)
+BmpTest::FileLayout Info(int bits, int colours)
 {
-    BmpTest::Spec spec;
-    spec.bits = bits;
-    spec.colours = colours;
-    return spec;
+    BmpTest::FileLayout layout;
+    layout.bits = bits;
+    layout.colours = colours;
+    return layout;
 }
 
-BmpTest::Spec With(BmpTest::Spec spec, const std::function<void(BmpTest::Spec&)>& change)
+BmpTest::FileLayout With(BmpTest::FileLayout layout, const std::function<void(BmpTest::FileLayout&)>& change)
 {
-    change(spec);
-    return spec;
+    change(layout);
+    return layout;
 }
 
 const std::vector<VariantCase>& Variants()
@@ -97,23 +97,23 @@ TEST(BmpDecode, EachLayoutGivesTheReferencePixels)
 {
     for (const auto& c : Variants()) {
         SCOPED_TRACE(c.name);
-        const Bytes file = BmpTest::Build(c.spec);
+        const Bytes file = BmpTest::Build(c.layout);
         const QImage image = Decode(file);
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
-        EXPECT_EQ(Difference(image, BmpTest::Reference(c.spec)), "");
+        EXPECT_EQ(Difference(image, BmpTest::Reference(c.layout)), "");
     }
 }
 
 // Whether every channel of the layout is a whole byte. Narrower channels
 // are widened differently by other readers (Qt's leaves 31 of 5 bits at 248,
 // this one makes it white), so only whole bytes can be compared with them.
-bool WholeByteChannels(const BmpTest::Spec& spec)
+bool WholeByteChannels(const BmpTest::FileLayout& layout)
 {
-    if (spec.bits == 16)
+    if (layout.bits == 16)
         return false;
-    if (!spec.bitfields)
+    if (!layout.bitfields)
         return true;
-    for (std::uint32_t mask : spec.masks)
+    for (std::uint32_t mask : layout.masks)
         if (mask != 0xFF && mask != 0xFF00 && mask != 0xFF0000 && mask != 0xFF000000)
             return false;
     return true;
@@ -125,13 +125,13 @@ TEST(BmpDecode, QtsReaderAgreesWithTheTestFiles)
 {
     for (const auto& c : Variants()) {
         SCOPED_TRACE(c.name);
-        if (!WholeByteChannels(c.spec))
+        if (!WholeByteChannels(c.layout))
             continue;
-        const Bytes file = BmpTest::Build(c.spec);
+        const Bytes file = BmpTest::Build(c.layout);
         const QImage qt = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
         if (qt.isNull())
             continue; // a layout Qt's own reader does not take
-        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.spec)), "");
+        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
     }
 }
 
@@ -255,9 +255,9 @@ TEST(BmpDecode, EveryPrefixOfAGoodFileIsAReadError)
 {
     for (const auto& c : Variants()) {
         SCOPED_TRACE(c.name);
-        BmpTest::Spec spec = c.spec;
-        spec.trailing = 0;
-        const Bytes file = BmpTest::Build(spec);
+        BmpTest::FileLayout layout = c.layout;
+        layout.trailing = 0;
+        const Bytes file = BmpTest::Build(layout);
         for (std::size_t size = 1; size < file.size(); ++size) {
             const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
             EXPECT_THROW(Decode(prefix), EReadError) << "first " << size << " of " << file.size() << " bytes";
@@ -420,9 +420,9 @@ TEST_F(BmpFileTest, FilesThatCannotBeOpenedNameTheirFullPath)
 
 TEST_F(BmpFileTest, ReadsAFileWhoseNameIsNotAscii)
 {
-    const BmpTest::Spec spec = Info(24, 20);
-    const std::string path = Write("牌 ｼｰﾄ.bmp", BmpTest::Build(spec));
-    EXPECT_EQ(Difference(ReadBmpFile(path), BmpTest::Reference(spec)), "");
+    const BmpTest::FileLayout layout = Info(24, 20);
+    const std::string path = Write("牌 ｼｰﾄ.bmp", BmpTest::Build(layout));
+    EXPECT_EQ(Difference(ReadBmpFile(path), BmpTest::Reference(layout)), "");
 }
 
 TEST_F(BmpFileTest, ErrorsFromTheContentPassThrough)

@@ -20,7 +20,7 @@ inline constexpr std::array<QRgb, 20> kColours = {
     0xFF12F0A5, 0xFFA51203, 0xFF7F8081, 0xFF01FE80
 };
 
-struct Spec {
+struct FileLayout {
     std::uint32_t header_size = 40; // 12, 40, 108 or 124
     int bits = 24;
     int width = 7;
@@ -34,15 +34,15 @@ struct Spec {
     int trailing = 0; // junk bytes after the last row
 };
 
-inline int IndexAt(const Spec& spec, int x, int y) { return (x + 2 * y) % spec.colours; }
+inline int IndexAt(const FileLayout& layout, int x, int y) { return (x + 2 * y) % layout.colours; }
 
-// The picture a correct reader makes of Build(spec).
-inline QImage Reference(const Spec& spec)
+// The picture a correct reader makes of Build(layout).
+inline QImage Reference(const FileLayout& layout)
 {
-    QImage image(spec.width, spec.height, QImage::Format_RGB32);
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
-            image.setPixel(x, y, kColours[static_cast<std::size_t>(IndexAt(spec, x, y))]);
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x)
+            image.setPixel(x, y, kColours[static_cast<std::size_t>(IndexAt(layout, x, y))]);
     return image;
 }
 
@@ -92,16 +92,16 @@ inline constexpr std::size_t kBitsField = 28;
 inline constexpr std::size_t kCompressionField = 30;
 inline constexpr std::size_t kColoursUsedField = 46;
 
-inline std::vector<unsigned char> Build(const Spec& spec)
+inline std::vector<unsigned char> Build(const FileLayout& layout)
 {
-    const bool core = spec.header_size == 12;
-    const bool indexed = spec.bits <= 8;
-    const std::size_t entries = indexed ? (spec.short_table ? static_cast<std::size_t>(spec.colours) : (std::size_t { 1 } << spec.bits)) : 0;
+    const bool core = layout.header_size == 12;
+    const bool indexed = layout.bits <= 8;
+    const std::size_t entries = indexed ? (layout.short_table ? static_cast<std::size_t>(layout.colours) : (std::size_t { 1 } << layout.bits)) : 0;
     const std::size_t entry_size = core ? 3 : 4;
-    const bool masks_after_header = spec.bitfields && spec.header_size == 40;
-    const std::size_t stride = (static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.bits) + 31) / 32 * 4;
-    const std::size_t offset = 14 + spec.header_size + (masks_after_header ? 12 : 0) + entries * entry_size + static_cast<std::size_t>(spec.gap);
-    const std::size_t total = offset + stride * static_cast<std::size_t>(spec.height) + static_cast<std::size_t>(spec.trailing);
+    const bool masks_after_header = layout.bitfields && layout.header_size == 40;
+    const std::size_t stride = (static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.bits) + 31) / 32 * 4;
+    const std::size_t offset = 14 + layout.header_size + (masks_after_header ? 12 : 0) + entries * entry_size + static_cast<std::size_t>(layout.gap);
+    const std::size_t total = offset + stride * static_cast<std::size_t>(layout.height) + static_cast<std::size_t>(layout.trailing);
 
     std::vector<unsigned char> out;
     out.push_back('B');
@@ -110,35 +110,35 @@ inline std::vector<unsigned char> Build(const Spec& spec)
     Put32(out, 0);
     Put32(out, static_cast<std::uint32_t>(offset));
 
-    Put32(out, spec.header_size);
+    Put32(out, layout.header_size);
     if (core) {
-        Put16(out, static_cast<std::uint32_t>(spec.width));
-        Put16(out, static_cast<std::uint32_t>(spec.height));
+        Put16(out, static_cast<std::uint32_t>(layout.width));
+        Put16(out, static_cast<std::uint32_t>(layout.height));
         Put16(out, 1);
-        Put16(out, static_cast<std::uint32_t>(spec.bits));
+        Put16(out, static_cast<std::uint32_t>(layout.bits));
     } else {
-        Put32(out, static_cast<std::uint32_t>(spec.width));
-        Put32(out, static_cast<std::uint32_t>(spec.top_down ? -spec.height : spec.height));
+        Put32(out, static_cast<std::uint32_t>(layout.width));
+        Put32(out, static_cast<std::uint32_t>(layout.top_down ? -layout.height : layout.height));
         Put16(out, 1);
-        Put16(out, static_cast<std::uint32_t>(spec.bits));
-        Put32(out, spec.bitfields ? 3 : 0);
-        Put32(out, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(spec.height)));
+        Put16(out, static_cast<std::uint32_t>(layout.bits));
+        Put32(out, layout.bitfields ? 3 : 0);
+        Put32(out, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(layout.height)));
         Put32(out, 2835);
         Put32(out, 2835);
-        Put32(out, spec.short_table ? static_cast<std::uint32_t>(spec.colours) : 0);
+        Put32(out, layout.short_table ? static_cast<std::uint32_t>(layout.colours) : 0);
         Put32(out, 0);
-        if (spec.header_size > 40) {
+        if (layout.header_size > 40) {
             // V4 and V5 hold the masks in the header, then colour space data.
-            for (std::uint32_t mask : spec.masks)
-                Put32(out, spec.bitfields ? mask : 0);
+            for (std::uint32_t mask : layout.masks)
+                Put32(out, layout.bitfields ? mask : 0);
             Put32(out, 0); // alpha mask
             Put32(out, 0x73524742); // 'sRGB'
-            while (out.size() < 14 + spec.header_size)
+            while (out.size() < 14 + layout.header_size)
                 out.push_back(0);
         }
     }
     if (masks_after_header)
-        for (std::uint32_t mask : spec.masks)
+        for (std::uint32_t mask : layout.masks)
             Put32(out, mask);
     for (std::size_t i = 0; i < entries; ++i) {
         // Entries past the pattern's colours are junk the picture never uses.
@@ -149,36 +149,36 @@ inline std::vector<unsigned char> Build(const Spec& spec)
         if (!core)
             out.push_back(0);
     }
-    for (int i = 0; i < spec.gap; ++i)
+    for (int i = 0; i < layout.gap; ++i)
         out.push_back(0xEE);
 
-    for (int r = 0; r < spec.height; ++r) {
-        const int y = spec.top_down ? r : spec.height - 1 - r;
+    for (int r = 0; r < layout.height; ++r) {
+        const int y = layout.top_down ? r : layout.height - 1 - r;
         std::vector<unsigned char> row(stride, 0);
-        for (int x = 0; x < spec.width; ++x) {
-            const int index = IndexAt(spec, x, y);
+        for (int x = 0; x < layout.width; ++x) {
+            const int index = IndexAt(layout, x, y);
             const QRgb c = kColours[static_cast<std::size_t>(index)];
             const std::size_t ux = static_cast<std::size_t>(x);
-            switch (spec.bits) {
+            switch (layout.bits) {
             case 1:
             case 4:
             case 8: {
-                const std::size_t per_byte = static_cast<std::size_t>(8 / spec.bits);
-                const int shift = 8 - spec.bits * static_cast<int>(ux % per_byte + 1);
+                const std::size_t per_byte = static_cast<std::size_t>(8 / layout.bits);
+                const int shift = 8 - layout.bits * static_cast<int>(ux % per_byte + 1);
                 row[ux / per_byte] = static_cast<unsigned char>(row[ux / per_byte] | (index << shift));
                 break;
             }
             case 16:
             case 32: {
-                const std::array<std::uint32_t, 3> masks = spec.bitfields
-                    ? spec.masks
-                    : (spec.bits == 16 ? std::array<std::uint32_t, 3> { 0x7C00, 0x03E0, 0x001F }
-                                       : std::array<std::uint32_t, 3> { 0x00FF0000, 0x0000FF00, 0x000000FF });
+                const std::array<std::uint32_t, 3> masks = layout.bitfields
+                    ? layout.masks
+                    : (layout.bits == 16 ? std::array<std::uint32_t, 3> { 0x7C00, 0x03E0, 0x001F }
+                                         : std::array<std::uint32_t, 3> { 0x00FF0000, 0x0000FF00, 0x000000FF });
                 std::uint32_t pixel = IntoMask(qRed(c), masks[0]) | IntoMask(qGreen(c), masks[1]) | IntoMask(qBlue(c), masks[2]);
-                if (spec.bits == 32 && !spec.bitfields)
+                if (layout.bits == 32 && !layout.bitfields)
                     pixel |= 0xAB000000; // the unused byte, which a reader must ignore
-                for (std::size_t b = 0; b < static_cast<std::size_t>(spec.bits / 8); ++b)
-                    row[ux * static_cast<std::size_t>(spec.bits / 8) + b] = static_cast<unsigned char>((pixel >> (8 * b)) & 0xFF);
+                for (std::size_t b = 0; b < static_cast<std::size_t>(layout.bits / 8); ++b)
+                    row[ux * static_cast<std::size_t>(layout.bits / 8) + b] = static_cast<unsigned char>((pixel >> (8 * b)) & 0xFF);
                 break;
             }
             case 24:
@@ -189,11 +189,11 @@ inline std::vector<unsigned char> Build(const Spec& spec)
             }
         }
         // Padding bytes are left as junk too: a reader must skip, not read, them.
-        for (std::size_t b = (static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.bits) + 7) / 8; b < stride; ++b)
+        for (std::size_t b = (static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.bits) + 7) / 8; b < stride; ++b)
             row[b] = 0xCD;
         out.insert(out.end(), row.begin(), row.end());
     }
-    for (int i = 0; i < spec.trailing; ++i)
+    for (int i = 0; i < layout.trailing; ++i)
         out.push_back(0x77);
     return out;
 }
