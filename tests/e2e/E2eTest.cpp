@@ -522,4 +522,17 @@ TEST_F(TorvanelWindow, PressesThatTakeTilesOut)
     }
 }
 
+TEST_F(TorvanelWindow, ClosingTheWindowEndsTheProgram)
+{
+    Start();
+    ASSERT_EQ(WaitForArea(kSheet, m_sheet), "");
+    // With a hand entered there is still no question: the program just ends.
+    Enter("123m456p");
+    ASSERT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, "123m456p")), "");
+    const auto main = FindMain();
+    ASSERT_TRUE(main.has_value());
+    ASSERT_EQ(RunCommand({ X_CLOSE_WINDOW_BIN, main->id }, m_x.Environment()).exit_code, 0);
+    EXPECT_EQ(m_program.WaitExit(5s), std::optional<int>(0));
+}
+
 } // namespace
