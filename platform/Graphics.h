@@ -111,4 +111,7 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD
 // span from floor(i * s / d) up to (not including) floor((i + 1) * s / d);
 // an enlargement repeats the source pixel floor(i * s / d). Returns false when
 // a handle is null, rop is not SRCCOPY or a size is negative (no mirroring).
+// For a tile reduced from 29 x 39 to 21 x 28 that drops the source columns
+// 3 7 10 14 18 21 25 28 and the rows 3 7 10 14 17 21 24 28 31 35 38, each
+// ANDed into the pixel before it.
 bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
