@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ void Settle();
 // A new window as start-up makes one: built, FormCreate under the creation
 // guard, shown and painted once.
 std::unique_ptr<TForm1> MakeShownForm();
+
+// A test with a fresh shown window of its own and no error captured yet.
+class ShownFormTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearCapturedErrors();
+        form = MakeShownForm();
+    }
+    std::unique_ptr<TForm1> form;
+};
 
 // Real mouse events sent to the control's widget at (x, y) of the control.
 void Press(TControl* control, TMouseButton button, int x, int y);

@@ -67,14 +67,7 @@ constexpr PressCase kPresses[] = {
     { "StripDoubleRightOnLastTile", "1123m", Target::Strip, mbRight, 87 + 5, 10, true, "112m", true },
 };
 
-class HandEntry : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearCapturedErrors();
-        form = MakeShownForm();
-    }
-    std::unique_ptr<TForm1> form;
+class HandEntry : public ShownFormTest {
 };
 
 TEST_F(HandEntry, PressesThroughTheEventBridge)

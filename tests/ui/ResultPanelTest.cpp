@@ -180,12 +180,11 @@ const ResultCase kResults[] = {
     { "FiveTilesKeepLastHeight", "12345m", false, nullptr, {}, 0 },
 };
 
-class ResultPanel : public testing::Test {
+class ResultPanel : public ShownFormTest {
 protected:
     void SetUp() override
     {
-        ClearCapturedErrors();
-        form = MakeShownForm();
+        ShownFormTest::SetUp();
         InstallCraftedSheet(*form);
     }
     void Enter(const char* hand, bool furiten)
@@ -194,7 +193,6 @@ protected:
         EnterHand(*form, hand);
         form->CheckBox1->SetChecked(furiten);
     }
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(ResultPanel, PicturesAtTheirPlaces)

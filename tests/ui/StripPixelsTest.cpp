@@ -84,14 +84,7 @@ constexpr StripCase kStrips[] = {
     { "FourOfAKindTogether", "1111m9999p55s" },
 };
 
-class StripPixels : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearCapturedErrors();
-        form = MakeShownForm();
-    }
-    std::unique_ptr<TForm1> form;
+class StripPixels : public ShownFormTest {
 };
 
 TEST_F(StripPixels, EachSlotShowsItsCellOfTheCraftedSheet)

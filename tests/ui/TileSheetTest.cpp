@@ -6,14 +6,13 @@
 
 namespace {
 
-class TileSheet : public testing::Test {
+class TileSheet : public ShownFormTest {
 protected:
     void SetUp() override
     {
-        form = MakeShownForm();
+        ShownFormTest::SetUp();
         InstallCraftedSheet(*form);
     }
-    std::unique_ptr<TForm1> form;
 };
 
 struct Place {

@@ -17,14 +17,7 @@
 
 namespace {
 
-class Window : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearCapturedErrors();
-        form = MakeShownForm();
-    }
-    std::unique_ptr<TForm1> form;
+class Window : public ShownFormTest {
 };
 
 struct Placement {
