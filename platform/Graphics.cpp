@@ -3,12 +3,14 @@
 #include "platform/BmpFile.h"
 #include "platform/QtAccess.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -152,22 +154,56 @@ QColor ToQColor(TColor color)
         static_cast<int>(color & 0xff));
 }
 
+namespace {
+
+// The family that serves a font name: the name itself when it is installed,
+// else the first installed of its metric-compatible stand-ins, best first. A
+// name with none of them is left to the font system's own choice. Found once
+// per name, among the installed families as they are: asking the font system
+// to rank every font for a family it does not have costs more than all the
+// rest of the window's start-up.
+QString FamilyFor(const std::string& name)
+{
+    static std::map<std::string, QString> resolved; // the GUI thread's only
+    if (const auto it = resolved.find(name); it != resolved.end())
+        return it->second;
+    QStringList candidates { QString::fromStdString(name) };
+    if (name == "ＭＳ Ｐゴシック")
+        candidates << "MS PGothic"
+                   << "IPAPGothic"
+                   << "IPAGothic"
+                   << "Noto Sans CJK JP"
+                   << "Noto Sans JP"
+                   << "VL PGothic"
+                   << "TakaoPGothic";
+    else if (name == "ＭＳ ゴシック")
+        candidates << "MS Gothic"
+                   << "IPAGothic"
+                   << "Noto Sans Mono CJK JP";
+    const QStringList installed = QFontDatabase::families();
+    QString family = candidates.front();
+    for (const QString& candidate : candidates) {
+        if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            family = candidate;
+            break;
+        }
+    }
+    return resolved.emplace(name, family).first->second;
+}
+
+} // namespace
+
 QFont ToQFont(const TFont& font)
 {
-    static const bool substitutions_registered = [] {
-        // Metric-compatible stand-ins for the Windows gothic, best first.
-        const QStringList fallbacks { "MS PGothic", "IPAPGothic", "IPAGothic", "Noto Sans CJK JP",
-            "Noto Sans JP", "VL PGothic", "TakaoPGothic" };
-        QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"), fallbacks);
-        QFont::insertSubstitutions(QString::fromUtf8("ＭＳ ゴシック"), { "MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP" });
-        return true;
-    }();
-    (void)substitutions_registered;
-    QFont f(QString::fromStdString(font.Name));
+    QFont f(FamilyFor(font.Name));
     f.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
     f.setBold((font.Style & fsBold) != 0);
     f.setItalic((font.Style & fsItalic) != 0);
     f.setUnderline((font.Style & fsUnderline) != 0);
+    // The gothic is fitted to whole pixels by its own hinting, as on the
+    // system the window was designed on; this also spares the start-up the
+    // light auto-hinter's survey of the font's CJK outlines.
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +35,36 @@ TEST(Canvas, TheGothicIsServedByAJapaneseFallbackAtTwelvePixels)
     EXPECT_EQ(info.pixelSize(), 12);
     const QString family = info.family();
     EXPECT_TRUE(family.contains("Gothic", Qt::CaseInsensitive) || family.contains("CJK")) << family.toStdString();
+}
+
+// The font asks for an installed family by name, so the font system never has
+// to search for a stand-in, and keeps to whole pixels by the font's own hints.
+TEST(Canvas, FontsNameTheFamilyThatServesThem)
+{
+    const struct {
+        const char* name;
+        bool installed_stand_in;
+    } cases[] = { { "ＭＳ Ｐゴシック", true }, { "ＭＳ ゴシック", true }, { "No Such Family Anywhere", false } };
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFont font;
+        font.Name = c.name;
+        const QFont qfont = ToQFont(font);
+        EXPECT_EQ(qfont.hintingPreference(), QFont::PreferFullHinting);
+        if (c.installed_stand_in) {
+            EXPECT_TRUE(installed.contains(qfont.family(), Qt::CaseInsensitive)) << qfont.family().toStdString();
+            EXPECT_EQ(QFontInfo(qfont).family().toStdString(), qfont.family().toStdString());
+        } else {
+            EXPECT_EQ(qfont.family().toStdString(), c.name);
+        }
+        // Asked again, the same answer.
+        EXPECT_EQ(ToQFont(font).family(), qfont.family());
+    }
+    TFont bold;
+    bold.Style = fsBold;
+    EXPECT_EQ(ToQFont(bold).family(), ToQFont(TFont {}).family());
+    EXPECT_TRUE(ToQFont(bold).bold());
 }
 
 TEST(Canvas, FillRectFillsExactlyTheRectangleRightAndBottomExcluded)
