@@ -6,8 +6,9 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -85,24 +86,21 @@ struct Layout {
     std::uint64_t stride = 0;
 };
 
-Layout ReadLayout(const unsigned char* data, std::size_t size)
+// What a bitmap's header says about its pixels. data[0, size) holds the
+// header at header_at, its colour table and its rows; offset_field is the
+// file header's offset of the rows (0: just after the colour table). An icon's
+// picture gives twice its height, as the transparency mask of one bit a pixel
+// follows its colour rows; rows is then its own height.
+Layout ReadHeader(const unsigned char* data, std::size_t size, std::size_t header_at, std::uint32_t offset_field, bool icon)
 {
-    // A stream that ends inside a structure is a read error whatever its
-    // first bytes say, so the length is checked before the signature.
-    if (size < kFileHeaderSize)
+    if (size < header_at + 4)
         ThrowReadError();
-    if (data[0] != 'B' || data[1] != 'M')
-        ThrowInvalid();
-    const std::uint32_t offset_field = U32(data + 10);
-
-    if (size < kFileHeaderSize + 4)
-        ThrowReadError();
-    const unsigned char* header = data + kFileHeaderSize;
+    const unsigned char* header = data + header_at;
     const std::uint32_t header_size = U32(header);
     if (header_size != kCoreHeaderSize && header_size != kInfoHeaderSize
         && header_size != kV4HeaderSize && header_size != kV5HeaderSize)
         ThrowInvalid();
-    if (size - kFileHeaderSize < header_size)
+    if (size - header_at < header_size)
         ThrowReadError();
 
     Layout layout;
@@ -125,6 +123,8 @@ Layout ReadLayout(const unsigned char* data, std::size_t size)
         colours_used = U32(header + 32);
     }
 
+    if (icon)
+        layout.rows /= 2;
     if (layout.width <= 0 || layout.rows == 0 || planes != 1)
         ThrowInvalid();
     const int bits = layout.bits;
@@ -135,7 +135,7 @@ Layout ReadLayout(const unsigned char* data, std::size_t size)
     if (layout.compression != kBiRgb && !(layout.compression == kBiBitfields && (bits == 16 || bits == 32)))
         ThrowInvalid();
 
-    std::size_t headers_end = kFileHeaderSize + header_size;
+    std::size_t headers_end = header_at + header_size;
     if (layout.compression == kBiBitfields) {
         const unsigned char* masks = header + kInfoHeaderSize;
         if (header_size == kInfoHeaderSize) {
@@ -174,11 +174,23 @@ Layout ReadLayout(const unsigned char* data, std::size_t size)
     // compared by division so that a claimed size is never multiplied out.
     layout.stride = ((static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
     const std::uint64_t available = size - layout.pixel_offset;
-    if (static_cast<std::uint64_t>(layout.rows) > available / layout.stride)
+    const std::uint64_t mask_stride = icon ? (static_cast<std::uint64_t>(layout.width) + 31) / 32 * 4 : 0;
+    if (static_cast<std::uint64_t>(layout.rows) > available / (layout.stride + mask_stride))
         ThrowReadError();
     if (layout.width > INT_MAX || layout.rows > INT_MAX)
         ThrowInvalid();
     return layout;
+}
+
+Layout ReadLayout(const unsigned char* data, std::size_t size)
+{
+    // A stream that ends inside a structure is a read error whatever its
+    // first bytes say, so the length is checked before the signature.
+    if (size < kFileHeaderSize)
+        ThrowReadError();
+    if (data[0] != 'B' || data[1] != 'M')
+        ThrowInvalid();
+    return ReadHeader(data, size, kFileHeaderSize, U32(data + 10), false);
 }
 
 void DecodeRow(const Layout& layout, const unsigned char* row, const std::array<QRgb, 256>& palette,
@@ -218,14 +230,8 @@ void DecodeRow(const Layout& layout, const unsigned char* row, const std::array<
     }
 }
 
-} // namespace
-
-QImage DecodeBmp(const unsigned char* data, std::size_t size)
+QImage DecodePixels(const unsigned char* data, const Layout& layout)
 {
-    if (size == 0)
-        return QImage();
-    const Layout layout = ReadLayout(data, size);
-
     // Indices past the end of a short colour table show black.
     std::array<QRgb, 256> palette;
     palette.fill(qRgb(0, 0, 0));
@@ -248,6 +254,59 @@ QImage DecodeBmp(const unsigned char* data, std::size_t size)
     return image;
 }
 
+constexpr std::size_t kIconDirSize = 6;
+constexpr std::size_t kIconEntrySize = 16;
+
+} // namespace
+
+QImage DecodeBmp(const unsigned char* data, std::size_t size)
+{
+    if (size == 0)
+        return QImage();
+    return DecodePixels(data, ReadLayout(data, size));
+}
+
+QImage DecodeIcon(const unsigned char* data, std::size_t size)
+{
+    if (size < kIconDirSize)
+        ThrowReadError();
+    const std::uint16_t count = U16(data + 4);
+    if (U16(data) != 0 || U16(data + 2) != 1 || count == 0)
+        ThrowInvalid();
+    if ((size - kIconDirSize) / kIconEntrySize < count)
+        ThrowReadError();
+    // The picture made for 32 x 32, else the first.
+    const unsigned char* entry = data + kIconDirSize;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const unsigned char* e = data + kIconDirSize + i * kIconEntrySize;
+        if (e[0] == 32 && e[1] == 32) {
+            entry = e;
+            break;
+        }
+    }
+    const std::uint32_t bytes = U32(entry + 8);
+    const std::uint32_t offset = U32(entry + 12);
+    if (offset > size || bytes > size - offset)
+        ThrowReadError();
+    const unsigned char* picture = data + offset;
+    // Pictures kept in another format (PNG) are not read here.
+    const Layout layout = ReadHeader(picture, bytes, 0, 0, true);
+    if (layout.compression != kBiRgb)
+        ThrowInvalid();
+
+    QImage image = DecodePixels(picture, layout).convertToFormat(QImage::Format_ARGB32);
+    const std::uint64_t mask_stride = (static_cast<std::uint64_t>(layout.width) + 31) / 32 * 4;
+    const unsigned char* mask = picture + layout.pixel_offset + layout.rows * layout.stride;
+    for (int r = 0; r < image.height(); ++r) {
+        const unsigned char* row = mask + static_cast<std::uint64_t>(r) * mask_stride;
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(layout.top_down ? r : image.height() - 1 - r));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x / 8] & (0x80 >> (x % 8)))
+                out[x] = 0; // a set mask bit lets the background through
+    }
+    return image;
+}
+
 QImage ReadBmpFile(const std::string& path)
 {
     const std::string open_error = std::string(kBmpOpenErrorPrefix) + path + kBmpOpenErrorSuffix;
@@ -255,17 +314,19 @@ QImage ReadBmpFile(const std::string& path)
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         throw EFOpenError(open_error);
-    std::ifstream in(path, std::ios::binary);
+    // Read with the C library: a file stream would first set up the stream
+    // library's locale, which costs a program's start-up more than the read.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in)
         throw EFOpenError(open_error);
 
     std::vector<unsigned char> bytes;
-    std::array<char, 65536> buffer;
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
-        bytes.insert(bytes.end(), buffer.data(), buffer.data() + in.gcount());
-    if (in.bad())
+    std::array<unsigned char, 65536> buffer;
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
+        bytes.insert(bytes.end(), buffer.data(), buffer.data() + got);
+    if (std::ferror(in.get()))
         ThrowReadError();
-    in.close();
     return DecodeBmp(bytes.data(), bytes.size());
 }
 
@@ -309,6 +370,69 @@ std::vector<unsigned char> EncodeBmp24(const QImage& image)
         }
         for (std::uint32_t pad = width * 3; pad < stride; ++pad)
             out.push_back(0);
+    }
+    return out;
+}
+
+std::vector<unsigned char> EncodeIcon16(const QImage& image)
+{
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() > 16 || image.width() > 256
+        || image.height() > 256 || image.isNull())
+        return {};
+    const std::uint32_t width = static_cast<std::uint32_t>(image.width());
+    const std::uint32_t height = static_cast<std::uint32_t>(image.height());
+    const std::uint32_t stride = (width * 4 + 31) / 32 * 4;
+    const std::uint32_t mask_stride = (width + 31) / 32 * 4;
+    const std::uint32_t picture_bytes = kInfoHeaderSize + 16 * 4 + (stride + mask_stride) * height;
+    const QList<QRgb> table = image.colorTable();
+
+    std::vector<unsigned char> out;
+    Put16(out, 0);
+    Put16(out, 1); // an icon
+    Put16(out, 1); // one picture
+    out.push_back(static_cast<unsigned char>(width & 0xFF)); // 256 is written 0
+    out.push_back(static_cast<unsigned char>(height & 0xFF));
+    out.push_back(16);
+    out.push_back(0);
+    Put16(out, 1);
+    Put16(out, 4);
+    Put32(out, picture_bytes);
+    Put32(out, static_cast<std::uint32_t>(kIconDirSize + kIconEntrySize));
+
+    Put32(out, kInfoHeaderSize);
+    Put32(out, width);
+    Put32(out, height * 2);
+    Put16(out, 1);
+    Put16(out, 4);
+    Put32(out, kBiRgb);
+    Put32(out, (stride + mask_stride) * height);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int i = 0; i < 16; ++i) {
+        const QRgb c = i < table.size() ? table[i] : qRgb(0, 0, 0);
+        const bool clear = qAlpha(c) < 128;
+        out.push_back(static_cast<unsigned char>(clear ? 0 : qBlue(c)));
+        out.push_back(static_cast<unsigned char>(clear ? 0 : qGreen(c)));
+        out.push_back(static_cast<unsigned char>(clear ? 0 : qRed(c)));
+        out.push_back(0);
+    }
+    auto transparent = [&](int index) { return index < table.size() && qAlpha(table[index]) < 128; };
+    for (std::uint32_t r = 0; r < height; ++r) {
+        const uchar* line = image.constScanLine(static_cast<int>(height - 1 - r));
+        std::vector<unsigned char> row(stride, 0);
+        for (std::uint32_t x = 0; x < width; ++x)
+            row[x / 2] |= static_cast<unsigned char>((line[x] & 0x0F) << (x % 2 ? 0 : 4));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    for (std::uint32_t r = 0; r < height; ++r) {
+        const uchar* line = image.constScanLine(static_cast<int>(height - 1 - r));
+        std::vector<unsigned char> row(mask_stride, 0);
+        for (std::uint32_t x = 0; x < width; ++x)
+            if (transparent(line[x]))
+                row[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
     }
     return out;
 }

@@ -27,6 +27,19 @@ QImage ReadBmpFile(const std::string& path);
 // for the pixels before the file is known to hold all of its rows.
 QImage DecodeBmp(const unsigned char* data, std::size_t size);
 
+// Decodes a Windows icon file held in memory into a QImage of Format_ARGB32:
+// its 32 x 32 picture, or its first. The picture's colours are read as a
+// bitmap's (the rules above); where its mask bit is set, the pixel is
+// transparent. Throws EInvalidGraphic when the file is not an icon or its
+// picture is not a bitmap (pictures stored as PNG are refused too), EReadError
+// when it ends before its directory, header or rows are complete.
+QImage DecodeIcon(const unsigned char* data, std::size_t size);
+
+// Encodes an image of at most 16 colours (Format_Indexed8) as a one-picture
+// icon of 4 bits a pixel; a colour whose alpha is below 128 is transparent.
+// Any other image gives no bytes.
+std::vector<unsigned char> EncodeIcon16(const QImage& image);
+
 // Encodes an image as a 24-bit bottom-up BMP with a BITMAPINFOHEADER (used by the tile-sheet tool and tests).
 // A null image gives no bytes, which reads back as the empty bitmap.
 std::vector<unsigned char> EncodeBmp24(const QImage& image);

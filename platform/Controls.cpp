@@ -1,6 +1,8 @@
 #include "platform/Controls.h"
 
 #include "platform/Application.h"
+#include "platform/BmpFile.h"
+#include "platform/Exception.h"
 #include "platform/QtAccess.h"
 
 #include <QApplication>
@@ -797,12 +799,19 @@ void TForm::SetScaled(bool)
 
 void TForm::SetIcon(const std::string& resource_name)
 {
-    const QString path = QStringLiteral(":/") + QString::fromStdString(resource_name);
-    if (!QFile::exists(path))
+    // The resource is a Windows icon, read by our own reader: Qt's image
+    // reader would load every image plugin it has to learn who reads it.
+    QFile file(QStringLiteral(":/") + QString::fromStdString(resource_name));
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    // Named without a suffix, the resource would send Qt through its MIME
-    // database to learn the format; it is always a PNG.
-    const QIcon icon(QPixmap::fromImage(QImage(path, "PNG")));
+    const QByteArray bytes = file.readAll();
+    QImage image;
+    try {
+        image = DecodeIcon(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    } catch (const Exception&) {
+        return; // a window without its icon still works
+    }
+    const QIcon icon(QPixmap::fromImage(image));
     Widget()->setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 }

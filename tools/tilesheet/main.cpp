@@ -1,5 +1,7 @@
-// tilesheet PAI_BMP ICON_PNG: draws the default tile sheet as a 24-bit BMP
-// and the program's icon as a 16-colour PNG. Run at build time.
+// tilesheet PAI_BMP ICON_ICO ICON_PNG: draws the default tile sheet as a 24-bit
+// BMP and the program's 16-colour icon twice: as a Windows icon, which the
+// program holds as its resource, and as a PNG for the desktop's menus. Run at
+// build time.
 #include "platform/BmpFile.h"
 #include "tools/tilesheet/TileArt.h"
 
@@ -8,27 +10,39 @@
 #include <exception>
 #include <fstream>
 
+namespace {
+
+bool WriteFile(const char* path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (bytes.empty() || !out) {
+        std::fprintf(stderr, "tilesheet: cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tilesheet PAI_BMP ICON_PNG\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tilesheet PAI_BMP ICON_ICO ICON_PNG\n");
         return 2;
     }
     QGuiApplication application(argc, argv);
     try {
-        const std::vector<unsigned char> sheet = EncodeBmp24(TileArt::DrawSheet());
-        std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(sheet.data()), static_cast<std::streamsize>(sheet.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "tilesheet: cannot write %s\n", argv[1]);
+        if (!WriteFile(argv[1], EncodeBmp24(TileArt::DrawSheet())))
             return 1;
-        }
         QImage icon = TileArt::DrawIcon();
+        if (!WriteFile(argv[2], EncodeIcon16(icon)))
+            return 1;
         icon.setDotsPerMeterX(3780);
         icon.setDotsPerMeterY(3780);
-        if (!icon.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-            std::fprintf(stderr, "tilesheet: cannot write %s\n", argv[2]);
+        if (!icon.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+            std::fprintf(stderr, "tilesheet: cannot write %s\n", argv[3]);
             return 1;
         }
     } catch (const std::exception& e) {
