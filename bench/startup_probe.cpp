@@ -101,6 +101,9 @@ Sample Measure(Display* display, const std::string& program, int x, int y, unsig
             pid = -1;
             break;
         }
+        // The X server answers the program and this probe in one thread:
+        // reading without a pause would slow the program's own requests.
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     if (pid > 0) {
         // Memory still grows a little after the first paint (the idle event
@@ -154,9 +157,16 @@ int main(int argc, char** argv)
         std::printf("%s: first paint median %.1f ms (min %.1f, max %.1f), peak RSS median %.0f kB, %d runs\n",
             programs[i].c_str(), Median(ms[i]), *std::min_element(ms[i].begin(), ms[i].end()),
             *std::max_element(ms[i].begin(), ms[i].end()), Median(kb[i]), runs);
-    for (std::size_t i = 1; i < programs.size(); ++i)
-        std::printf("ratio %s / %s: first paint %.2f x, peak RSS %.2f x\n", programs[0].c_str(), programs[i].c_str(),
-            Median(ms[0]) / Median(ms[i]), Median(kb[0]) / Median(kb[i]));
+    // The machine's speed may drift during a long run; the programs take
+    // turns, so the ratio within each round is also given, as its median.
+    for (std::size_t i = 1; i < programs.size(); ++i) {
+        std::vector<double> paired;
+        for (int r = 0; r < runs; ++r)
+            paired.push_back(ms[0][r] / ms[i][r]);
+        std::printf("ratio %s / %s: first paint %.2f x (median of the rounds' ratios %.2f x), peak RSS %.2f x\n",
+            programs[0].c_str(), programs[i].c_str(), Median(ms[0]) / Median(ms[i]), Median(paired),
+            Median(kb[0]) / Median(kb[i]));
+    }
     XCloseDisplay(display);
     return 0;
 }

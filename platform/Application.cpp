@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
+
+#ifdef TORVANEL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -61,7 +66,17 @@ TApplication::TApplication(int& argc, char** argv)
         qputenv("QT_SCALE_FACTOR", "1");
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
         qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+#ifdef TORVANEL_HAVE_FONTCONFIG
+        // The first text a window measures needs the font configuration,
+        // which takes as long to read as the connection to the display takes
+        // to make: read it on a second thread meanwhile. It is ready, and the
+        // thread gone, before the first window exists.
+        std::thread font_configuration([] { FcInit(); });
         m_impl->app = std::make_unique<QApplication>(argc, argv);
+        font_configuration.join();
+#else
+        m_impl->app = std::make_unique<QApplication>(argc, argv);
+#endif
     }
     m_title = ProgramTitle();
     Application = this;
