@@ -71,7 +71,7 @@ TApplication::TApplication(int& argc, char** argv)
         // which takes as long to read as the connection to the display takes
         // to make: read it on a second thread meanwhile. It is ready, and the
         // thread gone, before the first window exists.
-        std::thread font_configuration([] { FcInit(); });
+        std::jthread font_configuration([] { FcInit(); });
         m_impl->app = std::make_unique<QApplication>(argc, argv);
         font_configuration.join();
 #else
