@@ -11,9 +11,7 @@ namespace {
 
 constexpr int kParts = 4; // three suits, then the honours
 constexpr int kHonourPart = 3;
-constexpr TileIndex kFirstHonour = 27;
 constexpr int kHonourKinds = kTileKinds - kFirstHonour;
-constexpr TileIndex kOrphans[] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
 
 // The five flags of the four parts side by side in one word, part p's at bits
 // 5p..5p+4, so that "every part has flag f" or "exactly one part has it" is a
@@ -172,7 +170,7 @@ std::uint64_t ThirteenOrphansWaits(const Parts& parts, const TileCounts& tiles, 
         return 0;
     std::uint64_t all = 0;
     std::uint64_t missing = 0;
-    for (TileIndex k : kOrphans) {
+    for (TileIndex k : kOrphanKinds) {
         all |= std::uint64_t { 1 } << k;
         if (CountLess(tiles, less, k) == 0)
             missing |= std::uint64_t { 1 } << k;
@@ -277,7 +275,7 @@ bool IsCompleteFast(const TileCounts& fourteen)
     // kind missing: one of them is doubled.
     if (parts.With(kFactOrphansOnly) != kEachPart)
         return false;
-    return std::all_of(std::begin(kOrphans), std::end(kOrphans),
+    return std::all_of(std::begin(kOrphanKinds), std::end(kOrphanKinds),
         [&](TileIndex k) { return fourteen[static_cast<std::size_t>(k)] > 0; });
 }
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char kSuitLetters[4] = { 'm', 'p', 's', 'z' };
-
 int SuitOfLetter(char c)
 {
     switch (c) {

@@ -16,6 +16,16 @@ inline constexpr TileIndex NoTile = 34;
 // 14 tiles; working copies inside the winning-hand test may go negative.
 using TileCounts = std::array<std::int32_t, kTileKinds>;
 
+// The first honour: 27..33 are East, South, West, North, White, Green, Red.
+inline constexpr TileIndex kFirstHonour = 27;
+
+// The thirteen kinds of the thirteen-orphans form: the terminals (ranks 1 and
+// 9 of each suit) and the seven honours, ascending.
+inline constexpr std::array<TileIndex, 13> kOrphanKinds = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
+
+// The letter that closes a group of each suit in mpsz text: index / 9.
+inline constexpr std::array<char, 4> kSuitLetters = { 'm', 'p', 's', 'z' };
+
 inline constexpr int kMaxTilesInHand = 14;
 inline constexpr int kMaxCopies = 4;
 

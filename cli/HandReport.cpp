@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr char kSuitLetters[4] = { 'm', 'p', 's', 'z' };
-
 void AppendTile(std::string& out, TileIndex k)
 {
     out += static_cast<char>('1' + k % 9);
