@@ -2,13 +2,17 @@
 
 #include "platform/Exception.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +22,12 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kV4HeaderSize = 108;
 constexpr std::uint32_t kV5HeaderSize = 124;
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
+// The longest run of headers a file can start with: the file header, the V5
+// header and a full table of 256 colours (masks and a table never meet).
+constexpr std::size_t kLongestHeaders = kFileHeaderSize + kV5HeaderSize + 256 * 4;
 
 [[noreturn]] void ThrowInvalid() { throw EInvalidGraphic(kBmpInvalidMessage); }
 [[noreturn]] void ThrowReadError() { throw EReadError(kBmpReadErrorMessage); }
@@ -72,6 +81,104 @@ private:
     std::uint64_t m_max = 0;
 };
 
+// Where the decoder takes a file's bytes from: memory, or the file itself,
+// read in parts. Every read lies inside Size(); the decoder checks that first.
+class Source {
+public:
+    explicit Source(std::uint64_t size)
+        : m_size(size)
+    {
+    }
+    virtual ~Source() = default;
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    std::uint64_t Size() const { return m_size; }
+    virtual void Read(std::uint64_t offset, unsigned char* out, std::size_t n) = 0;
+
+private:
+    std::uint64_t m_size;
+};
+
+class MemorySource final : public Source {
+public:
+    MemorySource(const unsigned char* data, std::size_t size)
+        : Source(size)
+        , m_data(data)
+    {
+    }
+    void Read(std::uint64_t offset, unsigned char* out, std::size_t n) override
+    {
+        if (n != 0)
+            std::memcpy(out, m_data + offset, n);
+    }
+
+private:
+    const unsigned char* m_data;
+};
+
+// A plain file opened for reading; it is closed with the source.
+class FileSource final : public Source {
+public:
+    FileSource(int fd, std::uint64_t size)
+        : Source(size)
+        , m_fd(fd)
+    {
+    }
+    ~FileSource() override { ::close(m_fd); }
+
+    void Read(std::uint64_t offset, unsigned char* out, std::size_t n) override
+    {
+        while (n > 0) {
+            const ssize_t got = ::pread(m_fd, out, n, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                ThrowReadError(); // a failed read, or a file that has shrunk since it was opened
+            out += got;
+            offset += static_cast<std::uint64_t>(got);
+            n -= static_cast<std::size_t>(got);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// Hands out the bytes of [begin, end) of a source one at a time, a block at a
+// time from the source. Taking a byte past end is a read error.
+class ByteStream {
+public:
+    ByteStream(Source& source, std::uint64_t begin, std::uint64_t end)
+        : m_source(source)
+        , m_next(begin)
+        , m_end(end)
+    {
+    }
+
+    unsigned char Next()
+    {
+        if (m_at == m_filled) {
+            if (m_next >= m_end)
+                ThrowReadError();
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(m_buffer.size(), m_end - m_next));
+            m_source.Read(m_next, m_buffer.data(), n);
+            m_next += n;
+            m_filled = n;
+            m_at = 0;
+        }
+        return m_buffer[m_at++];
+    }
+
+private:
+    Source& m_source;
+    std::uint64_t m_next;
+    std::uint64_t m_end;
+    std::array<unsigned char, 65536> m_buffer {};
+    std::size_t m_filled = 0;
+    std::size_t m_at = 0;
+};
+
 struct Layout {
     std::int64_t width = 0;
     std::int64_t rows = 0;
@@ -86,12 +193,15 @@ struct Layout {
     std::uint64_t stride = 0;
 };
 
-// What a bitmap's header says about its pixels. data[0, size) holds the
-// header at header_at, its colour table and its rows; offset_field is the
-// file header's offset of the rows (0: just after the colour table). An icon's
-// picture gives twice its height, as the transparency mask of one bit a pixel
-// follows its colour rows; rows is then its own height.
-Layout ReadHeader(const unsigned char* data, std::size_t size, std::size_t header_at, std::uint32_t offset_field, bool icon)
+bool RunLength(std::uint32_t compression) { return compression == kBiRle8 || compression == kBiRle4; }
+
+// What a bitmap's header says about its pixels. The file is size bytes long;
+// data holds its first min(size, kLongestHeaders) bytes at least, which is all
+// that is read here: the header at header_at and its colour table. offset_field
+// is the file header's offset of the rows (0: just after the colour table). An
+// icon's picture gives twice its height, as the transparency mask of one bit a
+// pixel follows its colour rows; rows is then its own height.
+Layout ReadHeader(const unsigned char* data, std::uint64_t size, std::size_t header_at, std::uint32_t offset_field, bool icon)
 {
     if (size < header_at + 4)
         ThrowReadError();
@@ -132,7 +242,10 @@ Layout ReadHeader(const unsigned char* data, std::size_t size, std::size_t heade
     const bool known_bits = bits == 1 || bits == 4 || bits == 8 || bits == 24 || (!core && (bits == 16 || bits == 32));
     if (!known_bits)
         ThrowInvalid();
-    if (layout.compression != kBiRgb && !(layout.compression == kBiBitfields && (bits == 16 || bits == 32)))
+    const bool masks_fit = layout.compression == kBiBitfields && (bits == 16 || bits == 32);
+    // Run-length rows run from the bottom up: a top-down picture cannot have them.
+    const bool runs_fit = !layout.top_down && ((layout.compression == kBiRle8 && bits == 8) || (layout.compression == kBiRle4 && bits == 4));
+    if (layout.compression != kBiRgb && !masks_fit && !runs_fit)
         ThrowInvalid();
 
     std::size_t headers_end = header_at + header_size;
@@ -172,17 +285,19 @@ Layout ReadHeader(const unsigned char* data, std::size_t size, std::size_t heade
 
     // Each factor is below 2^36, so the stride cannot overflow; the total is
     // compared by division so that a claimed size is never multiplied out.
+    // Run-length rows have no size of their own: their data ends where the
+    // end of bitmap stands.
     layout.stride = ((static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
     const std::uint64_t available = size - layout.pixel_offset;
     const std::uint64_t mask_stride = icon ? (static_cast<std::uint64_t>(layout.width) + 31) / 32 * 4 : 0;
-    if (static_cast<std::uint64_t>(layout.rows) > available / (layout.stride + mask_stride))
+    if (!RunLength(layout.compression) && static_cast<std::uint64_t>(layout.rows) > available / (layout.stride + mask_stride))
         ThrowReadError();
     if (layout.width > INT_MAX || layout.rows > INT_MAX)
         ThrowInvalid();
     return layout;
 }
 
-Layout ReadLayout(const unsigned char* data, std::size_t size)
+Layout ReadLayout(const unsigned char* data, std::uint64_t size)
 {
     // A stream that ends inside a structure is a read error whatever its
     // first bytes say, so the length is checked before the signature.
@@ -193,28 +308,53 @@ Layout ReadLayout(const unsigned char* data, std::size_t size)
     return ReadHeader(data, size, kFileHeaderSize, U32(data + 10), false);
 }
 
-void DecodeRow(const Layout& layout, const unsigned char* row, const std::array<QRgb, 256>& palette,
+using Palette = std::array<QRgb, 256>;
+
+Palette ReadPalette(const unsigned char* data, const Layout& layout)
+{
+    // Indices past the end of a short colour table show black.
+    Palette palette;
+    palette.fill(qRgb(0, 0, 0));
+    for (std::size_t i = 0; i < layout.table_entries; ++i) {
+        const unsigned char* entry = data + layout.table_offset + i * layout.table_entry_size;
+        palette[i] = qRgb(entry[2], entry[1], entry[0]);
+    }
+    return palette;
+}
+
+// The picture made for the kept part: at most keep's size, the file's picture
+// cut at its right and bottom edges. Memory for it is the one thing allocated.
+QImage KeptImage(const Layout& layout, QSize keep)
+{
+    const int width = static_cast<int>(std::min<std::int64_t>(layout.width, std::max(keep.width(), 1)));
+    const int rows = static_cast<int>(std::min<std::int64_t>(layout.rows, std::max(keep.height(), 1)));
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
+
+// Decodes the first `width` pixels of one uncompressed row.
+void DecodeRow(int bits, int width, const unsigned char* row, const Palette& palette,
     const std::array<Channel, 3>& channels, QRgb* out)
 {
-    const std::int64_t width = layout.width;
-    switch (layout.bits) {
+    switch (bits) {
     case 1:
     case 4:
     case 8: {
-        const int bits = layout.bits;
         const int per_byte = 8 / bits;
         const unsigned mask = (1u << bits) - 1;
-        for (std::int64_t x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const unsigned byte = row[x / per_byte];
-            const int shift = 8 - bits * static_cast<int>(x % per_byte + 1);
+            const int shift = 8 - bits * (x % per_byte + 1);
             out[x] = palette[(byte >> shift) & mask];
         }
         break;
     }
     case 16:
     case 32: {
-        const bool wide = layout.bits == 32;
-        for (std::int64_t x = 0; x < width; ++x) {
+        const bool wide = bits == 32;
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = wide ? U32(row + 4 * x) : U16(row + 2 * x);
             out[x] = qRgb(static_cast<int>(channels[0].Of(pixel)), static_cast<int>(channels[1].Of(pixel)),
                 static_cast<int>(channels[2].Of(pixel)));
@@ -222,7 +362,7 @@ void DecodeRow(const Layout& layout, const unsigned char* row, const std::array<
         break;
     }
     case 24:
-        for (std::int64_t x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const unsigned char* p = row + 3 * x;
             out[x] = qRgb(p[2], p[1], p[0]);
         }
@@ -230,28 +370,114 @@ void DecodeRow(const Layout& layout, const unsigned char* row, const std::array<
     }
 }
 
-QImage DecodePixels(const unsigned char* data, const Layout& layout)
+// Uncompressed rows: only the kept ones are read, each only as far as its
+// kept pixels reach. ReadHeader has made sure the file holds every row.
+QImage DecodePlainRows(Source& source, const Layout& layout, const Palette& palette, QSize keep)
 {
-    // Indices past the end of a short colour table show black.
-    std::array<QRgb, 256> palette;
-    palette.fill(qRgb(0, 0, 0));
-    for (std::size_t i = 0; i < layout.table_entries; ++i) {
-        const unsigned char* entry = data + layout.table_offset + i * layout.table_entry_size;
-        palette[i] = qRgb(entry[2], entry[1], entry[0]);
-    }
     const std::array<Channel, 3> channels = { Channel(layout.masks[0]), Channel(layout.masks[1]), Channel(layout.masks[2]) };
-
-    const int width = static_cast<int>(layout.width);
-    const int rows = static_cast<int>(layout.rows);
-    QImage image(width, rows, QImage::Format_RGB32);
-    if (image.isNull())
-        ThrowInvalid();
-    for (int r = 0; r < rows; ++r) {
-        const unsigned char* row = data + layout.pixel_offset + static_cast<std::uint64_t>(r) * layout.stride;
-        const int y = layout.top_down ? r : rows - 1 - r;
-        DecodeRow(layout, row, palette, channels, reinterpret_cast<QRgb*>(image.scanLine(y)));
+    QImage image = KeptImage(layout, keep);
+    const int width = image.width();
+    const std::size_t row_bytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(layout.bits) + 7) / 8;
+    std::vector<unsigned char> row(row_bytes);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint64_t r = layout.top_down ? static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(layout.rows - 1 - y);
+        source.Read(layout.pixel_offset + r * layout.stride, row.data(), row_bytes);
+        DecodeRow(layout.bits, width, row.data(), palette, channels, reinterpret_cast<QRgb*>(image.scanLine(y)));
     }
     return image;
+}
+
+// Run-length encoded rows (RLE8, RLE4), bottom-up: the data is read through
+// to its end of bitmap, and only pixels inside the kept part are stored.
+QImage DecodeRunLengthRows(Source& source, const Layout& layout, const Palette& palette, QSize keep)
+{
+    QImage image = KeptImage(layout, keep);
+    image.fill(palette[0]); // what no run sets
+    const std::int64_t kept_width = image.width();
+    const std::int64_t kept_rows = image.height();
+    const bool four_bits = layout.compression == kBiRle4;
+    ByteStream in(source, layout.pixel_offset, source.Size());
+
+    std::int64_t x = 0;
+    std::int64_t r = 0; // the file's row: 0 is the picture's bottom row
+    // The kept row that file row r fills, or null.
+    auto kept_line = [&]() -> QRgb* {
+        const std::int64_t y = layout.rows - 1 - r;
+        if (r >= layout.rows || y >= kept_rows)
+            return nullptr;
+        return reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    };
+
+    for (;;) {
+        const unsigned count = in.Next();
+        const unsigned value = in.Next();
+        if (count > 0) {
+            // An encoded run: count pixels of one index, or of two alternating.
+            if (QRgb* line = kept_line()) {
+                const std::int64_t end = std::min<std::int64_t>(x + count, kept_width);
+                for (std::int64_t i = x; i < end; ++i)
+                    line[i] = palette[four_bits ? ((i - x) % 2 == 0 ? value >> 4 : value & 0x0F) : value];
+            }
+            x += count;
+            continue;
+        }
+        switch (value) {
+        case 0: // end of line
+            x = 0;
+            ++r;
+            break;
+        case 1: // end of bitmap
+            return image;
+        case 2: { // delta: right and up
+            const unsigned dx = in.Next();
+            const unsigned dy = in.Next();
+            x += dx;
+            r += dy;
+            break;
+        }
+        default: { // an absolute run of `value` pixels, padded to a whole word
+            const unsigned n = value;
+            const unsigned bytes = four_bits ? (n + 1) / 2 : n;
+            QRgb* line = kept_line();
+            unsigned byte = 0;
+            for (unsigned i = 0; i < n; ++i) {
+                unsigned index = 0;
+                if (four_bits) {
+                    if (i % 2 == 0)
+                        byte = in.Next();
+                    index = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+                } else {
+                    index = in.Next();
+                }
+                if (line && x + i < kept_width)
+                    line[x + i] = palette[index];
+            }
+            if (bytes % 2 != 0)
+                in.Next();
+            x += n;
+            break;
+        }
+        }
+    }
+}
+
+QImage DecodeRows(Source& source, const unsigned char* headers, const Layout& layout, QSize keep)
+{
+    const Palette palette = ReadPalette(headers, layout);
+    if (RunLength(layout.compression))
+        return DecodeRunLengthRows(source, layout, palette, keep);
+    return DecodePlainRows(source, layout, palette, keep);
+}
+
+// The headers are read and checked first; rows only after them.
+QImage Decode(Source& source, QSize keep)
+{
+    if (source.Size() == 0)
+        return QImage();
+    std::array<unsigned char, kLongestHeaders> headers {};
+    source.Read(0, headers.data(), static_cast<std::size_t>(std::min<std::uint64_t>(source.Size(), headers.size())));
+    const Layout layout = ReadLayout(headers.data(), source.Size());
+    return DecodeRows(source, headers.data(), layout, keep);
 }
 
 constexpr std::size_t kIconDirSize = 6;
@@ -259,11 +485,10 @@ constexpr std::size_t kIconEntrySize = 16;
 
 } // namespace
 
-QImage DecodeBmp(const unsigned char* data, std::size_t size)
+QImage DecodeBmp(const unsigned char* data, std::size_t size, QSize keep)
 {
-    if (size == 0)
-        return QImage();
-    return DecodePixels(data, ReadLayout(data, size));
+    MemorySource source(data, size);
+    return Decode(source, keep);
 }
 
 QImage DecodeIcon(const unsigned char* data, std::size_t size)
@@ -294,7 +519,9 @@ QImage DecodeIcon(const unsigned char* data, std::size_t size)
     if (layout.compression != kBiRgb)
         ThrowInvalid();
 
-    QImage image = DecodePixels(picture, layout).convertToFormat(QImage::Format_ARGB32);
+    MemorySource source(picture, bytes);
+    const QSize whole(static_cast<int>(layout.width), static_cast<int>(layout.rows));
+    QImage image = DecodeRows(source, picture, layout, whole).convertToFormat(QImage::Format_ARGB32);
     const std::uint64_t mask_stride = (static_cast<std::uint64_t>(layout.width) + 31) / 32 * 4;
     const unsigned char* mask = picture + layout.pixel_offset + layout.rows * layout.stride;
     for (int r = 0; r < image.height(); ++r) {
@@ -307,27 +534,26 @@ QImage DecodeIcon(const unsigned char* data, std::size_t size)
     return image;
 }
 
-QImage ReadBmpFile(const std::string& path)
+QImage ReadBmpFile(const std::string& path, QSize keep)
 {
     const std::string open_error = std::string(kBmpOpenErrorPrefix) + path + kBmpOpenErrorSuffix;
-    // A folder opens as a stream on this system but holds no file to read.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    // Only a plain file is a bitmap file. A folder, a device, a pipe or a
+    // socket is refused before it is opened (opening a pipe waits for a
+    // writer), and once more on what was opened, in case the name has
+    // changed hands in between; opening does not wait on either.
+    struct stat named { };
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
         throw EFOpenError(open_error);
-    // Read with the C library: a file stream would first set up the stream
-    // library's locale, which costs a program's start-up more than the read.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         throw EFOpenError(open_error);
-
-    std::vector<unsigned char> bytes;
-    std::array<unsigned char, 65536> buffer;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
-        bytes.insert(bytes.end(), buffer.data(), buffer.data() + got);
-    if (std::ferror(in.get()))
-        ThrowReadError();
-    return DecodeBmp(bytes.data(), bytes.size());
+    struct stat opened { };
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(open_error);
+    }
+    FileSource source(fd, static_cast<std::uint64_t>(opened.st_size));
+    return Decode(source, keep);
 }
 
 std::vector<unsigned char> EncodeBmp24(const QImage& image)

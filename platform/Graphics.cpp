@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -306,7 +307,8 @@ TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& path)
 {
-    QImage image = ReadBmpFile(path);
+    const TSize kept = m_kept ? m_kept() : TSize { INT_MAX, INT_MAX };
+    QImage image = ReadBmpFile(path, QSize(kept.cx, kept.cy));
     if (!image.isNull() && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     auto bitmap = std::make_unique<TBitmap>();
@@ -330,6 +332,8 @@ void TPicture::Assign(const TPicture* source)
     }
     Changed();
 }
+
+void TPicture::SetKeptSize(std::function<TSize()> kept) { m_kept = std::move(kept); }
 
 bool TPicture::Empty() const { return !m_bitmap; }
 

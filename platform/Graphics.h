@@ -85,8 +85,13 @@ public:
     // Reads a Windows bitmap file (UTF-8 path). On success the new bitmap
     // replaces the picture; on failure the picture is left as it was and
     // EFOpenError, EInvalidGraphic or EReadError is thrown. A file of zero
-    // bytes gives an empty bitmap and no error.
+    // bytes gives an empty bitmap and no error. Only the part of the file's
+    // picture that SetKeptSize names is read, from its top-left corner.
     void LoadFromFile(const std::string& path);
+    // How much of a picture LoadFromFile keeps, asked at each load: the image
+    // control that shows the picture keeps its own size, as it shows no more.
+    // Unset, a load keeps the whole picture.
+    void SetKeptSize(std::function<TSize()> kept);
     // Empties the picture when source is null, else copies source's bitmap.
     void Assign(const TPicture* source);
     bool Empty() const; // no graphic at all
@@ -97,6 +102,7 @@ private:
     void Changed();
     std::unique_ptr<TBitmap> m_bitmap;
     std::function<void()> m_on_change;
+    std::function<TSize()> m_kept;
 };
 
 // Copies the w x h block at (sx, sy) of src to (x, y) of dest. Source pixels

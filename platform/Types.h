@@ -25,6 +25,12 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
+struct TSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const TSize&) const = default;
+};
+
 // Right and Bottom are exclusive: Width = Right - Left.
 struct TRect {
     int Left = 0;

@@ -3,14 +3,21 @@
 #include "tests/platform/BmpTestFiles.h"
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +41,7 @@ std::string Difference(const QImage& actual, const QImage& expected)
     return "";
 }
 
-QImage Decode(const Bytes& bytes) { return DecodeBmp(bytes.data(), bytes.size()); }
+QImage Decode(const Bytes& bytes, QSize keep = BmpTest::kWhole) { return DecodeBmp(bytes.data(), bytes.size(), keep); }
 
 // ---- Supported layouts: each decodes to the reference picture.
 
@@ -205,8 +212,11 @@ const std::vector<BrokenCase>& Broken()
         { "ZeroBits", [] { return Patched16(Good8Bit(), BmpTest::kBitsField, 0); }, Outcome::Invalid },
         { "Core32Bits", [] { return BmpTest::Build(With(Info(32, 20), [](auto& s) { s.header_size = 12; })); }, Outcome::Invalid },
         { "Core16Bits", [] { return BmpTest::Build(With(Info(16, 8), [](auto& s) { s.header_size = 12; })); }, Outcome::Invalid },
-        { "Rle8Rows", [] { return Patched(Good8Bit(), BmpTest::kCompressionField, 1); }, Outcome::Invalid },
-        { "Rle4Rows", [] { return Patched(BmpTest::Build(Info(4, 16)), BmpTest::kCompressionField, 2); }, Outcome::Invalid },
+        { "Rle8On4Bits", [] { return Patched(BmpTest::Build(Info(4, 16)), BmpTest::kCompressionField, 1); }, Outcome::Invalid },
+        { "Rle4On8Bits", [] { return Patched(Good8Bit(), BmpTest::kCompressionField, 2); }, Outcome::Invalid },
+        { "Rle8On24Bits", [] { return Patched(BmpTest::Build(Info(24, 20)), BmpTest::kCompressionField, 1); }, Outcome::Invalid },
+        { "Rle8TopDown", [] { return Patched(Patched(Good8Bit(), BmpTest::kCompressionField, 1), BmpTest::kHeightField, static_cast<std::uint32_t>(-5)); }, Outcome::Invalid },
+        { "Rle4TopDown", [] { return Patched(Patched(BmpTest::Build(Info(4, 16)), BmpTest::kCompressionField, 2), BmpTest::kHeightField, static_cast<std::uint32_t>(-5)); }, Outcome::Invalid },
         { "JpegRows", [] { return Patched(BmpTest::Build(Info(24, 20)), BmpTest::kCompressionField, 4); }, Outcome::Invalid },
         { "MasksOn24Bits", [] { return Patched(BmpTest::Build(Info(24, 20)), BmpTest::kCompressionField, 3); }, Outcome::Invalid },
         { "MasksOn8Bits", [] { return Patched(Good8Bit(), BmpTest::kCompressionField, 3); }, Outcome::Invalid },
@@ -263,6 +273,243 @@ TEST(BmpDecode, EveryPrefixOfAGoodFileIsAReadError)
             EXPECT_THROW(Decode(prefix), EReadError) << "first " << size << " of " << file.size() << " bytes";
         }
     }
+}
+
+// ---- Run-length encoded rows: each file decodes to the pixels of the same
+// picture written uncompressed.
+
+// A picture of runs: stretches of three, so that runs are more than one pixel.
+BmpTest::FileLayout Runs(int bits, int colours, int width, int height)
+{
+    BmpTest::FileLayout layout = Info(bits, colours);
+    layout.width = width;
+    layout.height = height;
+    layout.index = [colours](int x, int y) { return (x / 3 + y) % colours; };
+    return layout;
+}
+
+// A picture mostly of index 0: two empty top rows, an empty row inside, rows
+// that end in zeros and stretches of zeros in the middle.
+BmpTest::FileLayout Sparse(int bits, int colours, int width, int height)
+{
+    BmpTest::FileLayout layout = Info(bits, colours);
+    layout.width = width;
+    layout.height = height;
+    layout.index = [colours, width, height](int x, int y) {
+        if (y < 2 || y == height - 3 || x >= width - 1 - y % 4)
+            return 0;
+        return (x / 4 + y) % 3 == 0 ? 1 + (x + y) % (colours - 1) : 0;
+    };
+    return layout;
+}
+
+// Single pixels that differ from their neighbours, as absolute runs hold them.
+BmpTest::FileLayout Pattern(int bits, int colours, int width, int height)
+{
+    BmpTest::FileLayout layout = Info(bits, colours);
+    layout.width = width;
+    layout.height = height;
+    return layout;
+}
+
+struct RleCase {
+    const char* name;
+    BmpTest::FileLayout layout;
+    BmpTest::RleStyle style;
+};
+
+BmpTest::RleStyle Style(const std::function<void(BmpTest::RleStyle&)>& change)
+{
+    BmpTest::RleStyle style;
+    change(style);
+    return style;
+}
+
+const std::vector<RleCase>& RleCases()
+{
+    static const std::vector<RleCase> cases = {
+        { "Rle8EncodedRuns", Runs(8, 20, 37, 6), {} },
+        { "Rle8RunsOfOnePixel", Pattern(8, 20, 7, 5), {} },
+        { "Rle8AbsoluteRuns", Pattern(8, 20, 23, 5), Style([](auto& s) { s.absolute = true; }) },
+        { "Rle8AbsoluteRunsOfOddLength", Pattern(8, 20, 7, 4), Style([](auto& s) { s.absolute = true; }) },
+        { "Rle8AbsoluteAndEncoded", Runs(8, 20, 40, 5), Style([](auto& s) { s.absolute = true; s.longest = 4; }) },
+        { "Rle8ShortRunsSplit", Runs(8, 20, 37, 6), Style([](auto& s) { s.longest = 2; }) },
+        { "Rle8RowsWiderThanARun", Runs(8, 2, 600, 3), {} },
+        { "Rle8DeltasAndEarlyEnds", Sparse(8, 20, 41, 9), Style([](auto& s) { s.skip_zeros = true; }) },
+        { "Rle8DeltasLongerThanAByte", Sparse(8, 20, 600, 6), Style([](auto& s) { s.skip_zeros = true; }) },
+        { "Rle8DeltasWithAbsoluteRuns", Sparse(8, 20, 41, 9), Style([](auto& s) { s.skip_zeros = true; s.absolute = true; }) },
+        { "Rle8EncodedRunPastRowEnd", Runs(8, 20, 37, 6), Style([](auto& s) { s.overrun = 9; }) },
+        { "Rle8AbsoluteRunPastRowEnd", Pattern(8, 20, 7, 5), Style([](auto& s) { s.overrun = 40; }) },
+        { "Rle8NoEndOfLineBeforeEndOfBitmap", Runs(8, 20, 37, 6), Style([](auto& s) { s.final_end_of_line = false; }) },
+        { "Rle8RowsPastTheTop", Runs(8, 20, 37, 6), Style([](auto& s) { s.rows_past_top = 3; }) },
+        { "Rle8OneRow", Runs(8, 20, 37, 1), {} },
+        { "Rle8TileSheetSize", Runs(8, 20, 261, 156), Style([](auto& s) { s.absolute = true; }) },
+        { "Rle4EncodedRuns", Runs(4, 16, 37, 6), {} },
+        { "Rle4AlternatingPairs", Pattern(4, 16, 9, 5), {} },
+        { "Rle4AbsoluteRuns", Pattern(4, 16, 23, 5), Style([](auto& s) { s.absolute = true; }) },
+        { "Rle4AbsoluteRunsOfOddLength", Pattern(4, 16, 7, 4), Style([](auto& s) { s.absolute = true; }) },
+        { "Rle4DeltasAndEarlyEnds", Sparse(4, 16, 41, 9), Style([](auto& s) { s.skip_zeros = true; }) },
+        { "Rle4DeltasWithAbsoluteRuns", Sparse(4, 16, 41, 9), Style([](auto& s) { s.skip_zeros = true; s.absolute = true; }) },
+        { "Rle4RunPastRowEnd", Runs(4, 16, 37, 6), Style([](auto& s) { s.overrun = 5; }) },
+        { "Rle4ShortTable", With(Runs(4, 5, 13, 4), [](auto& s) { s.short_table = true; }), {} },
+        { "Rle4V5Header", With(Runs(4, 16, 13, 4), [](auto& s) { s.header_size = 124; }), {} },
+    };
+    return cases;
+}
+
+TEST(BmpDecode, RunLengthRowsGiveThePixelsOfTheUncompressedFile)
+{
+    for (const auto& c : RleCases()) {
+        SCOPED_TRACE(c.name);
+        const Bytes rle = BmpTest::BuildRle(c.layout, c.style);
+        const QImage plain = Decode(BmpTest::Build(c.layout));
+        ASSERT_EQ(Difference(plain, BmpTest::Reference(c.layout)), "");
+        EXPECT_EQ(Difference(Decode(rle), plain), "");
+    }
+}
+
+// Qt's reader takes the same files (those whose rows end inside the picture).
+TEST(BmpDecode, QtsReaderAgreesWithTheRunLengthTestFiles)
+{
+    for (const auto& c : RleCases()) {
+        SCOPED_TRACE(c.name);
+        if (c.style.overrun != 0 || c.style.rows_past_top != 0 || c.style.skip_zeros)
+            continue; // readers differ on runs that leave the picture and on skipped pixels
+        const Bytes rle = BmpTest::BuildRle(c.layout, c.style);
+        const QImage qt = QImage::fromData(rle.data(), static_cast<int>(rle.size()), "BMP");
+        ASSERT_FALSE(qt.isNull());
+        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
+    }
+}
+
+// Bytes of an RLE8 file of a 4 x 2 picture, its rows given as they are.
+Bytes Rle8File(const Bytes& rows)
+{
+    BmpTest::FileLayout layout = Info(8, 20);
+    layout.width = 4;
+    layout.height = 2;
+    Bytes file = BmpTest::BuildRle(layout, {});
+    const std::size_t offset = file[BmpTest::kOffsetField] | (file[BmpTest::kOffsetField + 1] << 8);
+    file.resize(offset);
+    file.insert(file.end(), rows.begin(), rows.end());
+    return file;
+}
+
+// The 4 x 2 picture of an RLE8 file, or its error.
+std::string Rle8Outcome(const Bytes& rows)
+{
+    try {
+        const QImage image = Decode(Rle8File(rows));
+        std::string text;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                int index = -1;
+                for (std::size_t i = 0; i < BmpTest::kColours.size(); ++i)
+                    if ((image.pixel(x, y) | 0xFF000000) == BmpTest::kColours[i])
+                        index = static_cast<int>(i);
+                text += (x ? " " : "") + std::to_string(index);
+            }
+            text += y + 1 < image.height() ? " / " : "";
+        }
+        return text;
+    } catch (const EReadError&) {
+        return "read error";
+    } catch (const EInvalidGraphic&) {
+        return "invalid";
+    }
+}
+
+TEST(BmpDecode, RunLengthCodesByHand)
+{
+    // Rows from the bottom; a pixel no run sets is palette entry 0.
+    struct HandCase {
+        const char* name;
+        Bytes rows;
+        const char* outcome; // top row / bottom row, as colour indices
+    };
+    const HandCase cases[] = {
+        { "EncodedRuns", { 2, 5, 2, 6, 0, 0, 4, 7, 0, 1 }, "7 7 7 7 / 5 5 6 6" },
+        { "AbsoluteRun", { 0, 4, 1, 2, 3, 4, 0, 0, 0, 3, 9, 8, 7, 0, 0, 1 }, "9 8 7 0 / 1 2 3 4" },
+        { "DeltaSkipsPixels", { 1, 5, 0, 2, 2, 1, 1, 6, 0, 1 }, "0 0 0 6 / 5 0 0 0" },
+        { "DeltaStraightUp", { 0, 2, 1, 1, 2, 9, 0, 1 }, "0 9 9 0 / 0 0 0 0" },
+        { "EarlyEndOfLine", { 1, 5, 0, 0, 3, 6, 0, 1 }, "6 6 6 0 / 5 0 0 0" },
+        { "EarlyEndOfBitmap", { 4, 5, 0, 1 }, "0 0 0 0 / 5 5 5 5" },
+        { "EndOfBitmapAtOnce", { 0, 1 }, "0 0 0 0 / 0 0 0 0" },
+        { "RunPastRowEndIsCut", { 9, 5, 0, 0, 4, 6, 0, 1 }, "6 6 6 6 / 5 5 5 5" },
+        { "RunPastRowEndDoesNotWrap", { 9, 5, 2, 6, 0, 1 }, "0 0 0 0 / 5 5 5 5" },
+        { "AbsoluteRunPastRowEndIsCut", { 0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 1, 7, 0, 1 }, "7 0 0 0 / 1 2 3 4" },
+        { "DeltaPastTheTopDropsTheRest", { 0, 2, 0, 9, 4, 5, 0, 0, 4, 6, 0, 1 }, "0 0 0 0 / 0 0 0 0" },
+        { "DeltaPastTheRightEdge", { 0, 2, 200, 0, 4, 5, 0, 0, 4, 6, 0, 1 }, "6 6 6 6 / 0 0 0 0" },
+        { "NoEndOfBitmap", { 4, 5, 0, 0, 4, 6, 0, 0 }, "read error" },
+        { "EndsAfterARunsCount", { 4, 5, 0, 0, 4 }, "read error" },
+        { "EndsInsideAnAbsoluteRun", { 0, 4, 1, 2 }, "read error" },
+        { "EndsBeforeAnAbsoluteRunsPadding", { 0, 3, 1, 2, 3 }, "read error" },
+        { "EndsInsideADelta", { 0, 2, 1 }, "read error" },
+        { "NoRowsAtAll", {}, "read error" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Rle8Outcome(c.rows), c.outcome);
+    }
+}
+
+TEST(BmpDecode, EveryPrefixOfARunLengthFileIsAReadError)
+{
+    for (const auto& c : RleCases()) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = BmpTest::BuildRle(c.layout, c.style);
+        if (file.size() > 4096)
+            continue; // the small files have every code; each prefix is a copy
+        for (std::size_t size = 1; size < file.size(); ++size) {
+            const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+            EXPECT_THROW(Decode(prefix), EReadError) << "first " << size << " of " << file.size() << " bytes";
+        }
+    }
+}
+
+// ---- Only the kept part of a picture is decoded: the top-left corner.
+
+TEST(BmpDecode, KeepsTheTopLeftCorner)
+{
+    struct KeepCase {
+        const char* name;
+        Bytes file;
+        BmpTest::FileLayout layout;
+        QSize keep;
+    };
+    const BmpTest::FileLayout wide = With(Info(24, 20), [](auto& s) { s.width = 300; s.height = 200; });
+    const BmpTest::FileLayout wide_top_down = With(wide, [](auto& s) { s.top_down = true; });
+    const BmpTest::FileLayout one_bit = With(Info(1, 2), [](auto& s) { s.width = 301; s.height = 170; });
+    const BmpTest::FileLayout four_bits = With(Info(4, 16), [](auto& s) { s.width = 263; s.height = 157; });
+    const BmpTest::FileLayout runs = Runs(8, 20, 300, 200);
+    const BmpTest::FileLayout runs4 = Sparse(4, 16, 270, 160);
+    const KeepCase cases[] = {
+        { "BottomUp24Bit", BmpTest::Build(wide), wide, BmpTest::kSheet },
+        { "TopDown24Bit", BmpTest::Build(wide_top_down), wide_top_down, BmpTest::kSheet },
+        { "OneBitOddWidth", BmpTest::Build(one_bit), one_bit, BmpTest::kSheet },
+        { "FourBitsOddWidth", BmpTest::Build(four_bits), four_bits, BmpTest::kSheet },
+        { "Rle8", BmpTest::BuildRle(runs, { .absolute = true }), runs, BmpTest::kSheet },
+        { "Rle4WithDeltas", BmpTest::BuildRle(runs4, { .skip_zeros = true }), runs4, BmpTest::kSheet },
+        { "NarrowerThanKept", BmpTest::Build(Info(24, 20)), Info(24, 20), BmpTest::kSheet },
+        { "OnlyTheFirstPixel", BmpTest::Build(wide), wide, QSize(1, 1) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage reference = BmpTest::Reference(c.layout);
+        const QImage expected = reference.copy(0, 0, std::min(reference.width(), c.keep.width()), std::min(reference.height(), c.keep.height()));
+        EXPECT_EQ(Difference(Decode(c.file, c.keep), expected), "");
+    }
+}
+
+// A picture past the kept part still has to be all there.
+TEST(BmpDecode, RowsPastTheKeptPartStillCount)
+{
+    const BmpTest::FileLayout wide = With(Info(24, 20), [](auto& s) { s.width = 300; s.height = 200; });
+    const Bytes file = BmpTest::Build(wide);
+    EXPECT_THROW(Decode(Cut(file, file.size() - 1), BmpTest::kSheet), EReadError);
+    const BmpTest::FileLayout runs = Runs(8, 20, 300, 200);
+    const Bytes rle = BmpTest::BuildRle(runs, {});
+    EXPECT_THROW(Decode(Cut(rle, rle.size() - 2), BmpTest::kSheet), EReadError);
 }
 
 // ---- Encoding.
@@ -410,7 +657,7 @@ TEST_F(BmpFileTest, FilesThatCannotBeOpenedNameTheirFullPath)
         }
         const std::string path = c.make();
         try {
-            ReadBmpFile(path);
+            ReadBmpFile(path, BmpTest::kWhole);
             ADD_FAILURE() << "no error for " << path;
         } catch (const EFOpenError& e) {
             EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + path + " は開けません");
@@ -418,18 +665,123 @@ TEST_F(BmpFileTest, FilesThatCannotBeOpenedNameTheirFullPath)
     }
 }
 
+// Special files are no bitmap files: each is refused before anything is read
+// from it, as a file that cannot be opened (a pipe would wait for a writer
+// for ever, a device would never end). Huge files are read only as far as
+// the kept part needs: their headers first, then the kept rows.
+TEST_F(BmpFileTest, SpecialAndHugeFiles)
+{
+    struct FileCase {
+        const char* name;
+        std::function<std::string()> make; // the path, or "" when it cannot be made here
+        const char* message; // the error's message, or null for the pixels of `picture`
+        BmpTest::FileLayout picture;
+    };
+    auto huge = [&](const char* name, BmpTest::FileLayout layout) {
+        const std::string path = PathOf(name);
+        return BmpTest::WriteHugeFile(path, layout, BmpTest::kSheet) ? path : std::string();
+    };
+    const std::string open_error = "ﾌｧｲﾙ %s は開けません";
+    const BmpTest::FileLayout one_bit = With(Info(1, 2), [](auto& s) { s.width = 46000; s.height = 46000; });
+    const BmpTest::FileLayout bottom_up = With(Info(24, 20), [](auto& s) { s.width = 30000; s.height = 23000; });
+    const BmpTest::FileLayout top_down = With(bottom_up, [](auto& s) { s.top_down = true; });
+    const FileCase cases[] = {
+        { "Fifo", [&] { return ::mkfifo(PathOf("fifo.bmp").c_str(), 0600) == 0 ? PathOf("fifo.bmp") : ""; }, open_error.c_str(), {} },
+        { "LinkToDevZero", [&] { std::filesystem::create_symlink("/dev/zero", PathOf("zero.bmp")); return PathOf("zero.bmp"); }, open_error.c_str(), {} },
+        { "LinkToDevNull", [&] { std::filesystem::create_symlink("/dev/null", PathOf("null.bmp")); return PathOf("null.bmp"); }, open_error.c_str(), {} },
+        { "Socket", [&] {
+             const std::string path = PathOf("socket.bmp");
+             sockaddr_un address {};
+             address.sun_family = AF_UNIX;
+             if (path.size() >= sizeof address.sun_path)
+                 return std::string();
+             std::strcpy(address.sun_path, path.c_str());
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0)
+                 ::close(fd);
+             return bound ? path : std::string(); },
+            open_error.c_str(), {} },
+        { "SparseZeros2GB", [&] {
+             const std::string path = PathOf("zeros.bmp");
+             std::ofstream(path).close();
+             std::filesystem::resize_file(path, std::uintmax_t { 2 } << 30);
+             return path; },
+            kBmpInvalidMessage, {} },
+        { "Huge1Bit46000Square", [&] { return huge("huge1.bmp", one_bit); }, nullptr, one_bit },
+        { "Huge24BitBottomUp", [&] { return huge("huge24.bmp", bottom_up); }, nullptr, bottom_up },
+        { "Huge24BitTopDown", [&] { return huge("huge24td.bmp", top_down); }, nullptr, top_down },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.make();
+        ASSERT_FALSE(path.empty()) << "could not make the file";
+        // A reader that opens a pipe waits for a writer: one comes after a
+        // while, so that such a reader fails here instead of hanging.
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!done && c.name == std::string("Fifo")) {
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        std::string outcome;
+        QImage image;
+        try {
+            image = ReadBmpFile(path, BmpTest::kSheet);
+            outcome = "a picture";
+        } catch (const Exception& e) {
+            outcome = e.Message();
+        } catch (const std::exception& e) {
+            outcome = std::string("the error ") + e.what();
+        }
+        done = true;
+        writer.join();
+        if (c.message) {
+            std::string expected = c.message;
+            if (expected == open_error)
+                expected = "ﾌｧｲﾙ " + path + " は開けません";
+            EXPECT_EQ(outcome, expected);
+        } else {
+            ASSERT_EQ(outcome, "a picture");
+            const QImage reference = BmpTest::Reference(With(c.picture, [](auto& s) { s.width = 261; s.height = 156; }));
+            EXPECT_EQ(Difference(image, reference), "");
+        }
+        // Only what this test made goes (a link, not what it points to).
+        if (path.rfind(PathOf(""), 0) == 0)
+            std::filesystem::remove(path);
+    }
+}
+
+// The huge files above, cut by one byte: every row counts, kept or not.
+TEST_F(BmpFileTest, HugeFilesOneByteShortAreReadErrors)
+{
+    const BmpTest::FileLayout one_bit = With(Info(1, 2), [](auto& s) { s.width = 46000; s.height = 46000; });
+    const BmpTest::FileLayout top_down = With(Info(24, 20), [](auto& s) { s.width = 30000; s.height = 23000; s.top_down = true; });
+    for (const auto& layout : { one_bit, top_down }) {
+        const std::string path = PathOf("short.bmp");
+        ASSERT_TRUE(BmpTest::WriteHugeFile(path, layout, BmpTest::kSheet));
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+        EXPECT_THROW(ReadBmpFile(path, BmpTest::kSheet), EReadError);
+        std::filesystem::remove(path);
+    }
+}
+
 TEST_F(BmpFileTest, ReadsAFileWhoseNameIsNotAscii)
 {
     const BmpTest::FileLayout layout = Info(24, 20);
     const std::string path = Write("牌 ｼｰﾄ.bmp", BmpTest::Build(layout));
-    EXPECT_EQ(Difference(ReadBmpFile(path), BmpTest::Reference(layout)), "");
+    EXPECT_EQ(Difference(ReadBmpFile(path, BmpTest::kWhole), BmpTest::Reference(layout)), "");
 }
 
 TEST_F(BmpFileTest, ErrorsFromTheContentPassThrough)
 {
-    EXPECT_TRUE(ReadBmpFile(Write("empty.bmp", {})).isNull());
-    EXPECT_THROW(ReadBmpFile(Write("five.bmp", Cut(Good8Bit(), 5))), EReadError);
-    EXPECT_THROW(ReadBmpFile(Write("text.bmp", Patched(Good8Bit(), BmpTest::kHeaderSizeField, 64))), EInvalidGraphic);
+    EXPECT_TRUE(ReadBmpFile(Write("empty.bmp", {}), BmpTest::kWhole).isNull());
+    EXPECT_THROW(ReadBmpFile(Write("five.bmp", Cut(Good8Bit(), 5)), BmpTest::kWhole), EReadError);
+    EXPECT_THROW(ReadBmpFile(Write("text.bmp", Patched(Good8Bit(), BmpTest::kHeaderSizeField, 64)), BmpTest::kWhole), EInvalidGraphic);
 }
 
 TEST_F(BmpFileTest, LeavesNoFileOpen)
@@ -437,8 +789,8 @@ TEST_F(BmpFileTest, LeavesNoFileOpen)
     const std::string good = Write("good.bmp", Good8Bit());
     const std::string bad = Write("bad.bmp", Cut(Good8Bit(), 100));
     const int before = OpenDescriptors();
-    ReadBmpFile(good);
-    EXPECT_THROW(ReadBmpFile(bad), EReadError);
+    ReadBmpFile(good, BmpTest::kWhole);
+    EXPECT_THROW(ReadBmpFile(bad, BmpTest::kWhole), EReadError);
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
@@ -447,7 +799,7 @@ TEST_F(BmpFileTest, ReadsALargerFileWhole)
     // More than one read buffer's worth, so the file is read in several parts.
     const QImage original = RandomImage(700, 400, 7);
     const std::string path = Write("large.bmp", EncodeBmp24(original));
-    EXPECT_EQ(Difference(ReadBmpFile(path), original), "");
+    EXPECT_EQ(Difference(ReadBmpFile(path, BmpTest::kWhole), original), "");
 }
 
 } // namespace

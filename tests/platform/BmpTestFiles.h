@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 // Writes small bitmap files in the layouts that other programs produce, so
@@ -11,6 +17,11 @@
 // picture is always the same pattern of reference colours: pixel (x, y) has
 // colour index (x + 2 * y) % colours, which also makes every row different.
 namespace BmpTest {
+
+// How much of a picture a decode keeps: all of it, or what the window keeps
+// of its tile sheet.
+inline const QSize kWhole(INT_MAX, INT_MAX);
+inline const QSize kSheet(261, 156);
 
 // Reference colours. The first eight use only full or no intensity per
 // channel, so that they survive 16-bit masks of any width exactly.
@@ -32,9 +43,14 @@ struct FileLayout {
     bool short_table = false; // write only `colours` table entries and say so in biClrUsed
     int gap = 0; // junk bytes between the headers and the pixel rows
     int trailing = 0; // junk bytes after the last row
+    // Another picture's colour index at (x, y), below `colours`.
+    std::function<int(int x, int y)> index;
 };
 
-inline int IndexAt(const FileLayout& layout, int x, int y) { return (x + 2 * y) % layout.colours; }
+inline int IndexAt(const FileLayout& layout, int x, int y)
+{
+    return layout.index ? layout.index(x, y) : (x + 2 * y) % layout.colours;
+}
 
 // The picture a correct reader makes of Build(layout).
 inline QImage Reference(const FileLayout& layout)
@@ -90,6 +106,7 @@ inline constexpr std::size_t kHeightField = 22;
 inline constexpr std::size_t kPlanesField = 26;
 inline constexpr std::size_t kBitsField = 28;
 inline constexpr std::size_t kCompressionField = 30;
+inline constexpr std::size_t kSizeImageField = 34;
 inline constexpr std::size_t kColoursUsedField = 46;
 
 inline std::vector<unsigned char> Build(const FileLayout& layout)
@@ -195,6 +212,164 @@ inline std::vector<unsigned char> Build(const FileLayout& layout)
     }
     for (int i = 0; i < layout.trailing; ++i)
         out.push_back(0x77);
+    return out;
+}
+
+// Writes the file Build(layout) would make, of any height, without holding it:
+// the rows are a hole that the file system keeps as zeros (index 0, black),
+// except the top-left pattern.width() x pattern.height() pixels, which are
+// the layout's picture. Returns false when the file cannot be written.
+inline bool WriteHugeFile(const std::string& path, const FileLayout& layout, QSize pattern)
+{
+    FileLayout one = layout;
+    one.height = 1;
+    one.trailing = 0;
+    const std::vector<unsigned char> small = Build(one);
+    const std::size_t offset = small[kOffsetField] | (small[kOffsetField + 1] << 8) | (small[kOffsetField + 2] << 16);
+    const std::uint64_t stride = small.size() - offset;
+    const std::uint64_t total = offset + stride * static_cast<std::uint64_t>(layout.height);
+    std::vector<unsigned char> headers(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(offset));
+    Patch32(headers, 2, static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFF)));
+    Patch32(headers, kHeightField, static_cast<std::uint32_t>(layout.top_down ? -layout.height : layout.height));
+    Patch32(headers, kSizeImageField, static_cast<std::uint32_t>(std::min<std::uint64_t>(stride * static_cast<std::uint64_t>(layout.height), 0xFFFFFFFF)));
+
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::pwrite(fd, headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size())
+        && ::ftruncate(fd, static_cast<off_t>(total)) == 0;
+    for (int y = 0; ok && y < std::min(pattern.height(), layout.height); ++y) {
+        FileLayout row = one;
+        row.index = [&](int x, int) { return x < pattern.width() ? IndexAt(layout, x, y) : 0; };
+        const std::vector<unsigned char> bytes = Build(row);
+        const std::uint64_t r = layout.top_down ? static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(layout.height - 1 - y);
+        ok = ::pwrite(fd, bytes.data() + offset, stride, static_cast<off_t>(offset + r * stride)) == static_cast<ssize_t>(stride);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// How BuildRle writes the rows of a picture as runs. The default writes each
+// row as encoded runs of one index (of two alternating indices in 4 bits),
+// ends every row with an end of line and the picture with an end of bitmap.
+struct RleStyle {
+    bool absolute = false; // stretches of 3 and more single pixels as absolute runs
+    int longest = 255; // the longest run written, so that long stretches split
+    bool skip_zeros = false; // index 0 jumped over: delta across a row, early end of line,
+                             // delta up over an empty row, early end of bitmap
+    int overrun = 0; // the last run of each row goes on this far past the row's end
+    bool final_end_of_line = true; // an end of line before the end of bitmap
+    int rows_past_top = 0; // rows of runs after the top row, which a reader drops
+};
+
+// The file Build(layout) makes, with its rows run-length encoded: RLE8 for 8
+// bits, RLE4 for 4. The layout must be bottom-up, with an info header or larger.
+inline std::vector<unsigned char> BuildRle(const FileLayout& layout, const RleStyle& style)
+{
+    const bool four = layout.bits == 4;
+    const std::vector<unsigned char> plain = Build(layout);
+    const std::size_t offset = plain[kOffsetField] | (plain[kOffsetField + 1] << 8) | (plain[kOffsetField + 2] << 16);
+    std::vector<unsigned char> out(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(offset));
+    Patch32(out, kCompressionField, four ? 2 : 1);
+
+    auto pair = [&](int a, int b) {
+        out.push_back(static_cast<unsigned char>(a));
+        out.push_back(static_cast<unsigned char>(b));
+    };
+    auto both = [four](int index) { return four ? (index << 4) | index : index; };
+    const int w = layout.width;
+    auto row_zero = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (IndexAt(layout, x, y) != 0)
+                return false;
+        return true;
+    };
+    int top_rows_zero = 0;
+    while (style.skip_zeros && top_rows_zero < layout.height && row_zero(top_rows_zero))
+        ++top_rows_zero;
+
+    bool ended = false;
+    for (int r = 0; r < layout.height && !ended; ++r) {
+        const int y = layout.height - 1 - r;
+        const bool last = r == layout.height - 1;
+        if (style.skip_zeros && y < top_rows_zero) {
+            pair(0, 1); // the rows above hold index 0 only
+            ended = true;
+            break;
+        }
+        if (style.skip_zeros && row_zero(y) && !last) {
+            pair(0, 2); // up one row, at the same column (0)
+            pair(0, 1);
+            continue;
+        }
+        auto at = [&](int x) { return IndexAt(layout, x, y); };
+        int x = 0;
+        while (x < w) {
+            if (style.skip_zeros && at(x) == 0) {
+                int end = x;
+                while (end < w && at(end) == 0)
+                    ++end;
+                if (end == w)
+                    break; // the end of line leaves the rest at index 0
+                while (x < end) {
+                    const int dx = std::min(end - x, 255);
+                    pair(0, 2);
+                    pair(dx, 0);
+                    x += dx;
+                }
+                continue;
+            }
+            auto stops = [&](int i) { return i >= w || (style.skip_zeros && at(i) == 0); };
+            // A run of one index, or in 4 bits of two alternating ones.
+            int same = 1;
+            while (same < style.longest && !stops(x + same) && at(x + same) == at(x))
+                ++same;
+            int alternating = 0;
+            if (four && !stops(x + 1) && at(x + 1) != at(x)) {
+                alternating = 2;
+                while (alternating < style.longest && !stops(x + alternating) && at(x + alternating) == at(x + alternating % 2))
+                    ++alternating;
+            }
+            int single = 0;
+            while (single < style.longest && !stops(x + single) && (stops(x + single + 1) || at(x + single + 1) != at(x + single)))
+                ++single;
+            if (style.absolute && single >= 3) {
+                pair(0, single);
+                std::vector<unsigned char> data;
+                for (int i = 0; i < single; ++i) {
+                    if (!four)
+                        data.push_back(static_cast<unsigned char>(at(x + i)));
+                    else if (i % 2 == 0)
+                        data.push_back(static_cast<unsigned char>(at(x + i) << 4));
+                    else
+                        data.back() = static_cast<unsigned char>(data.back() | at(x + i));
+                }
+                if (data.size() % 2 != 0)
+                    data.push_back(0);
+                out.insert(out.end(), data.begin(), data.end());
+                x += single;
+            } else if (alternating > same) {
+                pair(alternating, (at(x) << 4) | at(x + 1));
+                x += alternating;
+            } else {
+                int n = same;
+                if (x + n == w)
+                    n = std::min(n + style.overrun, 255);
+                pair(n, both(at(x)));
+                x += same;
+            }
+        }
+        if (!last || style.final_end_of_line)
+            pair(0, 0);
+    }
+    if (!ended) {
+        for (int extra = 0; extra < style.rows_past_top; ++extra) {
+            pair(std::min(w, 255), both(1));
+            pair(0, 0);
+        }
+        pair(0, 1);
+    }
+    Patch32(out, kSizeImageField, static_cast<std::uint32_t>(out.size() - offset));
+    Patch32(out, 2, static_cast<std::uint32_t>(out.size()));
     return out;
 }
 

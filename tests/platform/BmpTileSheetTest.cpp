@@ -3,6 +3,7 @@
 #include "platform/BmpFile.h"
 
 #include <QImage>
+#include <climits>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -55,14 +56,14 @@ TEST(TileSheet, IsA24BitBottomUpSheetOfNineByFourCells)
     EXPECT_EQ(file[14], 40); // info header
     EXPECT_EQ(file[28], 24);
     EXPECT_LT(file[25], 0x80); // positive height: bottom-up
-    const QImage sheet = ReadBmpFile(TORVANEL_SHEET_PATH);
+    const QImage sheet = ReadBmpFile(TORVANEL_SHEET_PATH, QSize(INT_MAX, INT_MAX));
     EXPECT_EQ(sheet.width(), 9 * kCellWidth);
     EXPECT_EQ(sheet.height(), 4 * kCellHeight);
 }
 
 TEST(TileSheet, EveryCellShowsItsOwnFace)
 {
-    const QImage sheet = ReadBmpFile(TORVANEL_SHEET_PATH);
+    const QImage sheet = ReadBmpFile(TORVANEL_SHEET_PATH, QSize(INT_MAX, INT_MAX));
     ASSERT_FALSE(sheet.isNull());
     // Two faces that differ in fewer pixels than this would be hard to tell
     // apart; 1m and 2m differ by one short stroke, well above it.
@@ -76,7 +77,7 @@ TEST(TileSheet, EveryCellShowsItsOwnFace)
 
 TEST(TileSheet, TilesAreIvoryFacesAndTheBlankIsNot)
 {
-    const QImage sheet = ReadBmpFile(TORVANEL_SHEET_PATH);
+    const QImage sheet = ReadBmpFile(TORVANEL_SHEET_PATH, QSize(INT_MAX, INT_MAX));
     ASSERT_FALSE(sheet.isNull());
     const int cell_pixels = kCellWidth * kCellHeight;
     for (int n = 0; n < 34; ++n) {
@@ -90,7 +91,7 @@ TEST(TileSheet, TilesAreIvoryFacesAndTheBlankIsNot)
 
 TEST(TileSheet, TheUnusedCellIsOnePlainColour)
 {
-    const QImage cell = Cell(ReadBmpFile(TORVANEL_SHEET_PATH), 35);
+    const QImage cell = Cell(ReadBmpFile(TORVANEL_SHEET_PATH, QSize(INT_MAX, INT_MAX)), 35);
     QImage plain(cell.size(), cell.format());
     plain.fill(cell.pixel(0, 0));
     EXPECT_EQ(DifferentPixels(cell, plain), 0);
