@@ -1,11 +1,6 @@
 #include "platform/Application.h"
 
-#include "platform/SysUtils.h"
-
 #include <QApplication>
-#include <QMessageBox>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -14,42 +9,6 @@
 #endif
 
 TApplication* Application = nullptr;
-
-namespace {
-
-constexpr const char* kUnknownErrorMessage = "An unknown error occurred";
-
-TApplication::ErrorReporter g_reporter;
-
-void ShowErrorBox(const std::string& caption, const std::string& text)
-{
-    if (!QApplication::instance()) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
-        QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
-
-std::string ProgramTitle() { return std::filesystem::path(ParamStr(0)).stem().string(); }
-
-void Report(const std::string& message)
-{
-    // The reporter runs inside Qt's event delivery: nothing may escape it.
-    try {
-        if (Application)
-            Application->ShowException(message);
-        else if (g_reporter)
-            g_reporter(ProgramTitle(), ErrorBoxText(message));
-        else
-            ShowErrorBox(ProgramTitle(), ErrorBoxText(message));
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> app;
@@ -94,8 +53,10 @@ void TApplication::Initialize() { }
 
 void TApplication::AddForm(TForm* form)
 {
-    if (!m_main_form)
-        m_main_form = form;
+    if (m_main_form)
+        return;
+    m_main_form = form;
+    form->BecomeMainForm();
 }
 
 void TApplication::Run()
@@ -108,33 +69,6 @@ void TApplication::Run()
 
 void TApplication::HandleException(const std::exception& e) { ShowException(e.what()); }
 
-void TApplication::ShowException(const std::string& message)
-{
-    const std::string text = ErrorBoxText(message);
-    if (g_reporter)
-        g_reporter(m_title, text);
-    else
-        ShowErrorBox(m_title, text);
-}
+void TApplication::ShowException(const std::string& message) { ShowErrorMessage(message); }
 
-void TApplication::SetErrorReporter(ErrorReporter reporter) { g_reporter = std::move(reporter); }
-
-std::string ErrorBoxText(const std::string& message)
-{
-    // Compared as unsigned bytes: every byte of a multibyte character is
-    // above '.', so such a character always gets its full stop.
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
-        return message + ".";
-    return message;
-}
-
-void Dispatch(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        Report(e.what());
-    } catch (...) {
-        Report(kUnknownErrorMessage);
-    }
-}
+void TApplication::SetErrorReporter(ErrorReporter reporter) { ::SetErrorReporter(std::move(reporter)); }

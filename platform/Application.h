@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/Dispatch.h"
 
 #include <exception>
 #include <functional>
@@ -39,10 +40,9 @@ public:
     void HandleException(const std::exception& e);
     void ShowException(const std::string& message);
 
-    // What the error box is given: caption and text. The default shows a modal
-    // message box with the stop icon and OK only; tests put in their own.
-    using ErrorReporter = std::function<void(const std::string& caption, const std::string& text)>;
-    static void SetErrorReporter(ErrorReporter reporter); // null restores the default
+    // The error box's reporter (platform/Dispatch.h); null restores the default.
+    using ErrorReporter = ::ErrorReporter;
+    static void SetErrorReporter(ErrorReporter reporter);
 
 private:
     void AddForm(TForm* form);
@@ -53,13 +53,3 @@ private:
 };
 
 extern TApplication* Application;
-
-// The text the error box shows: the message, with "." appended when its last
-// character's code is above '.' (every multibyte character is).
-std::string ErrorBoxText(const std::string& message);
-
-// Runs one handler the way the message loop dispatches it: an exception that
-// escapes is reported through the application's error box, the rest of the
-// handler is skipped and the program goes on. Every bridge from a platform
-// event to a handler goes through here.
-void Dispatch(const std::function<void()>& handler);

@@ -39,6 +39,8 @@ private:
     std::vector<TComponent*> m_owned;
 };
 
+class ControlBridge;
+class TApplication;
 class TWinControl;
 
 // A control: a rectangle inside its parent's client area. Positions are
@@ -85,7 +87,7 @@ public:
 
     // Marks the control's rectangle for repainting with the background erased;
     // the repaint comes from the message loop, and several marks give one.
-    void Invalidate();
+    virtual void Invalidate();
 
     TMouseEvent OnMouseDown;
     TNotifyEvent OnClick;
@@ -97,8 +99,18 @@ protected:
     void SetWidget(QWidget* widget);
     virtual void FontChanged();
     virtual void ColorChanged();
+    // After the caption has changed (the widget exists).
+    virtual void TextChanged();
+    // After the control's size or place has changed.
+    virtual void BoundsChanged() { }
+    // After a window control has come or gone, or its tab order changed:
+    // passed up to the window, which puts its tab chain in order again.
+    virtual void TabChainChanged();
 
 private:
+    // A window control adds itself to its parent's tab chain here.
+    virtual void JoinTabChain(std::vector<TWinControl*>&) { }
+
     QWidget* m_widget = nullptr;
     TWinControl* m_parent = nullptr;
     TAlign m_align = alNone;
@@ -107,6 +119,7 @@ private:
     bool m_parent_font = true;
     bool m_visible = true;
     std::string m_caption;
+    friend class ControlBridge;
     friend class TWinControl;
 };
 
@@ -128,17 +141,24 @@ public:
     // Lays out the aligned children in the client area again.
     void Realign();
 
+protected:
+    void FontChanged() override;
+    void BoundsChanged() override;
+    // The window controls inside this one, depth first, siblings by tab
+    // order: the order in which the Tab key visits them.
+    std::vector<TWinControl*> TabChain() const;
+
 private:
+    void JoinTabChain(std::vector<TWinControl*>& siblings) override;
+    void CollectTabChain(std::vector<TWinControl*>& chain) const;
     std::vector<TControl*> m_controls;
     int m_tab_order = -1;
     bool m_aligning = false;
     friend class TControl;
 };
 
-enum TFormBorderStyle { bsNone,
-    bsSingle,
-    bsSizeable,
-    bsDialog };
+// A window's frame: sizeable, the one style there is.
+enum TFormBorderStyle { bsSizeable };
 
 using TBorderIcons = unsigned;
 inline constexpr TBorderIcons biSystemMenu = 1u << 0;
@@ -168,7 +188,6 @@ public:
     void SetActiveControl(TWinControl* control);
 
     void Show();
-    void Close();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnPaint;
@@ -177,7 +196,15 @@ public:
     // is shown in the application's error box and creation goes on.
     void DoCreate();
 
+protected:
+    void TabChainChanged() override;
+
 private:
+    // The application makes its first window the main one: closing it ends
+    // the program.
+    friend class TApplication;
+    void BecomeMainForm();
+    TWinControl* FirstTabStop() const;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
@@ -187,7 +214,6 @@ class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* Owner);
     enum TBevelCut { bvNone,
-        bvLowered,
         bvRaised };
     void SetBevelOuter(TBevelCut cut);
 };
@@ -215,6 +241,7 @@ class TPaintBox : public TControl {
 public:
     explicit TPaintBox(TComponent* Owner);
     TCanvas* Canvas();
+    void Invalidate() override;
 
 private:
     std::unique_ptr<TCanvas> m_canvas;
@@ -256,4 +283,8 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* Owner);
     void SetAutoSize(bool v);
+
+protected:
+    void FontChanged() override;
+    void TextChanged() override;
 };

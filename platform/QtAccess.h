@@ -3,7 +3,6 @@
 // The Qt side of the platform layer: what its own sources and its tests need
 // to reach behind the classic classes. The window's code never includes this.
 
-#include "platform/Controls.h"
 #include "platform/Graphics.h"
 
 #include <QColor>
@@ -13,7 +12,6 @@
 #include <functional>
 
 class QPainter;
-class QWidget;
 
 // A colour as Qt paints it; system colours come from the application's palette.
 QColor ToQColor(TColor color);
@@ -67,22 +65,3 @@ struct TBitmap::Impl {
 // writing to them, call NotifyChanged so that an image showing it repaints.
 QImage& ImageOf(TBitmap& bitmap);
 void NotifyChanged(TBitmap& bitmap);
-
-// The window paint in progress: set by a form's paint event for the length of
-// its OnPaint, read by paint box canvases.
-struct PaintInProgress {
-    QPainter* painter = nullptr;
-    QWidget* surface = nullptr;
-};
-const PaintInProgress& CurrentPaint();
-
-class ScopedPaint {
-public:
-    ScopedPaint(QPainter* painter, QWidget* surface);
-    ~ScopedPaint();
-    ScopedPaint(const ScopedPaint&) = delete;
-    ScopedPaint& operator=(const ScopedPaint&) = delete;
-
-private:
-    PaintInProgress m_previous;
-};

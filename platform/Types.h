@@ -19,12 +19,6 @@ inline constexpr TColor clWindowText = 0x80000000u | 8u; // text in windows
 inline constexpr TColor clBtnShadow = 0x80000000u | 16u; // the dark edge of a lowered frame
 inline constexpr TColor clBtnHighlight = 0x80000000u | 20u; // the light edge of a lowered frame
 
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
 struct TSize {
     int cx = 0;
     int cy = 0;
@@ -64,9 +58,6 @@ inline constexpr TShiftState ssDouble = 1u << 6;
 // an alClient control fills what the others leave.
 enum TAlign { alNone,
     alTop,
-    alBottom,
-    alLeft,
-    alRight,
     alClient };
 
 using TFontStyles = unsigned;

@@ -1,4 +1,5 @@
 #include "platform/BmpFile.h"
+#include "platform/BmpWriter.h"
 #include "platform/Exception.h"
 #include "tests/platform/BmpTestFiles.h"
 

@@ -1,6 +1,7 @@
 // The Windows icon reader and writer: the program's icon resource is read by
 // DecodeIcon, and the build writes it with EncodeIcon16.
 #include "platform/BmpFile.h"
+#include "platform/BmpWriter.h"
 #include "platform/Exception.h"
 
 #include <QBuffer>

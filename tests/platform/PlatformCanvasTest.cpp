@@ -4,6 +4,7 @@
 #include "PlatformTestUtil.h"
 
 #include "platform/BmpFile.h"
+#include "platform/BmpWriter.h"
 #include "platform/Controls.h"
 #include "platform/Exception.h"
 

@@ -2,7 +2,7 @@
 // BMP and the program's 16-colour icon twice: as a Windows icon, which the
 // program holds as its resource, and as a PNG for the desktop's menus. Run at
 // build time.
-#include "platform/BmpFile.h"
+#include "platform/BmpWriter.h"
 #include "tools/tilesheet/TileArt.h"
 
 #include <QGuiApplication>

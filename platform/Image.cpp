@@ -1,0 +1,58 @@
+#include "platform/Controls.h"
+
+#include "platform/QtAccess.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class ImageWidget final : public QWidget {
+public:
+    explicit ImageWidget(TImage* image)
+        : m_image(image)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TPicture* picture = m_image->Picture();
+        if (picture->Empty())
+            return;
+        const QImage& image = ImageOf(*picture->Bitmap());
+        if (image.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), image);
+    }
+
+private:
+    TImage* m_image;
+};
+
+} // namespace
+
+TImage::TImage(TComponent* Owner)
+    : TControl(Owner)
+    , m_picture(std::make_unique<TPicture>())
+{
+    auto* widget = new ImageWidget(this);
+    SetWidget(widget);
+    m_picture->SetOnChange([widget] { widget->update(); });
+}
+
+TImage::~TImage()
+{
+    // The widget paints from the picture: it goes first.
+    DestroyComponents();
+    SetParent(nullptr);
+}
+
+TCanvas* TImage::Canvas()
+{
+    if (m_picture->Empty())
+        m_picture->Bitmap()->SetSize(Width(), Height());
+    return m_picture->Bitmap()->Canvas();
+}

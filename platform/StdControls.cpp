@@ -1,0 +1,213 @@
+#include "platform/Controls.h"
+
+#include "platform/Dispatch.h"
+#include "platform/QtAccess.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+class BevelWidget final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // A lowered box: the dark edge runs down the left and along the top
+        // (short of the top-right corner), the light edge down the right and
+        // along the bottom (short of the bottom-left corner).
+        const int w = width();
+        const int h = height();
+        if (w <= 0 || h <= 0)
+            return;
+        QPainter painter(this);
+        const QColor shadow = ToQColor(clBtnShadow);
+        const QColor highlight = ToQColor(clBtnHighlight);
+        painter.fillRect(QRect(0, 0, 1, h), shadow);
+        painter.fillRect(QRect(0, 0, std::max(w - 1, 0), 1), shadow);
+        painter.fillRect(QRect(w - 1, 0, 1, h), highlight);
+        if (w > 1)
+            painter.fillRect(QRect(1, h - 1, w - 1, 1), highlight);
+    }
+};
+
+class LabelWidget final : public QLabel {
+public:
+    bool auto_size = true;
+    void FitText()
+    {
+        if (!auto_size)
+            return;
+        const QFontMetrics metrics(font());
+        resize(metrics.horizontalAdvance(text()), metrics.height());
+    }
+};
+
+} // namespace
+
+TPanel::TPanel(TComponent* Owner)
+    : TWinControl(Owner)
+{
+    auto* frame = new QFrame;
+    frame->setAutoFillBackground(true);
+    frame->setFocusPolicy(Qt::NoFocus);
+    SetWidget(frame);
+    SetBevelOuter(bvRaised);
+}
+
+void TPanel::SetBevelOuter(TBevelCut cut)
+{
+    auto* frame = static_cast<QFrame*>(Widget());
+    switch (cut) {
+    case bvNone:
+        frame->setFrameStyle(QFrame::NoFrame);
+        break;
+    case bvRaised:
+        frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        frame->setLineWidth(1);
+        break;
+    }
+}
+
+TBevel::TBevel(TComponent* Owner)
+    : TControl(Owner)
+{
+    auto* widget = new BevelWidget;
+    widget->setAttribute(Qt::WA_NoSystemBackground);
+    SetWidget(widget);
+}
+
+// ---------------------------------------------------------------- TScrollBox
+
+TScrollBox::TScrollBox(TComponent* Owner)
+    : TWinControl(Owner)
+{
+    auto* area = new QScrollArea;
+    area->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidgetResizable(false);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    area->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    SetWidget(area);
+}
+
+void TScrollBox::SetHorzScrollBarVisible(bool v)
+{
+    static_cast<QScrollArea*>(Widget())->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int TScrollBox::VertScrollPosition() const { return static_cast<QScrollArea*>(Widget())->verticalScrollBar()->value(); }
+
+void TScrollBox::SetVertScrollPosition(int position)
+{
+    static_cast<QScrollArea*>(Widget())->verticalScrollBar()->setValue(position);
+}
+
+// ---------------------------------------------------------------- TButton
+
+TButton::TButton(TComponent* Owner)
+    : TWinControl(Owner)
+{
+    auto* button = new QPushButton;
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    SetWidget(button);
+    QObject::connect(button, &QPushButton::clicked, button, [this] {
+        Dispatch([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
+}
+
+// ---------------------------------------------------------------- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* Owner)
+    : TWinControl(Owner)
+{
+    auto* box = new QCheckBox;
+    box->setFocusPolicy(Qt::StrongFocus);
+    SetWidget(box);
+    QObject::connect(box, &QCheckBox::clicked, box, [this] {
+        Dispatch([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
+    // Only the program greys the box; a click on a greyed box checks it, and
+    // from then on clicks toggle between checked and unchecked.
+    QObject::connect(box, &QCheckBox::stateChanged, box, [box](int state) {
+        if (state != Qt::PartiallyChecked)
+            box->setTristate(false);
+    });
+}
+
+bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->checkState() == Qt::Checked; }
+
+void TCheckBox::SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
+
+TCheckBoxState TCheckBox::State() const
+{
+    switch (static_cast<QCheckBox*>(Widget())->checkState()) {
+    case Qt::Checked:
+        return cbChecked;
+    case Qt::PartiallyChecked:
+        return cbGrayed;
+    default:
+        return cbUnchecked;
+    }
+}
+
+void TCheckBox::SetState(TCheckBoxState state)
+{
+    auto* box = static_cast<QCheckBox*>(Widget());
+    if (state == cbGrayed) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    } else {
+        box->setCheckState(state == cbChecked ? Qt::Checked : Qt::Unchecked);
+        box->setTristate(false);
+    }
+}
+
+// ---------------------------------------------------------------- TLabel
+
+TLabel::TLabel(TComponent* Owner)
+    : TControl(Owner)
+{
+    auto* label = new LabelWidget;
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMargin(0);
+    label->setIndent(0);
+    SetWidget(label);
+}
+
+void TLabel::SetAutoSize(bool v)
+{
+    auto* label = static_cast<LabelWidget*>(Widget());
+    label->auto_size = v;
+    label->FitText();
+}
+
+void TLabel::FontChanged()
+{
+    TControl::FontChanged();
+    static_cast<LabelWidget*>(Widget())->FitText();
+}
+
+void TLabel::TextChanged()
+{
+    auto* label = static_cast<LabelWidget*>(Widget());
+    label->setText(QString::fromStdString(Caption()));
+    label->FitText();
+}
