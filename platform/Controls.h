@@ -225,6 +225,8 @@ public:
     explicit TImage(TComponent* Owner);
     ~TImage() override;
 
+    // Loading a file into it keeps only the part the control shows: its
+    // top-left corner of the control's size at the time of the load.
     TPicture* Picture() { return m_picture.get(); }
     // The picture's canvas. On an empty picture it first makes a white bitmap
     // of the control's size. Drawing on it reaches the screen at the next repaint.

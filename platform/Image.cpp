@@ -41,6 +41,8 @@ TImage::TImage(TComponent* Owner)
     auto* widget = new ImageWidget(this);
     SetWidget(widget);
     m_picture->SetOnChange([widget] { widget->update(); });
+    // It shows its picture cut at its own size, so a load keeps no more.
+    m_picture->SetKeptSize([this] { return TSize { Width(), Height() }; });
 }
 
 TImage::~TImage()

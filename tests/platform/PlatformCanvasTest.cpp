@@ -245,6 +245,26 @@ TEST_F(PictureFile, ZeroBytesGiveAnEmptyBitmapNotAnEmptyPicture)
     EXPECT_TRUE(image.Picture()->Bitmap()->Empty());
 }
 
+// A huge sheet costs no more than the image shows of it: its top-left corner.
+TEST_F(PictureFile, AnImageKeepsOnlyWhatItShowsOfALargerPicture)
+{
+    auto pattern = PatternBitmap(300, 200);
+    const std::string path = Write("large.bmp", EncodeBmp24(ImageOf(*pattern)));
+    TImage image(nullptr);
+    image.SetBounds(11, 11, 261, 156);
+    image.Picture()->LoadFromFile(path);
+    ASSERT_EQ(image.Picture()->Bitmap()->Width(), 261);
+    ASSERT_EQ(image.Picture()->Bitmap()->Height(), 156);
+    for (int y = 0; y < 156; y += 5)
+        for (int x = 0; x < 261; x += 7)
+            ASSERT_EQ(image.Picture()->Bitmap()->Pixel(x, y), PatternPixel(x, y)) << x << "," << y;
+    // A smaller picture stays its own size.
+    const std::string small = Write("small.bmp", EncodeBmp24(ImageOf(*PatternBitmap(5, 4))));
+    image.Picture()->LoadFromFile(small);
+    EXPECT_EQ(image.Picture()->Bitmap()->Width(), 5);
+    EXPECT_EQ(image.Picture()->Bitmap()->Height(), 4);
+}
+
 TEST_F(PictureFile, AFailedLoadLeavesThePictureAsItWas)
 {
     TPicture picture;
