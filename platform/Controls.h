@@ -261,6 +261,8 @@ public:
 class TScrollBox : public TWinControl {
 public:
     explicit TScrollBox(TComponent* Owner);
+    // Hidden, the horizontal bar takes the sideways scrolling with it: the
+    // child's Left stays 0 whatever wheel or gesture comes.
     void SetHorzScrollBarVisible(bool v);
     int VertScrollPosition() const;
     void SetVertScrollPosition(int position);

@@ -22,6 +22,8 @@ void ShowErrorBox(const std::string& caption, const std::string& text)
     }
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
         QMessageBox::Ok);
+    // The message may hold any path: it is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -97,12 +97,25 @@ TScrollBox::TScrollBox(TComponent* Owner)
     area->setFocusPolicy(Qt::NoFocus);
     area->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     area->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    // With its horizontal bar hidden the box never scrolls sideways: the
+    // area gives the bar a range whenever its child is wider than the view
+    // (the vertical bar takes part of the view), and a horizontal wheel or
+    // gesture would move the child left with no bar to show it. The range
+    // is taken away again each time it is given.
+    QScrollBar* bar = area->horizontalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, area, [area, bar] {
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            bar->setRange(0, 0);
+    });
     SetWidget(area);
 }
 
 void TScrollBox::SetHorzScrollBarVisible(bool v)
 {
-    static_cast<QScrollArea*>(Widget())->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    auto* area = static_cast<QScrollArea*>(Widget());
+    area->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (!v)
+        area->horizontalScrollBar()->setRange(0, 0);
 }
 
 int TScrollBox::VertScrollPosition() const { return static_cast<QScrollArea*>(Widget())->verticalScrollBar()->value(); }

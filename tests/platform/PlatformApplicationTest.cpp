@@ -8,7 +8,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
 #include <string>
@@ -141,6 +143,44 @@ TEST(Application, TheErrorBoxIsAModalStopBoxWithOkOnly)
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+}
+
+// The message is shown as the plain text it is: a folder named like markup
+// shows its name, not bold or other characters.
+TEST(Application, TheErrorBoxShowsMarkupAsPlainText)
+{
+    const char* const messages[] = {
+        "ﾌｧｲﾙ /home/<b>x</b>/pai.bmp は開けません",
+        "ﾌｧｲﾙ /home/&lt;/pai.bmp は開けません",
+        "ﾌｧｲﾙ /a & b/<i>c/<br>/pai.bmp は開けません",
+        "<html><body>ﾌｧｲﾙ</body></html>",
+    };
+    TApplication::SetErrorReporter(nullptr);
+    for (const char* message : messages) {
+        SCOPED_TRACE(message);
+        std::string shown;
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // What the box's text label draws: its text as it is, or what a
+            // rich-text reading makes of it.
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            if (label) {
+                found = true;
+                const bool rich = label->textFormat() == Qt::RichText
+                    || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+                QTextDocument document;
+                document.setHtml(label->text());
+                shown = rich ? document.toPlainText().toStdString() : label->text().toStdString();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        Application->ShowException(message);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(shown, ErrorBoxText(message));
+    }
 }
 
 TEST(Application, TitleIsTheProgramFilesBaseName) { EXPECT_EQ(Application->Title(), "platform-tests"); }

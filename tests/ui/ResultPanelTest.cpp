@@ -3,7 +3,11 @@
 #include "analysis/Mpsz.h"
 #include "platform/QtAccess.h"
 
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -410,6 +414,34 @@ TEST_F(ResultPanel, ClearWhileScrolledStartsAtTheOrigin)
     EXPECT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 425, 462));
     EXPECT_EQ(form->Image2->Picture()->Bitmap()->Height(), 462);
     EXPECT_EQ(ImageOf(*form->Image2->Picture()->Bitmap()).height(), 462);
+}
+
+// The result area never scrolls sideways: a horizontal wheel or touchpad
+// gesture over it leaves Image2 at Left 0, and each press keeps the full
+// width, however often the two alternate.
+TEST_F(ResultPanel, HorizontalWheelDoesNotScrollTheResultArea)
+{
+    Enter("119m19p19s1234567z", true);
+    PressCalculate(*form);
+    ASSERT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 425, 462));
+    auto* area = static_cast<QScrollArea*>(form->ScrollBox1->Widget());
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (const int delta : { -120, -120, 120, -120 }) {
+            const QPointF at(200, 60);
+            QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(delta, 0), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(area->viewport(), &wheel);
+            Settle();
+        }
+        EXPECT_EQ(form->Image2->Left(), 0);
+        EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+        PressCalculate(*form);
+        EXPECT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 425, 462));
+    }
+    // The picture's left edge, the discarded tiles' column, stays just
+    // inside the scroll box's two-pixel frame.
+    EXPECT_EQ(form->Image2->Widget()->mapTo(form->Widget(), QPoint(0, 0)).x(), 2);
 }
 
 }
