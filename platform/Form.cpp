@@ -31,6 +31,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        // On a screen of more than one device pixel a pixel, the copies of
+        // tiles into the strip are magnified by whole pixels, never smoothed.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         ScopedPaint paint(&painter, this);
         TForm* form = m_form;
         Dispatch([form] {

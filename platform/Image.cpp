@@ -25,6 +25,9 @@ protected:
         if (image.isNull())
             return;
         QPainter painter(this);
+        // The picture's pixels are logical pixels: on a screen of two device
+        // pixels a pixel each is a 2 x 2 block, never smoothed.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QPoint(0, 0), image);
     }
 

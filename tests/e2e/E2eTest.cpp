@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -197,21 +198,39 @@ struct HandCase {
 };
 
 // Where the program looks for pai.bmp: beside itself, never in the current folder.
+enum class SheetCopy { None,
+    TheSheet,
+    ZeroBytes };
+
 struct SheetPlaceCase {
     const char* name;
-    bool binary_alone; // a copy of the program in a folder without pai.bmp
+    bool binary_alone; // a copy of the program in a folder of its own
     bool cwd_holds_sheet; // the current folder is the build folder, beside pai.bmp
     bool error_box;
+    SheetCopy beside_copy = SheetCopy::None; // what lies beside the copy as pai.bmp
+    std::size_t path_length = 0; // the copy's path is at least this long
 };
 
 constexpr SheetPlaceCase kSheetPlaces[] = {
     { "AloneInItsFolder", true, false, true },
     { "AloneWhileTheCurrentFolderHasOne", true, true, true },
     { "BesideItFromAnotherFolder", false, false, false },
+    // A sheet of zero bytes is an empty bitmap: no box, and white cells.
+    { "ZeroByteSheetBesideIt", true, false, false, SheetCopy::ZeroBytes },
+    // Longer than the 260 characters a program path once had at most.
+    { "ProgramPathOver260Characters", true, false, false, SheetCopy::TheSheet, 300 },
 };
 
+// The program at a scale: every place and picture of the window in logical
+// pixels, each a scale x scale block of device pixels on the screen.
 class TorvanelWindow : public ::testing::Test {
 protected:
+    explicit TorvanelWindow(QSize screen = QSize(1024, 768), int scale = 1)
+        : m_x(screen)
+        , m_scale(scale)
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_x.Ok()) << "Xvfb did not start";
@@ -222,15 +241,38 @@ protected:
     // Starts the program and waits for its main window (no error box expected).
     void Start(const std::string& binary = TORVANEL_BIN, const std::string& cwd = "")
     {
-        ASSERT_TRUE(m_program.Start({ binary }, m_x.Environment(), cwd));
+        ASSERT_TRUE(m_program.Start({ binary }, Environment(), cwd));
         ASSERT_TRUE(WaitUntil([&] { return FindMain().has_value(); }, 10s)) << "no main window";
         m_client = FindMain()->geometry.topLeft();
+    }
+
+    // The session's environment with this fixture's scale factor.
+    std::vector<std::string> Environment() const
+    {
+        std::vector<std::string> env = m_x.Environment();
+        for (auto& entry : env)
+            if (entry.rfind("QT_SCALE_FACTOR=", 0) == 0)
+                entry = "QT_SCALE_FACTOR=" + std::to_string(m_scale);
+        return env;
+    }
+
+    // Where a logical client point or area lies on the screen.
+    QPoint Device(QPoint client_point) const { return client_point * m_scale + m_client; }
+    QRect Device(const QRect& client_area) const { return QRect(Device(client_area.topLeft()), client_area.size() * m_scale); }
+    // A picture in logical pixels as the screen shows it.
+    QImage Magnified(const QImage& image) const { return image.scaled(image.size() * m_scale, Qt::IgnoreAspectRatio, Qt::FastTransformation); }
+    ResultView Magnified(const ResultView& view) const
+    {
+        ResultView shown { Magnified(view.pixels), {} };
+        for (const QRect& box : view.text_boxes)
+            shown.text_boxes.push_back(QRect(box.topLeft() * m_scale, box.size() * m_scale));
+        return shown;
     }
 
     std::optional<XWindow> FindMain() const
     {
         for (const auto& w : m_x.VisibleWindows())
-            if (w.geometry.size() == kClientSize && w.name == "Torvanel")
+            if (w.geometry.size() == kClientSize * m_scale && w.name == "Torvanel")
                 return w;
         return std::nullopt;
     }
@@ -238,7 +280,7 @@ protected:
     QImage Client(const QRect& r) const
     {
         m_last_shot = m_x.Screenshot();
-        return m_last_shot.copy(r.translated(m_client));
+        return m_last_shot.copy(Device(r));
     }
 
     // Waits until the area shows the picture (the window repaints when its
@@ -246,7 +288,8 @@ protected:
     std::string WaitForArea(const QRect& area, const QImage& expected, std::chrono::milliseconds timeout = 5s) const
     {
         std::string diff;
-        WaitUntil([&] { return (diff = Difference(Client(area), expected)).empty(); }, timeout);
+        const QImage shown = Magnified(expected);
+        WaitUntil([&] { return (diff = Difference(Client(area), shown)).empty(); }, timeout);
         return diff;
     }
 
@@ -254,16 +297,17 @@ protected:
     {
         // A picture taller than the view brings the vertical scroll bar, which
         // covers the right-hand part; what lies left of it is compared.
-        int width = rows_height > kResultView.height() ? kResultView.width() - 30 : kResultView.width();
+        int width = (rows_height > kResultView.height() ? kResultView.width() - 30 : kResultView.width()) * m_scale;
+        const ResultView shown = Magnified(view);
         std::string diff;
-        WaitUntil([&] { return (diff = ResultDifference(Client(QRect(kResultOrigin, kResultView)), view, width)).empty(); },
+        WaitUntil([&] { return (diff = ResultDifference(Client(QRect(kResultOrigin, kResultView)), shown, width)).empty(); },
             5s);
         return diff;
     }
 
     void Click(QPoint client_point, int button = 1) const
     {
-        m_x.MouseClicks({ client_point + m_client }, button);
+        m_x.MouseClicks({ Device(client_point) }, button);
     }
 
     static QPoint CellCentre(int k) { return kSheet.topLeft() + QPoint(29 * (k % 9) + 14, 39 * (k / 9) + 19); }
@@ -276,7 +320,7 @@ protected:
         MpszParse parsed = ParseMpsz(mpsz);
         std::vector<QPoint> points;
         for (int i = 0; i < parsed.hand.count; ++i)
-            points.push_back(CellCentre(parsed.hand.tiles[static_cast<std::size_t>(i)]) + m_client);
+            points.push_back(Device(CellCentre(parsed.hand.tiles[static_cast<std::size_t>(i)])));
         m_x.MouseClicks(points, 1);
     }
 
@@ -290,18 +334,27 @@ protected:
     void RunSheetPlaceCase(const SheetPlaceCase& c);
     // Enters each hand, presses "おす", reads the result back, then clears.
     void RunHandCases(const HandCase* begin, const HandCase* end);
+    // The bodies of the tests that run at more than one scale.
+    void CheckStart();
+    void CheckCompleteHand();
+    void CheckPressesThatTakeTilesOut();
+    void CheckSidewaysWheel();
 
     XSession m_x;
+    int m_scale;
     ChildProcess m_program;
     QImage m_sheet;
     QPoint m_client;
     mutable QImage m_last_shot;
 };
 
-TEST_F(TorvanelWindow, StartsWithTheSheetAndABlankStrip)
+TEST_F(TorvanelWindow, StartsWithTheSheetAndABlankStrip) { CheckStart(); }
+
+void TorvanelWindow::CheckStart()
 {
     Start();
-    EXPECT_EQ(m_client, QPoint(206, 107)) << "placed by Left and Top";
+    EXPECT_EQ(m_client, QPoint(206, 107) * m_scale) << "placed by Left and Top";
+    EXPECT_EQ(FindMain()->geometry.size(), kClientSize * m_scale);
     EXPECT_EQ(WaitForArea(kSheet, m_sheet), "") << "the tile sheet at (11, 11)";
     EXPECT_EQ(WaitForArea(kStrip, ExpectedStrip(m_sheet, "")), "") << "13 blank tiles and 28 columns of a 14th";
     QImage result(kResultView, QImage::Format_RGB32);
@@ -323,16 +376,24 @@ TEST_F(TorvanelWindow, LooksForTheSheetBesideItself)
 
 void TorvanelWindow::RunSheetPlaceCase(const SheetPlaceCase& c)
 {
-    fs::path temp = fs::path(OutDir()) / (std::string("alone-") + c.name);
-    fs::remove_all(temp);
+    const fs::path top = fs::path(OutDir()) / (std::string("alone-") + c.name);
+    fs::remove_all(top);
+    fs::path temp = top;
+    while ((temp / "torvanel").string().size() < c.path_length)
+        temp /= "a-folder-with-a-long-name";
     fs::create_directories(temp);
     std::string binary = TORVANEL_BIN;
     if (c.binary_alone) {
         binary = (temp / "torvanel").string();
         fs::copy_file(TORVANEL_BIN, binary);
+        ASSERT_GE(binary.size(), c.path_length);
+        if (c.beside_copy == SheetCopy::TheSheet)
+            fs::copy_file(fs::path(TORVANEL_BIN).parent_path() / "pai.bmp", temp / "pai.bmp");
+        if (c.beside_copy == SheetCopy::ZeroBytes)
+            std::ofstream(temp / "pai.bmp").close();
     }
     std::string cwd = c.cwd_holds_sheet ? fs::path(TORVANEL_BIN).parent_path().string() : temp.string();
-    ASSERT_TRUE(m_program.Start({ binary }, m_x.Environment(), cwd));
+    ASSERT_TRUE(m_program.Start({ binary }, Environment(), cwd));
 
     if (c.error_box) {
         // The box comes before the main window; its text is not readable
@@ -376,6 +437,15 @@ void TorvanelWindow::RunSheetPlaceCase(const SheetPlaceCase& c)
     if (c.error_box) {
         EXPECT_EQ(WaitForArea(kSheet, white), "") << "a white sheet";
         EXPECT_EQ(WaitForArea(kStrip, strip), "") << "white blocks in the strip";
+    } else if (c.beside_copy == SheetCopy::ZeroBytes) {
+        // The empty bitmap shows nothing: the panel shows through, in one colour.
+        EXPECT_EQ(WaitForArea(kStrip, strip), "") << "white blocks in the strip";
+        const QImage sheet_area = Client(kSheet);
+        const QRgb panel = sheet_area.pixel(0, 0);
+        QImage plain(sheet_area.size(), QImage::Format_RGB32);
+        plain.fill(panel);
+        EXPECT_EQ(Difference(sheet_area, plain), "") << "the sheet's place in one colour";
+        EXPECT_NE(panel & 0xffffff, kWhite & 0xffffff) << "the sheet's place is not white";
     } else {
         EXPECT_EQ(WaitForArea(kSheet, m_sheet), "") << "the sheet beside the program";
     }
@@ -424,7 +494,26 @@ TEST_F(TorvanelWindow, ThirteenTilesAndTheirWaits) { RunHandCases(std::begin(kTh
 
 TEST_F(TorvanelWindow, OtherHandsAndTheirRows) { RunHandCases(std::begin(kOtherSizes), std::end(kOtherSizes)); }
 
-TEST_F(TorvanelWindow, CompleteHandWithAndWithoutFuriten)
+// Every discard of 123456789m123p55s, each waiting on its own tile among others.
+const std::vector<Row> kCompleteRows = {
+    { "1m", "147m" },
+    { "2m", "2m" },
+    { "3m", "3m" },
+    { "4m", "47m" },
+    { "5m", "5m" },
+    { "6m", "36m" },
+    { "7m", "7m" },
+    { "8m", "8m" },
+    { "9m", "369m" },
+    { "1p", "14p" },
+    { "2p", "2p" },
+    { "3p", "3p" },
+    { "5s", "5s" },
+};
+
+TEST_F(TorvanelWindow, CompleteHandWithAndWithoutFuriten) { CheckCompleteHand(); }
+
+void TorvanelWindow::CheckCompleteHand()
 {
     const char* hand = "123456789m123p55s";
     Start();
@@ -442,27 +531,14 @@ TEST_F(TorvanelWindow, CompleteHandWithAndWithoutFuriten)
     // first rows are in view.
     Click(kCheckBox);
     Click(kCalcButton);
-    const std::vector<Row> rows = {
-        { "1m", "147m" },
-        { "2m", "2m" },
-        { "3m", "3m" },
-        { "4m", "47m" },
-        { "5m", "5m" },
-        { "6m", "36m" },
-        { "7m", "7m" },
-        { "8m", "8m" },
-        { "9m", "369m" },
-        { "1p", "14p" },
-        { "2p", "2p" },
-        { "3p", "3p" },
-        { "5s", "5s" },
-    };
+    const std::vector<Row>& rows = kCompleteRows;
     EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::Complete, rows), 20 + 34 * 13), "") << "furiten on";
-    m_last_shot.copy(QRect(m_client, kClientSize)).save(QString::fromStdString(OutDir() + "/screenshot.png"));
+    const std::string name = m_scale == 1 ? "screenshot" : "screenshot-scale" + std::to_string(m_scale);
+    m_last_shot.copy(Device(QRect(QPoint(0, 0), kClientSize))).save(QString::fromStdString(OutDir() + "/" + name + ".png"));
 
     // The wheel down to the end: the last rows come into view, the picture's
     // bottom (462) on the view's bottom.
-    std::vector<QPoint> wheel(40, kResultOrigin + QPoint(200, 60) + m_client);
+    std::vector<QPoint> wheel(40, Device(kResultOrigin + QPoint(200, 60)));
     m_x.MouseClicks(wheel, 5);
     EXPECT_EQ(WaitForResult(ExpectedResult(m_sheet, Header::Complete, rows, 462 - kResultView.height()), 462), "")
         << "scrolled to the end";
@@ -499,7 +575,9 @@ constexpr StripPressCase kStripPresses[] = {
     { "LeftOnBlankCellAddsNothing", "5p", false, kBlankCell, 1, "5p" },
 };
 
-TEST_F(TorvanelWindow, PressesThatTakeTilesOut)
+TEST_F(TorvanelWindow, PressesThatTakeTilesOut) { CheckPressesThatTakeTilesOut(); }
+
+void TorvanelWindow::CheckPressesThatTakeTilesOut()
 {
     Start();
     ASSERT_EQ(WaitForArea(kSheet, m_sheet), "");
@@ -534,5 +612,54 @@ TEST_F(TorvanelWindow, ClosingTheWindowEndsTheProgram)
     ASSERT_EQ(RunCommand({ X_CLOSE_WINDOW_BIN, main->id }, m_x.Environment()).exit_code, 0);
     EXPECT_EQ(m_program.WaitExit(5s), std::optional<int>(0));
 }
+
+// The result area never scrolls sideways: horizontal wheel clicks (buttons 6
+// and 7, a touchpad's sideways swipe) leave the rows where they are, and the
+// press after them draws at the full width as always, round after round.
+TEST_F(TorvanelWindow, SidewaysWheelLeavesTheResultInPlace) { CheckSidewaysWheel(); }
+
+void TorvanelWindow::CheckSidewaysWheel()
+{
+    Start();
+    ASSERT_EQ(WaitForArea(kSheet, m_sheet), "");
+    Enter("123456789m123p55s");
+    Click(kCheckBox);
+    Click(kCalcButton);
+    const ResultView rows = ExpectedResult(m_sheet, Header::Complete, kCompleteRows);
+    ASSERT_EQ(WaitForResult(rows, 462), "");
+    const QPoint over_result = Device(kResultOrigin + QPoint(200, 60));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        m_x.MouseClicks(std::vector<QPoint>(4, over_result), 7);
+        m_x.MouseClicks(std::vector<QPoint>(1, over_result), 6);
+        m_x.MouseClicks(std::vector<QPoint>(3, over_result), 7);
+        Click(kCalcButton);
+        EXPECT_EQ(WaitForResult(rows, 462), "") << "the rows moved sideways";
+    }
+    if (HasFailure())
+        SaveShot("sideways-wheel");
+}
+
+// ---- The window at scale 2 (QT_SCALE_FACTOR=2): laid out as at scale 1 in
+// logical pixels, each a 2 x 2 block on the screen; tiles and the result
+// picture magnified by whole pixels, and clicks at logical places reaching
+// the same cells.
+class TorvanelWindowAtScale2 : public TorvanelWindow {
+protected:
+    TorvanelWindowAtScale2()
+        : TorvanelWindow(QSize(1920, 1200), 2)
+    {
+    }
+};
+
+TEST_F(TorvanelWindowAtScale2, OpensAt858By748WithTheSheetMagnified) { CheckStart(); }
+
+TEST_F(TorvanelWindowAtScale2, ThirteenTilesAndTheirWaits) { RunHandCases(std::begin(kThirteenTiles), std::end(kThirteenTiles)); }
+
+TEST_F(TorvanelWindowAtScale2, CompleteHandWithAndWithoutFuriten) { CheckCompleteHand(); }
+
+TEST_F(TorvanelWindowAtScale2, PressesThatTakeTilesOut) { CheckPressesThatTakeTilesOut(); }
+
+TEST_F(TorvanelWindowAtScale2, SidewaysWheelLeavesTheResultInPlace) { CheckSidewaysWheel(); }
 
 } // namespace

@@ -142,7 +142,7 @@ bool WaitUntil(const std::function<bool()>& check, std::chrono::milliseconds tim
     }
 }
 
-XSession::XSession()
+XSession::XSession(QSize screen)
 {
     // -displayfd lets the server pick a free display itself, so that tests run
     // side by side never race for a number.
@@ -151,7 +151,7 @@ XSession::XSession()
         return;
     int child_end = dup(fds[1]); // without close-on-exec: the server writes here
     std::vector<std::string> argv = { "Xvfb", "-displayfd", std::to_string(child_end), "-screen", "0",
-        "1024x768x24", "-nolisten", "tcp", "-br", "-noreset" };
+        std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24", "-nolisten", "tcp", "-br", "-noreset" };
     m_server.Start(argv, {});
     close(child_end);
     close(fds[1]);
@@ -173,7 +173,7 @@ XSession::XSession()
     if (number.empty())
         return;
     m_display = ":" + number;
-    m_env = { "DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "XAUTHORITY=/dev/null" };
+    m_env = { "DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "XAUTHORITY=/dev/null", "QT_SCALE_FACTOR=1" };
 }
 
 XSession::~XSession() { m_server.Kill(); }

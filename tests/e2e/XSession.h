@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <chrono>
 #include <functional>
@@ -58,7 +59,9 @@ struct XWindow {
 
 class XSession {
 public:
-    XSession();
+    // A server with one screen of the given size in device pixels. Programs
+    // started on it get the scale factor 1 unless their environment says otherwise.
+    explicit XSession(QSize screen = QSize(1024, 768));
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -74,7 +77,8 @@ public:
 
     // Presses and releases the button at each point in turn, as fast as the
     // server takes them: quick presses at one place are double clicks.
-    void MouseClicks(const std::vector<QPoint>& points, int button) const; // 1 left, 2 middle, 3 right
+    // 1 left, 2 middle, 3 right; 4 and 5 the wheel up and down, 6 and 7 left and right
+    void MouseClicks(const std::vector<QPoint>& points, int button) const;
     void Focus(const XWindow& window) const;
     void Key(const std::string& keysym) const;
 

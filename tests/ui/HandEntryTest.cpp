@@ -143,4 +143,35 @@ TEST_F(HandEntry, ClearButtonEmptiesHandAndResultButKeepsResultHeight)
     EXPECT_TRUE(CapturedErrors().empty());
 }
 
+// The hand taken out tile by tile on the strip while the result still shows
+// it: the clear button, with nothing in the hand, still empties the result
+// area and repaints the strip.
+TEST_F(HandEntry, ClearButtonWithAnEmptyHandEmptiesAShownResult)
+{
+    EnterHand(*form, "123m456p789s1122z");
+    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(form->Image2->Height(), 34);
+    for (int i = 0; i < 13; ++i)
+        Press(form->PaintBox1, mbRight, 3, 3);
+    Settle();
+    ASSERT_EQ(HandText(*form), "");
+    ASSERT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 425, 34)) << "the result still shows";
+    ASSERT_FALSE(form->Image2->Picture()->Empty());
+
+    PaintCounter paints(form->Widget());
+    QTest::mouseClick(form->Btnclear->Widget(), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 0, 0));
+    EXPECT_TRUE(form->Image2->Picture()->Empty());
+    EXPECT_EQ(form->State.ResultHeight, 34);
+    EXPECT_GT(paints.count(), 0);
+    // The result area is all green again.
+    const QImage shot = GrabForm(*form);
+    for (int y = 235; y < 372; y += 3)
+        for (int x = 2; x < 427; x += 5)
+            ASSERT_EQ(ColorAt(shot, x, y), clGreen) << x << "," << y;
+    EXPECT_TRUE(CapturedErrors().empty());
+}
+
 }

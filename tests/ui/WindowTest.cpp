@@ -204,13 +204,17 @@ TEST_F(Window, FocusStartsOnClearAndTabCycles)
     }
 }
 
+// Right after start (the fixture's fresh window), with nothing focused by
+// hand: Space goes to the window,
+// which passes it to the control that has the focus, Btnclear. Presses on the
+// sheet take no focus, so the hand they enter is what Space clears.
 TEST_F(Window, SpaceAtStartPressesClear)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 65, 59));
     EnterHand(*form, "1112345678999m");
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
-    form->Btnclear->SetFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(HandText(*form), Canonical("1112345678999m"));
+    QTest::keyClick(form->Widget()->windowHandle(), Qt::Key_Space);
     Settle();
     EXPECT_EQ(HandText(*form), "");
     EXPECT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 0, 0));
