@@ -1,5 +1,6 @@
 #include "platform/BmpFile.h"
 
+#include "platform/BmpFormat.h"
 #include "platform/Exception.h"
 
 #include <algorithm>
@@ -16,15 +17,8 @@
 
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kV4HeaderSize = 108;
-constexpr std::uint32_t kV5HeaderSize = 124;
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiRle8 = 1;
-constexpr std::uint32_t kBiRle4 = 2;
-constexpr std::uint32_t kBiBitfields = 3;
+using namespace BmpFormat;
+
 // The longest run of headers a file can start with: the file header, the V5
 // header and a full table of 256 colours (masks and a table never meet).
 constexpr std::size_t kLongestHeaders = kFileHeaderSize + kV5HeaderSize + 256 * 4;
@@ -467,9 +461,6 @@ QImage Decode(Source& source, QSize keep)
     const Layout layout = ReadLayout(headers.data(), source.Size());
     return DecodeRows(source, headers.data(), layout, keep);
 }
-
-constexpr std::size_t kIconDirSize = 6;
-constexpr std::size_t kIconEntrySize = 16;
 
 } // namespace
 

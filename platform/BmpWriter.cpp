@@ -1,16 +1,13 @@
 #include "platform/BmpWriter.h"
 
+#include "platform/BmpFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-// The sizes and the one compression value the writers put in their headers.
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::size_t kIconDirSize = 6;
-constexpr std::size_t kIconEntrySize = 16;
+using namespace BmpFormat;
 
 void Put16(std::vector<unsigned char>& out, std::uint16_t v)
 {
