@@ -720,15 +720,17 @@ TEST_F(BmpFileTest, SpecialAndHugeFiles)
         // A reader that opens a pipe waits for a writer: one comes after a
         // while, so that such a reader fails here instead of hanging.
         std::atomic<bool> done = false;
-        std::thread writer([&] {
-            for (int i = 0; i < 100 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!done && c.name == std::string("Fifo")) {
-                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        });
+        std::thread writer;
+        if (c.name == std::string("Fifo"))
+            writer = std::thread([&] {
+                for (int i = 0; i < 100 && !done; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (!done) {
+                    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            });
         std::string outcome;
         QImage image;
         try {
@@ -740,7 +742,8 @@ TEST_F(BmpFileTest, SpecialAndHugeFiles)
             outcome = std::string("the error ") + e.what();
         }
         done = true;
-        writer.join();
+        if (writer.joinable())
+            writer.join();
         if (c.message) {
             std::string expected = c.message;
             if (expected == open_error)
