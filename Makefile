@@ -4,9 +4,12 @@
 BUILD     ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
+BUILD_DEB ?= build-deb
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE     ?= cmake
 FUZZ_SECONDS ?= 20
+
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test test-san bench fuzz deb format clean
 
@@ -59,8 +62,17 @@ fuzz:
 	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-mpsz fuzz-bmp
 	@bash fuzz/run $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
+# The Debian package, from a Release build of the two programs alone:
+# $(BUILD_DEB)/torvanel_VERSION_ARCH.deb, for `apt-get install ./torvanel_*.deb`.
+deb:
+	@bash scripts/deps build run deb
+	@$(CMAKE) -S . -B $(BUILD_DEB) -DCMAKE_BUILD_TYPE=Release -DTORVANEL_BUILD_TESTS=OFF >/dev/null
+	@$(CMAKE) --build $(BUILD_DEB) -j $(JOBS)
+	@cd $(BUILD_DEB) && cpack -G DEB >/dev/null
+	@ls $(BUILD_DEB)/torvanel_*.deb
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_DEB)
