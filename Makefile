@@ -1,32 +1,42 @@
-# The user's entry points. `make run` and `make test` set up a fresh Debian
-# machine first (scripts/deps installs only what is missing).
+# The user's entry points. Each sets up a fresh Debian machine first with
+# what it needs and no more (scripts/deps PURPOSE installs only what is missing).
 
 BUILD     ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
+BUILD_DEB ?= build-deb
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE     ?= cmake
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps configure build run test test-san bench fuzz format clean
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps configure build run test test-san bench fuzz deb format clean
 
 all: build
 
 deps:
-	@bash scripts/deps
+	@bash scripts/deps build run test
 
 configure: deps
-	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=ON >/dev/null
 
 build: configure
 	@$(CMAKE) --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the window and its pai.bmp: no tests, nothing the tests need. A build
+# folder that make test has set up keeps its tests; only torvanel is built.
+run:
+	@bash scripts/deps build run
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
-	    echo "No display: run it under a virtual one, e.g."; \
-	    echo "  xvfb-run -s '-screen 0 1024x768x24' $(BUILD)/torvanel"; \
+	    echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are empty), so the window cannot open." >&2; \
+	    echo "Run it from a desktop session, or under a virtual display (apt-get install xvfb xauth):" >&2; \
+	    echo "    xvfb-run -a make run" >&2; \
 	    exit 1; \
 	fi
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	    $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=OFF >/dev/null
+	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target torvanel
 	@$(BUILD)/torvanel
 
 test: build
@@ -40,18 +50,29 @@ test-san: deps
 	@$(CMAKE) --build $(BUILD_SAN) -j $(JOBS)
 	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
-bench: deps
-	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_BENCH=ON >/dev/null
+bench:
+	@bash scripts/deps build run test bench
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=ON -DTORVANEL_BUILD_BENCH=ON >/dev/null
 	@$(CMAKE) --build $(BUILD) -j $(JOBS)
 	@bash bench/run-all
 
-fuzz: deps
+fuzz:
+	@bash scripts/deps build fuzz
 	@CXX=clang++ $(CMAKE) -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_FUZZ=ON -DTORVANEL_BUILD_TESTS=OFF >/dev/null
 	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-mpsz fuzz-bmp
 	@bash fuzz/run $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+# The Debian package, from a Release build of the two programs alone:
+# $(BUILD_DEB)/torvanel_VERSION_ARCH.deb, for `apt-get install ./torvanel_*.deb`.
+deb:
+	@bash scripts/deps build run deb
+	@$(CMAKE) -S . -B $(BUILD_DEB) -DCMAKE_BUILD_TYPE=Release -DTORVANEL_BUILD_TESTS=OFF >/dev/null
+	@$(CMAKE) --build $(BUILD_DEB) -j $(JOBS)
+	@cd $(BUILD_DEB) && cpack -G DEB >/dev/null
+	@ls $(BUILD_DEB)/torvanel_*.deb
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_DEB)

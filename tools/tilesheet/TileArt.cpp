@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -456,35 +457,53 @@ QImage DrawSheet()
     return sheet;
 }
 
-QImage DrawIcon()
-{
-    QImage art(32, 32, QImage::Format_ARGB32);
-    art.fill(Qt::transparent);
+namespace {
+
+    // The icon's picture on a 32 x 32 grid, painted at `size` pixels: a tile
+    // lying behind, showing its back, and the Red Dragon in front. At 32 the
+    // glyph is drawn without smoothing, so that it keeps to the icon's few
+    // colours; larger sizes smooth everything and keep the rims near one
+    // pixel wide rather than growing with the picture.
+    QImage DrawIconArt(int size)
     {
+        QImage art(size, size, QImage::Format_ARGB32);
+        art.fill(Qt::transparent);
         QPainter painter(&art);
         painter.setRenderHint(QPainter::Antialiasing);
-        // A tile lying behind, showing its back, and the Red Dragon in front.
+        painter.scale(size / 32.0, size / 32.0);
+        const double rim = std::max(0.35, 32.0 / size);
         painter.save();
         painter.translate(11.5, 17);
         painter.rotate(-13);
-        painter.setPen(QPen(kOutline, 1));
+        painter.setPen(QPen(kOutline, rim));
         painter.setBrush(kBack);
         painter.drawRoundedRect(QRectF(-8.5, -11.5, 17, 23), 2.5, 2.5);
-        painter.setPen(QPen(kBackLight, 1));
+        painter.setPen(QPen(kBackLight, rim));
         painter.drawLine(QPointF(-6, -9.5), QPointF(5.5, -9.5));
         painter.restore();
 
         painter.translate(9, 4);
-        painter.setPen(QPen(kOutline, 1));
+        painter.setPen(QPen(kOutline, rim));
         painter.setBrush(kBack);
         painter.drawRoundedRect(QRectF(0.5, 3.5, 20, 23.5), 2.5, 2.5);
         painter.setBrush(kFaceTop);
         painter.drawRoundedRect(QRectF(0.5, 0.5, 20, 23), 2.5, 2.5);
-        // Without smoothing the glyph keeps to the icon's few colours.
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::Antialiasing, size > 32);
         const double scale = ScaleFor(QString::fromUtf8("中"), 16.5);
         DrawGlyph(painter, QString::fromUtf8("中"), QPointF(10.5, 12), scale, kRed, 1.4);
+        return art;
     }
+
+} // namespace
+
+QImage DrawDesktopIcon(int size)
+{
+    return DrawIconArt(size);
+}
+
+QImage DrawIcon()
+{
+    const QImage art = DrawIconArt(32);
 
     // Sixteen colours, the first transparent; each pixel takes the nearest.
     const QList<QRgb> table = {

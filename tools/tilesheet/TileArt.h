@@ -20,4 +20,8 @@ QImage DrawSheet();
 // table whose first entry is transparent.
 QImage DrawIcon();
 
+// The same picture for the desktop's menus at `size` x `size` pixels (48, 64,
+// 128, 256): full colour with smooth edges, Format_ARGB32, transparent around.
+QImage DrawDesktopIcon(int size);
+
 } // namespace TileArt
