@@ -191,13 +191,12 @@ int Below(std::mt19937_64& rng, int n)
 // over runs), sometimes seven pairs or thirteen orphans.
 TileCounts CompleteHand(std::mt19937_64& rng)
 {
-    static constexpr TileIndex kOrphans[] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
     const int form = Below(rng, 20);
     TileCounts counts {};
     if (form == 0) {
-        for (TileIndex k : kOrphans)
+        for (TileIndex k : kOrphanKinds)
             counts[k] = 1;
-        counts[kOrphans[Below(rng, 13)]] += 1;
+        counts[kOrphanKinds[Below(rng, 13)]] += 1;
         return counts;
     }
     if (form == 1) {

@@ -119,9 +119,8 @@ inline bool SevenPairs(const TileCounts& hand)
 
 inline bool ThirteenOrphans(const TileCounts& hand)
 {
-    constexpr int kOrphans[13] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
     int total = 0;
-    for (int k : kOrphans) {
+    for (int k : kOrphanKinds) {
         const int v = hand[static_cast<std::size_t>(k)];
         if (v < 1)
             return false;
@@ -189,10 +188,9 @@ public:
                 return counts;
             }
             if (form == 1) {
-                constexpr int kOrphans[13] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
-                for (int k : kOrphans)
+                for (int k : kOrphanKinds)
                     counts[static_cast<std::size_t>(k)] = 1;
-                ++counts[static_cast<std::size_t>(kOrphans[Uniform(0, 12)])];
+                ++counts[static_cast<std::size_t>(kOrphanKinds[static_cast<std::size_t>(Uniform(0, 12))])];
                 return counts;
             }
             counts[static_cast<std::size_t>(Uniform(0, 33))] += 2;

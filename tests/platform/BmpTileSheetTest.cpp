@@ -1,5 +1,6 @@
 // The default art as the build wrote it: the sheet's file layout, and that
 // its cells are the distinct faces the window copies from.
+#include "analysis/Tiles.h"
 #include "platform/BmpFile.h"
 
 #include <QImage>
@@ -42,7 +43,7 @@ std::string CellName(int n)
     static const char* kHonours[] = { "1z", "2z", "3z", "4z", "5z", "6z", "7z", "blank", "unused" };
     if (n >= 27)
         return kHonours[n - 27];
-    return std::to_string(n % 9 + 1) + "mps"[n / 9];
+    return std::to_string(n % 9 + 1) + kSuitLetters[static_cast<std::size_t>(n / 9)];
 }
 
 TEST(TileSheet, IsA24BitBottomUpSheetOfNineByFourCells)
