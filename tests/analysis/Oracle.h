@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Tiles.h"
+#include "tests/support/Reference.h"
 
 #include <algorithm>
 #include <array>
@@ -156,20 +157,9 @@ public:
     explicit Wall(std::uint64_t seed)
         : m_rng(seed)
     {
-        for (int i = 0; i < 136; ++i)
-            m_tiles[static_cast<std::size_t>(i)] = i / 4;
     }
 
-    TileCounts Deal(int tiles)
-    {
-        TileCounts counts {};
-        for (int i = 0; i < tiles; ++i) {
-            std::uniform_int_distribution<int> pick(i, 135);
-            std::swap(m_tiles[static_cast<std::size_t>(i)], m_tiles[static_cast<std::size_t>(pick(m_rng))]);
-            ++counts[static_cast<std::size_t>(m_tiles[static_cast<std::size_t>(i)])];
-        }
-        return counts;
-    }
+    TileCounts Deal(int tiles) { return m_wall.Deal(m_rng, tiles); }
 
     // A complete standard hand of a random pair and four random sets, or a
     // seven pairs or thirteen orphans hand now and then.
@@ -231,7 +221,7 @@ public:
 
 private:
     std::mt19937_64 m_rng;
-    std::array<TileIndex, 136> m_tiles {};
+    TileWall m_wall;
 };
 
 } // namespace oracle

@@ -2,6 +2,7 @@
 #include "platform/BmpWriter.h"
 #include "platform/Exception.h"
 #include "tests/platform/BmpTestFiles.h"
+#include "tests/support/Images.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -17,23 +18,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// Where two pictures differ, as text a failure can show.
-std::string Difference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size())
-        return "size " + std::to_string(actual.width()) + "x" + std::to_string(actual.height()) + " instead of "
-            + std::to_string(expected.width()) + "x" + std::to_string(expected.height());
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if ((actual.pixel(x, y) | 0xFF000000) != (expected.pixel(x, y) | 0xFF000000)) {
-                char text[96];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is %08X instead of %08X", x, y,
-                    actual.pixel(x, y), expected.pixel(x, y));
-                return text;
-            }
-    return "";
-}
 
 QImage Decode(const Bytes& bytes) { return DecodeBmp(bytes.data(), bytes.size()); }
 
@@ -101,7 +85,7 @@ TEST(BmpDecode, EachLayoutGivesTheReferencePixels)
         const Bytes file = BmpTest::Build(c.layout);
         const QImage image = Decode(file);
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
-        EXPECT_EQ(Difference(image, BmpTest::Reference(c.layout)), "");
+        EXPECT_EQ(ImageDifference(image, BmpTest::Reference(c.layout)), "");
     }
 }
 
@@ -132,7 +116,7 @@ TEST(BmpDecode, QtsReaderAgreesWithTheTestFiles)
         const QImage qt = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
         if (qt.isNull())
             continue; // a layout Qt's own reader does not take
-        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
+        EXPECT_EQ(ImageDifference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
     }
 }
 
@@ -299,9 +283,9 @@ TEST(BmpEncode, RoundTripsThroughBothReaders)
         const Bytes file = EncodeBmp24(original);
         const std::size_t stride = (static_cast<std::size_t>(c.width) * 3 + 3) / 4 * 4;
         EXPECT_EQ(file.size(), 54 + stride * static_cast<std::size_t>(c.height));
-        EXPECT_EQ(Difference(Decode(file), original), "");
+        EXPECT_EQ(ImageDifference(Decode(file), original), "");
         const QImage qt = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
-        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), original), "");
+        EXPECT_EQ(ImageDifference(qt.convertToFormat(QImage::Format_RGB32), original), "");
     }
 }
 
@@ -357,7 +341,7 @@ TEST(BmpEncode, OtherFormatsAreWrittenByTheirColours)
     argb.setPixel(1, 0, 0xFF00FF00);
     argb.setPixel(2, 0, 0xFF0000FF);
     const QImage back = Decode(EncodeBmp24(argb));
-    EXPECT_EQ(Difference(back, argb.convertToFormat(QImage::Format_RGB32)), "");
+    EXPECT_EQ(ImageDifference(back, argb.convertToFormat(QImage::Format_RGB32)), "");
 }
 
 // ---- Files on disk.
@@ -423,7 +407,7 @@ TEST_F(BmpFileTest, ReadsAFileWhoseNameIsNotAscii)
 {
     const BmpTest::FileLayout layout = Info(24, 20);
     const std::string path = Write("牌 ｼｰﾄ.bmp", BmpTest::Build(layout));
-    EXPECT_EQ(Difference(ReadBmpFile(path), BmpTest::Reference(layout)), "");
+    EXPECT_EQ(ImageDifference(ReadBmpFile(path), BmpTest::Reference(layout)), "");
 }
 
 TEST_F(BmpFileTest, ErrorsFromTheContentPassThrough)
@@ -448,7 +432,7 @@ TEST_F(BmpFileTest, ReadsALargerFileWhole)
     // More than one read buffer's worth, so the file is read in several parts.
     const QImage original = RandomImage(700, 400, 7);
     const std::string path = Write("large.bmp", EncodeBmp24(original));
-    EXPECT_EQ(Difference(ReadBmpFile(path), original), "");
+    EXPECT_EQ(ImageDifference(ReadBmpFile(path), original), "");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // its cells are the distinct faces the window copies from.
 #include "analysis/Tiles.h"
 #include "platform/BmpFile.h"
+#include "tests/support/Images.h"
+#include "ui/TileGeometry.h"
 
 #include <QImage>
 #include <fstream>
@@ -12,18 +14,9 @@
 
 namespace {
 
-constexpr int kCellWidth = 29;
-constexpr int kCellHeight = 39;
-
-QImage Cell(const QImage& sheet, int n) { return sheet.copy(kCellWidth * (n % 9), kCellHeight * (n / 9), kCellWidth, kCellHeight); }
-
-int DifferentPixels(const QImage& a, const QImage& b)
+QImage Cell(const QImage& sheet, int n)
 {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
+    return sheet.copy(kCellWidth * (n % kSheetColumns), kCellHeight * (n / kSheetColumns), kCellWidth, kCellHeight);
 }
 
 // Pixels light enough to be a tile's ivory face.

@@ -7,6 +7,8 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Exception.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,27 +32,6 @@ struct Press {
     TMouseButton button;
     TShiftState shift;
     int x, y;
-};
-
-// Counts the paint events a widget gets and remembers their rectangles.
-class PaintSpy : public QObject {
-public:
-    explicit PaintSpy(QWidget* widget)
-        : m_widget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    ~PaintSpy() override { m_widget->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-    std::vector<QRect> rects;
-
-private:
-    QWidget* m_widget;
 };
 
 void SettleEvents()
@@ -155,13 +135,6 @@ protected:
     QImage Shot() { return form->Widget()->grab().toImage(); }
 
     static TColor PixelAt(const QImage& shot, int x, int y) { return shot.pixel(x, y) & 0x00ffffffu; }
-
-    void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
-    {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
 
     TMouseEvent Recorder()
     {
@@ -388,7 +361,7 @@ TEST_F(Window, APressHandlerThatThrowsIsReportedAndThePressGoesNoFurther)
 TEST_F(Window, SeveralInvalidationsOfThePaintBoxGiveOneRepaintOfItsRectangle)
 {
     ShowAndSettle();
-    PaintSpy spy(form->Widget());
+    PaintCounter spy(form->Widget());
     paints = 0;
     paint_box->Invalidate();
     paint_box->Invalidate();
@@ -396,9 +369,9 @@ TEST_F(Window, SeveralInvalidationsOfThePaintBoxGiveOneRepaintOfItsRectangle)
     EXPECT_EQ(paints, 0) << "the repaint comes from the message loop";
     SettleEvents();
     EXPECT_EQ(paints, 1);
-    ASSERT_EQ(spy.rects.size(), 1u);
-    EXPECT_TRUE(QRect(8, 185, 405, 39).contains(spy.rects[0])) << spy.rects[0].x() << "," << spy.rects[0].y() << " "
-                                                               << spy.rects[0].width() << "x" << spy.rects[0].height();
+    ASSERT_EQ(spy.rects().size(), 1u);
+    EXPECT_TRUE(QRect(8, 185, 405, 39).contains(spy.rects()[0])) << spy.rects()[0].x() << "," << spy.rects()[0].y() << " "
+                                                                 << spy.rects()[0].width() << "x" << spy.rects()[0].height();
 }
 
 TEST_F(Window, ThePaintBoxCanvasDrawsOnTheWindowClippedToTheBox)
@@ -486,14 +459,14 @@ TEST_F(Window, AnImageShowsItsPictureAtItsCornerUnscaledAndCutAtItsBounds)
 TEST_F(Window, DrawingOnAnImagesCanvasRepaintsIt)
 {
     ShowAndSettle();
-    PaintSpy spy(image->Widget());
+    PaintCounter spy(image->Widget());
     image->Canvas()->FillRect(Rect(0, 0, 29, 39));
     SettleEvents();
-    EXPECT_FALSE(spy.rects.empty());
-    spy.rects.clear();
+    EXPECT_FALSE(spy.rects().empty());
+    spy.reset();
     image->Picture()->Assign(nullptr);
     SettleEvents();
-    EXPECT_FALSE(spy.rects.empty());
+    EXPECT_FALSE(spy.rects().empty());
 }
 
 TEST_F(Window, TheScrollBoxScrollsItsChildAndFollowsItsHeight)
