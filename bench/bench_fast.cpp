@@ -1,8 +1,7 @@
 // The analysis as the window runs it (HandState, on the fast path) side by side
-// with the greedy reference of every step (ReferenceState, tests/support), on
-// the fixed seeded sets: R14 and R13 are wall draws, T13 13-tile hands that
-// wait. Each iteration analyses the next hand of its set, so the figures are
-// per hand.
+// with the greedy reference of every step, on the fixed seeded sets: R14 and
+// R13 are wall draws, T13 13-tile hands that wait. Each iteration analyses the
+// next hand of its set, so the figures are per hand.
 
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
@@ -18,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+// The hand state's analyses with every step on the greedy reference: the
+// calculation as it ran before the fast path (tests/support).
+using GreedyState = ReferenceState;
 
 template <typename State>
 void Calculate(benchmark::State& bench, const std::vector<TileCounts>& hands)
@@ -56,13 +59,13 @@ void CheckAgari(benchmark::State& bench, const std::vector<TileCounts>& hands)
 }
 
 void BM_Calculate_R14_Fast(benchmark::State& s) { Calculate<HandState>(s, R14()); }
-void BM_Calculate_R14_Greedy(benchmark::State& s) { Calculate<ReferenceState>(s, R14()); }
+void BM_Calculate_R14_Greedy(benchmark::State& s) { Calculate<GreedyState>(s, R14()); }
 void BM_CheckTenpai_R13_Fast(benchmark::State& s) { CheckTenpai<HandState>(s, R13()); }
-void BM_CheckTenpai_R13_Greedy(benchmark::State& s) { CheckTenpai<ReferenceState>(s, R13()); }
+void BM_CheckTenpai_R13_Greedy(benchmark::State& s) { CheckTenpai<GreedyState>(s, R13()); }
 void BM_CheckTenpai_T13_Fast(benchmark::State& s) { CheckTenpai<HandState>(s, T13()); }
-void BM_CheckTenpai_T13_Greedy(benchmark::State& s) { CheckTenpai<ReferenceState>(s, T13()); }
+void BM_CheckTenpai_T13_Greedy(benchmark::State& s) { CheckTenpai<GreedyState>(s, T13()); }
 void BM_CheckAgari_R14_Fast(benchmark::State& s) { CheckAgari<HandState>(s, R14()); }
-void BM_CheckAgari_R14_Greedy(benchmark::State& s) { CheckAgari<ReferenceState>(s, R14()); }
+void BM_CheckAgari_R14_Greedy(benchmark::State& s) { CheckAgari<GreedyState>(s, R14()); }
 
 // The discard analysis alone, without the state's copies and the outcome's lists.
 void BM_DiscardWaitsFast_R14(benchmark::State& bench)

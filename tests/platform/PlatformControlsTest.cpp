@@ -1,6 +1,6 @@
-// The controls on a small window shaped like the program's: bounds,
-// alignment, tab order and focus with real key events, mouse presses through
-// the event bridge, repaints, the paint box's canvas, the scroll box.
+// The controls on the program's window: bounds, alignment, tab order and
+// focus with real key events, mouse presses through the event bridge,
+// repaints, the paint box's canvas, the scroll box.
 
 #include "PlatformTestUtil.h"
 
@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/PaintCounter.h"
+#include "ui/Unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ void SettleEvents()
     }
 }
 
-// The program's window in small: the controls at their places, created in
-// the order of the layout (the bevel before the panel it stacks below, the
-// tab order set apart from the creation order).
+// The program's window itself, its handlers taken off and its sheet not
+// loaded: the platform's controls as the window lays them out, with the
+// tests' own handlers. The label shows a caption of the test's.
 class Window : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,69 +53,28 @@ protected:
         TApplication::SetErrorReporter([this](const std::string& caption, const std::string& text) {
             reports.emplace_back(caption, text);
         });
-        form = new TForm(nullptr);
-        form->SetLeft(206);
-        form->SetTop(107);
-        form->SetClientSize(429, 374);
-        form->SetCaption("Torvanel");
-        form->SetColor(clGreen);
-        form->SetFont(TFont { "ＭＳ Ｐゴシック", 12, clWindowText, 0 });
+        form = new TForm1(nullptr);
         form->OnPaint = [this](TObject*) {
             ++paints;
             if (on_paint)
                 on_paint();
         };
+        form->Image1->OnMouseDown = nullptr;
+        form->PaintBox1->OnMouseDown = nullptr;
+        form->Btnclear->OnClick = nullptr;
+        form->Button1->OnClick = nullptr;
+        form->Label1->SetCaption("Torvanel");
 
-        bevel = new TBevel(form);
-        bevel->SetParent(form);
-        bevel->SetBounds(0, 177, 429, 56);
-        paint_box = new TPaintBox(form);
-        paint_box->SetParent(form);
-        paint_box->SetBounds(8, 185, 405, 39);
-        panel = new TPanel(form);
-        panel->SetParent(form);
-        panel->SetBounds(0, 0, 429, 177);
-        panel->SetBevelOuter(TPanel::bvNone);
-        panel->SetTabOrder(0);
-        panel->SetTabStop(false);
-        image = new TImage(form);
-        image->SetParent(panel);
-        image->SetBounds(11, 11, 261, 156);
-        label = new TLabel(form);
-        label->SetParent(panel);
-        label->SetBounds(286, 32, 133, 12);
-        label->SetFont(TFont { "ＭＳ Ｐゴシック", 12, clWindowText, fsBold });
-        label->SetCaption("Torvanel");
-        check = new TCheckBox(form);
-        check->SetParent(panel);
-        check->SetBounds(294, 88, 97, 17);
-        check->SetCaption("フリテンあり");
-        check->SetTabOrder(2);
-        clear = new TButton(form);
-        clear->SetParent(panel);
-        clear->SetBounds(288, 112, 65, 49);
-        clear->SetCaption("消し");
-        clear->SetTabOrder(0);
-        calc = new TButton(form);
-        calc->SetParent(panel);
-        calc->SetBounds(352, 112, 65, 49);
-        calc->SetCaption("おす");
-        calc->SetTabOrder(1);
-        scroll = new TScrollBox(form);
-        scroll->SetParent(form);
-        scroll->SetBounds(0, 233, 429, 141);
-        scroll->SetColor(clGreen);
-        scroll->SetHorzScrollBarVisible(false);
-        scroll->SetTabOrder(1);
-        scroll->SetTabStop(false);
-        result = new TImage(form);
-        result->SetParent(scroll);
-        result->SetBounds(0, 0, 65, 59);
-
-        panel->SetAlign(alTop);
-        bevel->SetAlign(alTop);
-        scroll->SetAlign(alClient);
-        form->Realign();
+        bevel = form->Bevel1;
+        paint_box = form->PaintBox1;
+        panel = form->Panel1;
+        image = form->Image1;
+        label = form->Label1;
+        check = form->CheckBox1;
+        clear = form->Btnclear;
+        calc = form->Button1;
+        scroll = form->ScrollBox1;
+        result = form->Image2;
     }
 
     void TearDown() override
@@ -143,7 +103,7 @@ protected:
         };
     }
 
-    TForm* form = nullptr;
+    TForm1* form = nullptr;
     TBevel* bevel = nullptr;
     TPaintBox* paint_box = nullptr;
     TPanel* panel = nullptr;
