@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 20
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-san bench fuzz deb format clean
+.PHONY: all deps configure build run test test-san bench fuzz deb format format-check clean
 
 all: build
 
@@ -41,6 +41,7 @@ run:
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory test-san
 
 # The same tests (the real window under Xvfb aside) built a second time with
@@ -73,6 +74,14 @@ deb:
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails when a C++ file is not as clang-format (.clang-format) writes it.
+format-check:
+	@if ! command -v clang-format >/dev/null 2>&1; then \
+	    echo "clang-format is not installed: the format check is skipped"; \
+	else \
+	    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror && echo "Format: every C++ file as clang-format writes it"; \
+	fi
 
 clean:
 	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_DEB)

@@ -6,6 +6,10 @@
 #include <optional>
 #include <vector>
 
+// Pixel heights of the result layout: one row, and the header line above rows.
+inline constexpr std::int32_t kRowHeight = 34;
+inline constexpr std::int32_t kHeaderHeight = 20;
+
 // The line of text above the result rows.
 enum class ResultHeader {
     None, // nothing is shown

@@ -1,14 +1,8 @@
 #include "analysis/GreedyAgari.h"
 
-namespace {
+#include <algorithm>
 
-bool AllZero(const TileCounts& w)
-{
-    for (auto c : w)
-        if (c != 0)
-            return false;
-    return true;
-}
+namespace {
 
 bool StandardForm(const TileCounts& tiles)
 {
@@ -17,27 +11,17 @@ bool StandardForm(const TileCounts& tiles)
             continue;
         TileCounts w = tiles;
         w[pair] -= 2;
+        // Every suit and honour is looked at, whatever the ones before gave:
+        // the reference does the same work on every pair.
+        bool sets = true;
         for (int suit = 0; suit < 3; ++suit) {
-            const int base = 9 * suit;
-            for (int j = 0; j <= 6; ++j) {
-                const int v = w[base + j];
-                // A 3 is left for the triplet pass; a 4 is one run plus that triplet.
-                const int runs = v <= 0 ? 0 : v == 2 ? 2
-                    : v == 3                         ? 0
-                                                     : 1;
-                w[base + j] -= runs;
-                w[base + j + 1] -= runs;
-                w[base + j + 2] -= runs;
-            }
-            for (int j = 0; j <= 8; ++j)
-                if (w[base + j] == 3)
-                    w[base + j] = 0;
+            std::array<std::int32_t, 9> counts;
+            std::copy_n(w.begin() + 9 * suit, 9, counts.begin());
+            sets &= SuitSplitsGreedy(counts);
         }
-        for (TileIndex k = 27; k < kTileKinds; ++k)
-            if (w[k] == 3)
-                w[k] = 0;
-        // A negative count means a run took a tile that is not there.
-        if (AllZero(w))
+        for (TileIndex k = kFirstHonour; k < kTileKinds; ++k)
+            sets &= w[k] == 0 || w[k] == 3;
+        if (sets)
             return true;
     }
     return false;
@@ -71,6 +55,22 @@ bool ThirteenOrphans(const TileCounts& tiles)
 }
 
 } // namespace
+
+bool SuitSplitsGreedy(std::array<std::int32_t, 9> suit)
+{
+    for (int j = 0; j <= 6; ++j) {
+        const int v = suit[j];
+        // A 3 is left for the triplet pass; a 4 is one run plus that triplet.
+        const int runs = v <= 0 ? 0 : v == 2 ? 2
+            : v == 3                         ? 0
+                                             : 1;
+        suit[j] -= runs;
+        suit[j + 1] -= runs;
+        suit[j + 2] -= runs;
+    }
+    // A negative count means a run took a tile that is not there.
+    return std::all_of(suit.begin(), suit.end(), [](std::int32_t c) { return c == 0 || c == 3; });
+}
 
 bool IsCompleteGreedy(const TileCounts& tiles)
 {

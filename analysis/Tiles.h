@@ -29,10 +29,6 @@ inline constexpr std::array<char, 4> kSuitLetters = { 'm', 'p', 's', 'z' };
 inline constexpr int kMaxTilesInHand = 14;
 inline constexpr int kMaxCopies = 4;
 
-// Pixel heights of the result layout: one row, and the header line above rows.
-inline constexpr std::int32_t kRowHeight = 34;
-inline constexpr std::int32_t kHeaderHeight = 20;
-
 constexpr std::int32_t TotalTiles(const TileCounts& counts)
 {
     std::int32_t total = 0;

@@ -2,6 +2,7 @@
 
 #include "analysis/GreedyAgari.h"
 #include "analysis/Tiles.h"
+#include "tests/support/Reference.h"
 
 #include <algorithm>
 #include <array>
@@ -14,22 +15,12 @@
 // `tiles` tiles of a freshly shuffled 136-tile wall (four of each kind).
 inline std::vector<TileCounts> RandomHands(int tiles, std::size_t count, std::uint64_t seed)
 {
-    std::array<TileIndex, 4 * kTileKinds> wall {};
-    for (int i = 0; i < 4 * kTileKinds; ++i)
-        wall[static_cast<std::size_t>(i)] = i / 4;
+    TileWall wall;
     std::mt19937_64 rng(seed);
     std::vector<TileCounts> hands;
     hands.reserve(count);
-    for (std::size_t h = 0; h < count; ++h) {
-        // A partial Fisher-Yates shuffle: only the first `tiles` places matter.
-        TileCounts counts {};
-        for (int i = 0; i < tiles; ++i) {
-            std::uniform_int_distribution<int> pick(i, 4 * kTileKinds - 1);
-            std::swap(wall[static_cast<std::size_t>(i)], wall[static_cast<std::size_t>(pick(rng))]);
-            ++counts[static_cast<std::size_t>(wall[static_cast<std::size_t>(i)])];
-        }
-        hands.push_back(counts);
-    }
+    for (std::size_t h = 0; h < count; ++h)
+        hands.push_back(wall.Deal(rng, tiles));
     return hands;
 }
 

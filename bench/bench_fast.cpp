@@ -8,6 +8,7 @@
 #include "analysis/HandState.h"
 #include "analysis/SuitTable.h"
 #include "bench/BenchSets.h"
+#include "tests/support/Reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,57 +19,8 @@
 namespace {
 
 // The hand state's analyses with every step on the greedy reference: the
-// calculation as it ran before the fast path.
-struct GreedyState {
-    TileCounts Hand {};
-    TileCounts TestHand {};
-    TileCounts BaseHand {};
-    std::int32_t ResultHeight = 0;
-
-    bool CheckAgari() const { return IsCompleteGreedy(TestHand); }
-
-    TenpaiResult CheckTenpai(TileIndex excluded)
-    {
-        TenpaiResult result;
-        result.waits = WaitsGreedy(BaseHand);
-        result.found = !result.waits.Empty() && !result.waits.Contains(excluded);
-        TestHand = BaseHand;
-        TestHand[kTileKinds - 1] += 1;
-        return result;
-    }
-
-    std::vector<WaitRow> CheckDiscards(bool show_furiten)
-    {
-        std::vector<WaitRow> rows;
-        ResultHeight = 0;
-        for (TileIndex k = 0; k < kTileKinds; ++k) {
-            if (Hand[k] == 0)
-                continue;
-            BaseHand = Hand;
-            BaseHand[k] -= 1;
-            const TenpaiResult tenpai = CheckTenpai(show_furiten ? NoTile : k);
-            if (!tenpai.found)
-                continue;
-            rows.push_back(WaitRow { k, tenpai.waits.ToVector() });
-            ResultHeight += kRowHeight;
-        }
-        return rows;
-    }
-
-    CalcOutcome Calculate(bool show_furiten)
-    {
-        CalcOutcome outcome;
-        TestHand = Hand;
-        if (CheckAgari()) {
-            outcome.header = ResultHeader::Complete;
-            outcome.header_height = kHeaderHeight;
-        }
-        outcome.rows = CheckDiscards(show_furiten);
-        outcome.result_height = ResultHeight;
-        outcome.image_height = outcome.header_height + ResultHeight;
-        return outcome;
-    }
-};
+// calculation as it ran before the fast path (tests/support).
+using GreedyState = ReferenceState;
 
 template <typename State>
 void Calculate(benchmark::State& bench, const std::vector<TileCounts>& hands)

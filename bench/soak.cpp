@@ -13,10 +13,10 @@
 // makes the peak grow by design.
 // Exit status 0 when every check held.
 #include "platform/Application.h"
+#include "tests/support/Mouse.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,18 +42,7 @@ long StatusKb(const char* field)
     return -1;
 }
 
-void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int x, int y)
-{
-    const QPointF local(x, y);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void Press(TControl* control, Qt::MouseButton button, int x, int y)
-{
-    Send(control->Widget(), QEvent::MouseButtonPress, button, button, x, y);
-    Send(control->Widget(), QEvent::MouseButtonRelease, button, Qt::NoButton, x, y);
-}
+void Press(TControl* control, Qt::MouseButton button, int x, int y) { Press(control->Widget(), button, QPoint(x, y)); }
 
 void Settle()
 {

@@ -50,6 +50,17 @@ public:
     }
 };
 
+// A native button's click runs the control's OnClick under the error path.
+void ConnectClick(QAbstractButton* button, TControl* control)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [control] {
+        Dispatch([control] {
+            if (control->OnClick)
+                control->OnClick(control);
+        });
+    });
+}
+
 } // namespace
 
 TPanel::TPanel(TComponent* Owner)
@@ -134,12 +145,7 @@ TButton::TButton(TComponent* Owner)
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
     SetWidget(button);
-    QObject::connect(button, &QPushButton::clicked, button, [this] {
-        Dispatch([this] {
-            if (OnClick)
-                OnClick(this);
-        });
-    });
+    ConnectClick(button, this);
 }
 
 // ---------------------------------------------------------------- TCheckBox
@@ -150,12 +156,7 @@ TCheckBox::TCheckBox(TComponent* Owner)
     auto* box = new QCheckBox;
     box->setFocusPolicy(Qt::StrongFocus);
     SetWidget(box);
-    QObject::connect(box, &QCheckBox::clicked, box, [this] {
-        Dispatch([this] {
-            if (OnClick)
-                OnClick(this);
-        });
-    });
+    ConnectClick(box, this);
     // Only the program greys the box; a click on a greyed box checks it, and
     // from then on clicks toggle between checked and unchecked.
     QObject::connect(box, &QCheckBox::stateChanged, box, [box](int state) {

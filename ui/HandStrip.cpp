@@ -1,10 +1,9 @@
 #include "ui/Unit1.h"
 
+#include "ui/TileGeometry.h"
+
 namespace {
 
-constexpr int kCellWidth = 29;
-constexpr int kCellHeight = 39;
-constexpr int kSheetColumns = 9;
 // The strip is one pixel short of 14 slots, so slot 13 shows all but its
 // last column.
 constexpr int kStripSlots = 14;

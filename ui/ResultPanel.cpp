@@ -1,12 +1,13 @@
 #include "ui/Unit1.h"
 
+#include "ui/TileGeometry.h"
+
 #include <cstddef>
 
 namespace {
 
-constexpr int kSmallWidth = 21;
-// 20 + 13 * 34: the largest outcome fills a picture made at the origin.
-constexpr int kPreparedBottom = 462;
+// A header and 13 rows: the largest outcome fills a picture made at the origin.
+constexpr int kPreparedBottom = kHeaderHeight + 13 * kRowHeight;
 constexpr int kDiscardOffset = 65;
 
 }

@@ -1,14 +1,6 @@
 #include "ui/Unit1.h"
 
-namespace {
-
-constexpr int kCellWidth = 29;
-constexpr int kCellHeight = 39;
-constexpr int kSmallWidth = 21;
-constexpr int kSmallHeight = 28;
-constexpr int kSheetColumns = 9;
-
-}
+#include "ui/TileGeometry.h"
 
 void TForm1::DrawTile(TCanvas* dest, int x, int y, int n)
 {

@@ -107,12 +107,19 @@ TEST(CheckTenpai, FourHonoursLeaveAFifthInTheLastTrial)
     EXPECT_EQ(state.TestHand[27], 4);
 }
 
+// The same thirteen tiles clicked in opposite orders: the state keeps counts,
+// so the hand, the waits and the rows come out the same.
 TEST(CheckTenpai, WaitsDoNotDependOnEntryOrder)
 {
     HandState forward, backward;
-    forward.BaseHand = Counts("1112345678999m");
-    backward.BaseHand = Counts("9998765432111m");
-    EXPECT_EQ(forward.CheckTenpai(NoTile).waits, backward.CheckTenpai(NoTile).waits);
+    Enter(forward, "1112345678999m");
+    Enter(backward, "9998765432111m");
+    EXPECT_EQ(forward.Hand, backward.Hand);
+    const CalcOutcome ascending = forward.Calculate(false);
+    const CalcOutcome descending = backward.Calculate(false);
+    EXPECT_EQ(Rows(ascending.rows), "-:1m2m3m4m5m6m7m8m9m");
+    EXPECT_EQ(Rows(descending.rows), Rows(ascending.rows));
+    EXPECT_EQ(descending, ascending);
 }
 
 struct DiscardCase {

@@ -10,6 +10,8 @@
 #include "analysis/HandState.h"
 #include "analysis/Mpsz.h"
 #include "analysis/SuitTable.h"
+#include "tests/support/Hands.h"
+#include "tests/support/Reference.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +27,6 @@
 
 namespace {
 
-TileCounts Hand(const char* mpsz)
-{
-    const MpszParse parsed = ParseMpsz(mpsz);
-    EXPECT_TRUE(parsed.ok) << mpsz << ": " << parsed.error;
-    return parsed.hand.Counts();
-}
-
 std::string Names(TileSet kinds)
 {
     std::string text;
@@ -39,85 +34,6 @@ std::string Names(TileSet kinds)
         text += TileName(k);
     return text.empty() ? "-" : text;
 }
-
-// ---------------------------------------------------------------- the reference calculation
-
-// The calculation's steps as written for the window, each trial a copy into
-// TestHand and one reference winning-hand test.
-struct ReferenceState {
-    TileCounts Hand {};
-    TileCounts TestHand {};
-    TileCounts BaseHand {};
-    std::int32_t ResultHeight = 0;
-
-    bool CheckTenpai(TileIndex excluded, std::vector<TileIndex>& waits)
-    {
-        bool found = false;
-        std::array<bool, kTileKinds> flags {};
-        for (TileIndex k = 0; k < kTileKinds; ++k) {
-            TestHand = BaseHand;
-            TestHand[k] += 1;
-            if (TestHand[k] < 5 && IsCompleteGreedy(TestHand)) {
-                flags[k] = true;
-                found = true;
-            }
-        }
-        for (TileIndex k = 0; k < kTileKinds; ++k)
-            if (k == excluded && flags[k])
-                found = false;
-        waits.clear();
-        for (TileIndex k = 0; k < kTileKinds; ++k)
-            if (flags[k])
-                waits.push_back(k);
-        return found;
-    }
-
-    std::vector<WaitRow> CheckDiscards(bool show_furiten)
-    {
-        std::vector<WaitRow> rows;
-        ResultHeight = 0;
-        std::vector<TileIndex> waits;
-        for (TileIndex k = 0; k < kTileKinds; ++k) {
-            if (Hand[k] == 0)
-                continue;
-            BaseHand = Hand;
-            BaseHand[k] -= 1;
-            if (CheckTenpai(show_furiten ? NoTile : k, waits)) {
-                rows.push_back(WaitRow { k, waits });
-                ResultHeight += 34;
-            }
-        }
-        return rows;
-    }
-
-    CalcOutcome Calculate(bool show_furiten)
-    {
-        CalcOutcome outcome;
-        const std::int32_t total = TotalTiles(Hand);
-        if (total == 14) {
-            TestHand = Hand;
-            if (IsCompleteGreedy(TestHand)) {
-                outcome.header = ResultHeader::Complete;
-                outcome.header_height = 20;
-            }
-            outcome.rows = CheckDiscards(show_furiten);
-        } else if (total == 13) {
-            BaseHand = Hand;
-            ResultHeight = 34;
-            std::vector<TileIndex> waits;
-            if (CheckTenpai(NoTile, waits)) {
-                outcome.rows.push_back(WaitRow { std::nullopt, waits });
-            } else {
-                outcome.header = ResultHeader::NotWaiting;
-                outcome.header_height = 20;
-                ResultHeight = 0;
-            }
-        }
-        outcome.result_height = ResultHeight;
-        outcome.image_height = outcome.header_height + ResultHeight;
-        return outcome;
-    }
-};
 
 std::string RowsText(const std::vector<WaitRow>& rows)
 {
@@ -167,20 +83,8 @@ bool SameCalculation(const TileCounts& hand, bool show_furiten, std::int32_t pre
 
 // ---------------------------------------------------------------- hands
 
-// The first `tiles` tiles of a shuffled 136-tile wall.
-TileCounts WallHand(std::mt19937_64& rng, int tiles)
-{
-    std::array<TileIndex, 4 * kTileKinds> wall {};
-    for (int i = 0; i < 4 * kTileKinds; ++i)
-        wall[static_cast<std::size_t>(i)] = i / 4;
-    TileCounts counts {};
-    for (int i = 0; i < tiles; ++i) {
-        std::uniform_int_distribution<int> pick(i, 4 * kTileKinds - 1);
-        std::swap(wall[static_cast<std::size_t>(i)], wall[static_cast<std::size_t>(pick(rng))]);
-        ++counts[static_cast<std::size_t>(wall[static_cast<std::size_t>(i)])];
-    }
-    return counts;
-}
+// The first `tiles` tiles of a freshly shuffled 136-tile wall.
+TileCounts WallHand(std::mt19937_64& rng, int tiles) { return TileWall().Deal(rng, tiles); }
 
 int Below(std::mt19937_64& rng, int n)
 {
@@ -191,13 +95,12 @@ int Below(std::mt19937_64& rng, int n)
 // over runs), sometimes seven pairs or thirteen orphans.
 TileCounts CompleteHand(std::mt19937_64& rng)
 {
-    static constexpr TileIndex kOrphans[] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
     const int form = Below(rng, 20);
     TileCounts counts {};
     if (form == 0) {
-        for (TileIndex k : kOrphans)
+        for (TileIndex k : kOrphanKinds)
             counts[k] = 1;
-        counts[kOrphans[Below(rng, 13)]] += 1;
+        counts[kOrphanKinds[Below(rng, 13)]] += 1;
         return counts;
     }
     if (form == 1) {
@@ -396,7 +299,7 @@ TEST(FastComplete, Table)
 {
     for (const auto& c : kComplete) {
         SCOPED_TRACE(c.name);
-        const TileCounts hand = Hand(c.hand);
+        const TileCounts hand = Counts(c.hand);
         EXPECT_EQ(IsCompleteFast(hand), c.complete) << c.hand;
         EXPECT_EQ(IsCompleteGreedy(hand), c.complete) << c.hand;
     }
@@ -429,7 +332,7 @@ TEST(FastWaits, Table)
 {
     for (const auto& c : kWaits) {
         SCOPED_TRACE(c.name);
-        const TileCounts hand = Hand(c.hand);
+        const TileCounts hand = Counts(c.hand);
         EXPECT_EQ(Names(WaitsFast(hand)), c.waits) << c.hand;
         EXPECT_EQ(Names(WaitsGreedy(hand)), c.waits) << c.hand;
     }
@@ -437,7 +340,7 @@ TEST(FastWaits, Table)
 
 TEST(FastPathTakes, OnlyCountsZeroToFourWithTheGivenTotal)
 {
-    TileCounts hand = Hand("1112345678999m");
+    TileCounts hand = Counts("1112345678999m");
     EXPECT_TRUE(FastPathTakes(hand, 13));
     EXPECT_FALSE(FastPathTakes(hand, 14));
     hand[0] = 5;
@@ -512,11 +415,11 @@ constexpr CalculationCase kCalculations[] = {
 
 TEST(FastCalculation, Table)
 {
-    const TileCounts leftover = Hand("123m");
+    const TileCounts leftover = Counts("123m");
     for (const auto& c : kCalculations) {
         SCOPED_TRACE(c.name);
         for (std::int32_t previous : { 0, 102 })
-            SameCalculation(Hand(c.hand), c.show_furiten, previous, leftover);
+            SameCalculation(Counts(c.hand), c.show_furiten, previous, leftover);
     }
 }
 
@@ -524,7 +427,7 @@ TEST(FastCalculation, Table)
 // state still answers as the reference does.
 TEST(FastCalculation, OutsideTheFastPathAsTheReference)
 {
-    TileCounts hand = Hand("1112345678999m");
+    TileCounts hand = Counts("1112345678999m");
     hand[0] = 5;
     hand[1] = 0;
     SameCalculation(hand, false, 34, {});
@@ -540,7 +443,7 @@ TEST(FastCalculation, RandomHands)
         4, 20'000,
         [](std::mt19937_64& rng) { return MixedHand(rng, 12 + Below(rng, 3)); },
         [](const TileCounts& hand) {
-            return SameCalculation(hand, false, 68, Hand("5z")) && SameCalculation(hand, true, 0, {});
+            return SameCalculation(hand, false, 68, Counts("5z")) && SameCalculation(hand, true, 0, {});
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Tiles.h"
+#include "tests/support/Reference.h"
 
 #include <algorithm>
 #include <array>
@@ -119,9 +120,8 @@ inline bool SevenPairs(const TileCounts& hand)
 
 inline bool ThirteenOrphans(const TileCounts& hand)
 {
-    constexpr int kOrphans[13] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
     int total = 0;
-    for (int k : kOrphans) {
+    for (int k : kOrphanKinds) {
         const int v = hand[static_cast<std::size_t>(k)];
         if (v < 1)
             return false;
@@ -157,20 +157,9 @@ public:
     explicit Wall(std::uint64_t seed)
         : m_rng(seed)
     {
-        for (int i = 0; i < 136; ++i)
-            m_tiles[static_cast<std::size_t>(i)] = i / 4;
     }
 
-    TileCounts Deal(int tiles)
-    {
-        TileCounts counts {};
-        for (int i = 0; i < tiles; ++i) {
-            std::uniform_int_distribution<int> pick(i, 135);
-            std::swap(m_tiles[static_cast<std::size_t>(i)], m_tiles[static_cast<std::size_t>(pick(m_rng))]);
-            ++counts[static_cast<std::size_t>(m_tiles[static_cast<std::size_t>(i)])];
-        }
-        return counts;
-    }
+    TileCounts Deal(int tiles) { return m_wall.Deal(m_rng, tiles); }
 
     // A complete standard hand of a random pair and four random sets, or a
     // seven pairs or thirteen orphans hand now and then.
@@ -189,10 +178,9 @@ public:
                 return counts;
             }
             if (form == 1) {
-                constexpr int kOrphans[13] = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
-                for (int k : kOrphans)
+                for (int k : kOrphanKinds)
                     counts[static_cast<std::size_t>(k)] = 1;
-                ++counts[static_cast<std::size_t>(kOrphans[Uniform(0, 12)])];
+                ++counts[static_cast<std::size_t>(kOrphanKinds[static_cast<std::size_t>(Uniform(0, 12))])];
                 return counts;
             }
             counts[static_cast<std::size_t>(Uniform(0, 33))] += 2;
@@ -233,7 +221,7 @@ public:
 
 private:
     std::mt19937_64 m_rng;
-    std::array<TileIndex, 136> m_tiles {};
+    TileWall m_wall;
 };
 
 } // namespace oracle

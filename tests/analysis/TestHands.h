@@ -4,6 +4,7 @@
 #include "analysis/HandState.h"
 #include "analysis/Mpsz.h"
 #include "analysis/Tiles.h"
+#include "tests/support/Hands.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@
 
 // Helpers shared by the analysis tests: hands are written in mpsz and shown in
 // mpsz in every failure message.
-
-// The counts of an mpsz hand; the text must parse.
-inline TileCounts Counts(const std::string& mpsz)
-{
-    const MpszParse parsed = ParseMpsz(mpsz);
-    EXPECT_TRUE(parsed.ok) << mpsz << ": " << parsed.error;
-    return parsed.hand.Counts();
-}
 
 // Enters an mpsz hand into the state tile by tile, as clicks in the order
 // written; every click must be accepted.

@@ -5,6 +5,8 @@
 // client area itself.
 #include "analysis/Mpsz.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/Hands.h"
+#include "tests/support/Images.h"
 
 #include <gtest/gtest.h>
 
@@ -76,13 +78,6 @@ void Paste(QImage& dest, const QImage& src, int x, int y)
                 dest.setPixel(x + sx, y + sy, src.pixel(sx, sy));
 }
 
-TileCounts Counts(const std::string& mpsz)
-{
-    MpszParse parsed = ParseMpsz(mpsz);
-    EXPECT_TRUE(parsed.ok) << mpsz << ": " << parsed.error;
-    return parsed.hand.Counts();
-}
-
 // The strip as FormPaint draws it: the hand in kind order, blank tiles after.
 QImage ExpectedStrip(const QImage& sheet, const std::string& mpsz)
 {
@@ -141,22 +136,6 @@ ResultView ExpectedResult(const QImage& sheet, Header header, const std::vector<
         view.text_boxes.push_back(TextBox(x + 7 + 21 * waits.hand.count, y0 + 4, 2));
     }
     return view;
-}
-
-// Empty when the pixels match; else how many differ and where the first is.
-std::string Difference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size())
-        return "size differs";
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if ((actual.pixel(x, y) & 0xffffff) != (expected.pixel(x, y) & 0xffffff) && differing++ == 0)
-                first = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): "
-                    + QColor(actual.pixel(x, y)).name().toStdString() + " instead of "
-                    + QColor(expected.pixel(x, y)).name().toStdString();
-    return differing == 0 ? "" : std::to_string(differing) + " pixels differ, " + first;
 }
 
 std::string ResultDifference(const QImage& actual, const ResultView& view, int compared_width)
@@ -289,7 +268,7 @@ protected:
     {
         std::string diff;
         const QImage shown = Magnified(expected);
-        WaitUntil([&] { return (diff = Difference(Client(area), shown)).empty(); }, timeout);
+        WaitUntil([&] { return (diff = ImageDifference(Client(area), shown)).empty(); }, timeout);
         return diff;
     }
 
@@ -444,7 +423,7 @@ void TorvanelWindow::RunSheetPlaceCase(const SheetPlaceCase& c)
         const QRgb panel = sheet_area.pixel(0, 0);
         QImage plain(sheet_area.size(), QImage::Format_RGB32);
         plain.fill(panel);
-        EXPECT_EQ(Difference(sheet_area, plain), "") << "the sheet's place in one colour";
+        EXPECT_EQ(ImageDifference(sheet_area, plain), "") << "the sheet's place in one colour";
         EXPECT_NE(panel & 0xffffff, kWhite & 0xffffff) << "the sheet's place is not white";
     } else {
         EXPECT_EQ(WaitForArea(kSheet, m_sheet), "") << "the sheet beside the program";

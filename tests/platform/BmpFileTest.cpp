@@ -2,6 +2,7 @@
 #include "platform/BmpWriter.h"
 #include "platform/Exception.h"
 #include "tests/platform/BmpTestFiles.h"
+#include "tests/support/Images.h"
 
 #include <QTemporaryDir>
 #include <atomic>
@@ -24,23 +25,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// Where two pictures differ, as text a failure can show.
-std::string Difference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size())
-        return "size " + std::to_string(actual.width()) + "x" + std::to_string(actual.height()) + " instead of "
-            + std::to_string(expected.width()) + "x" + std::to_string(expected.height());
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if ((actual.pixel(x, y) | 0xFF000000) != (expected.pixel(x, y) | 0xFF000000)) {
-                char text[96];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) is %08X instead of %08X", x, y,
-                    actual.pixel(x, y), expected.pixel(x, y));
-                return text;
-            }
-    return "";
-}
 
 QImage Decode(const Bytes& bytes, QSize keep = BmpTest::kWhole) { return DecodeBmp(bytes.data(), bytes.size(), keep); }
 
@@ -108,7 +92,7 @@ TEST(BmpDecode, EachLayoutGivesTheReferencePixels)
         const Bytes file = BmpTest::Build(c.layout);
         const QImage image = Decode(file);
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
-        EXPECT_EQ(Difference(image, BmpTest::Reference(c.layout)), "");
+        EXPECT_EQ(ImageDifference(image, BmpTest::Reference(c.layout)), "");
     }
 }
 
@@ -139,7 +123,7 @@ TEST(BmpDecode, QtsReaderAgreesWithTheTestFiles)
         const QImage qt = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
         if (qt.isNull())
             continue; // a layout Qt's own reader does not take
-        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
+        EXPECT_EQ(ImageDifference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
     }
 }
 
@@ -364,8 +348,8 @@ TEST(BmpDecode, RunLengthRowsGiveThePixelsOfTheUncompressedFile)
         SCOPED_TRACE(c.name);
         const Bytes rle = BmpTest::BuildRle(c.layout, c.style);
         const QImage plain = Decode(BmpTest::Build(c.layout));
-        ASSERT_EQ(Difference(plain, BmpTest::Reference(c.layout)), "");
-        EXPECT_EQ(Difference(Decode(rle), plain), "");
+        ASSERT_EQ(ImageDifference(plain, BmpTest::Reference(c.layout)), "");
+        EXPECT_EQ(ImageDifference(Decode(rle), plain), "");
     }
 }
 
@@ -379,7 +363,7 @@ TEST(BmpDecode, QtsReaderAgreesWithTheRunLengthTestFiles)
         const Bytes rle = BmpTest::BuildRle(c.layout, c.style);
         const QImage qt = QImage::fromData(rle.data(), static_cast<int>(rle.size()), "BMP");
         ASSERT_FALSE(qt.isNull());
-        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
+        EXPECT_EQ(ImageDifference(qt.convertToFormat(QImage::Format_RGB32), BmpTest::Reference(c.layout)), "");
     }
 }
 
@@ -498,7 +482,7 @@ TEST(BmpDecode, KeepsTheTopLeftCorner)
         SCOPED_TRACE(c.name);
         const QImage reference = BmpTest::Reference(c.layout);
         const QImage expected = reference.copy(0, 0, std::min(reference.width(), c.keep.width()), std::min(reference.height(), c.keep.height()));
-        EXPECT_EQ(Difference(Decode(c.file, c.keep), expected), "");
+        EXPECT_EQ(ImageDifference(Decode(c.file, c.keep), expected), "");
     }
 }
 
@@ -546,9 +530,9 @@ TEST(BmpEncode, RoundTripsThroughBothReaders)
         const Bytes file = EncodeBmp24(original);
         const std::size_t stride = (static_cast<std::size_t>(c.width) * 3 + 3) / 4 * 4;
         EXPECT_EQ(file.size(), 54 + stride * static_cast<std::size_t>(c.height));
-        EXPECT_EQ(Difference(Decode(file), original), "");
+        EXPECT_EQ(ImageDifference(Decode(file), original), "");
         const QImage qt = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
-        EXPECT_EQ(Difference(qt.convertToFormat(QImage::Format_RGB32), original), "");
+        EXPECT_EQ(ImageDifference(qt.convertToFormat(QImage::Format_RGB32), original), "");
     }
 }
 
@@ -604,7 +588,7 @@ TEST(BmpEncode, OtherFormatsAreWrittenByTheirColours)
     argb.setPixel(1, 0, 0xFF00FF00);
     argb.setPixel(2, 0, 0xFF0000FF);
     const QImage back = Decode(EncodeBmp24(argb));
-    EXPECT_EQ(Difference(back, argb.convertToFormat(QImage::Format_RGB32)), "");
+    EXPECT_EQ(ImageDifference(back, argb.convertToFormat(QImage::Format_RGB32)), "");
 }
 
 // ---- Files on disk.
@@ -752,7 +736,7 @@ TEST_F(BmpFileTest, SpecialAndHugeFiles)
         } else {
             ASSERT_EQ(outcome, "a picture");
             const QImage reference = BmpTest::Reference(With(c.picture, [](auto& s) { s.width = 261; s.height = 156; }));
-            EXPECT_EQ(Difference(image, reference), "");
+            EXPECT_EQ(ImageDifference(image, reference), "");
         }
         // Only what this test made goes (a link, not what it points to).
         if (path.rfind(PathOf(""), 0) == 0)
@@ -778,7 +762,7 @@ TEST_F(BmpFileTest, ReadsAFileWhoseNameIsNotAscii)
 {
     const BmpTest::FileLayout layout = Info(24, 20);
     const std::string path = Write("牌 ｼｰﾄ.bmp", BmpTest::Build(layout));
-    EXPECT_EQ(Difference(ReadBmpFile(path, BmpTest::kWhole), BmpTest::Reference(layout)), "");
+    EXPECT_EQ(ImageDifference(ReadBmpFile(path, BmpTest::kWhole), BmpTest::Reference(layout)), "");
 }
 
 TEST_F(BmpFileTest, ErrorsFromTheContentPassThrough)
@@ -803,7 +787,7 @@ TEST_F(BmpFileTest, ReadsALargerFileWhole)
     // More than one read buffer's worth, so the file is read in several parts.
     const QImage original = RandomImage(700, 400, 7);
     const std::string path = Write("large.bmp", EncodeBmp24(original));
-    EXPECT_EQ(Difference(ReadBmpFile(path, BmpTest::kWhole), original), "");
+    EXPECT_EQ(ImageDifference(ReadBmpFile(path, BmpTest::kWhole), original), "");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The default art as the build wrote it: the sheet's file layout, and that
 // its cells are the distinct faces the window copies from.
+#include "analysis/Tiles.h"
 #include "platform/BmpFile.h"
+#include "tests/support/Images.h"
+#include "ui/TileGeometry.h"
 
 #include <QImage>
 #include <climits>
@@ -12,18 +15,9 @@
 
 namespace {
 
-constexpr int kCellWidth = 29;
-constexpr int kCellHeight = 39;
-
-QImage Cell(const QImage& sheet, int n) { return sheet.copy(kCellWidth * (n % 9), kCellHeight * (n / 9), kCellWidth, kCellHeight); }
-
-int DifferentPixels(const QImage& a, const QImage& b)
+QImage Cell(const QImage& sheet, int n)
 {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
+    return sheet.copy(kCellWidth * (n % kSheetColumns), kCellHeight * (n / kSheetColumns), kCellWidth, kCellHeight);
 }
 
 // Pixels light enough to be a tile's ivory face.
@@ -43,7 +37,7 @@ std::string CellName(int n)
     static const char* kHonours[] = { "1z", "2z", "3z", "4z", "5z", "6z", "7z", "blank", "unused" };
     if (n >= 27)
         return kHonours[n - 27];
-    return std::to_string(n % 9 + 1) + "mps"[n / 9];
+    return std::to_string(n % 9 + 1) + kSuitLetters[static_cast<std::size_t>(n / 9)];
 }
 
 TEST(TileSheet, IsA24BitBottomUpSheetOfNineByFourCells)

@@ -3,6 +3,7 @@
 #include "platform/BmpFile.h"
 #include "platform/BmpWriter.h"
 #include "platform/Exception.h"
+#include "tests/support/Images.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -56,17 +57,7 @@ QImage Pattern(int w, int h, int colours)
 // Where a decoded icon differs from the indexed picture it was made of.
 std::string Difference(const QImage& actual, const QImage& expected)
 {
-    if (actual.size() != expected.size())
-        return "size " + std::to_string(actual.width()) + "x" + std::to_string(actual.height());
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x) {
-            const QRgb want = expected.pixel(x, y);
-            const QRgb got = actual.pixel(x, y);
-            const bool same = qAlpha(want) < 128 ? qAlpha(got) == 0 : got == (want | 0xFF000000u);
-            if (!same)
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    return "";
+    return ImageDifference(actual, expected, AlphaRule::Transparency);
 }
 
 QImage Decode(const Bytes& b) { return DecodeIcon(b.data(), b.size()); }

@@ -1,12 +1,15 @@
-// The controls on a small window shaped like the program's: bounds,
-// alignment, tab order and focus with real key events, mouse presses through
-// the event bridge, repaints, the paint box's canvas, the scroll box.
+// The controls on the program's window: bounds, alignment, tab order and
+// focus with real key events, mouse presses through the event bridge,
+// repaints, the paint box's canvas, the scroll box.
 
 #include "PlatformTestUtil.h"
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Exception.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PaintCounter.h"
+#include "ui/Unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,27 +35,6 @@ struct Press {
     int x, y;
 };
 
-// Counts the paint events a widget gets and remembers their rectangles.
-class PaintSpy : public QObject {
-public:
-    explicit PaintSpy(QWidget* widget)
-        : m_widget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    ~PaintSpy() override { m_widget->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-    std::vector<QRect> rects;
-
-private:
-    QWidget* m_widget;
-};
-
 void SettleEvents()
 {
     for (int i = 0; i < 5; ++i) {
@@ -62,9 +43,9 @@ void SettleEvents()
     }
 }
 
-// The program's window in small: the controls at their places, created in
-// the order of the layout (the bevel before the panel it stacks below, the
-// tab order set apart from the creation order).
+// The program's window itself, its handlers taken off and its sheet not
+// loaded: the platform's controls as the window lays them out, with the
+// tests' own handlers. The label shows a caption of the test's.
 class Window : public ::testing::Test {
 protected:
     void SetUp() override
@@ -72,69 +53,28 @@ protected:
         TApplication::SetErrorReporter([this](const std::string& caption, const std::string& text) {
             reports.emplace_back(caption, text);
         });
-        form = new TForm(nullptr);
-        form->SetLeft(206);
-        form->SetTop(107);
-        form->SetClientSize(429, 374);
-        form->SetCaption("Torvanel");
-        form->SetColor(clGreen);
-        form->SetFont(TFont { "ＭＳ Ｐゴシック", 12, clWindowText, 0 });
+        form = new TForm1(nullptr);
         form->OnPaint = [this](TObject*) {
             ++paints;
             if (on_paint)
                 on_paint();
         };
+        form->Image1->OnMouseDown = nullptr;
+        form->PaintBox1->OnMouseDown = nullptr;
+        form->Btnclear->OnClick = nullptr;
+        form->Button1->OnClick = nullptr;
+        form->Label1->SetCaption("Torvanel");
 
-        bevel = new TBevel(form);
-        bevel->SetParent(form);
-        bevel->SetBounds(0, 177, 429, 56);
-        paint_box = new TPaintBox(form);
-        paint_box->SetParent(form);
-        paint_box->SetBounds(8, 185, 405, 39);
-        panel = new TPanel(form);
-        panel->SetParent(form);
-        panel->SetBounds(0, 0, 429, 177);
-        panel->SetBevelOuter(TPanel::bvNone);
-        panel->SetTabOrder(0);
-        panel->SetTabStop(false);
-        image = new TImage(form);
-        image->SetParent(panel);
-        image->SetBounds(11, 11, 261, 156);
-        label = new TLabel(form);
-        label->SetParent(panel);
-        label->SetBounds(286, 32, 133, 12);
-        label->SetFont(TFont { "ＭＳ Ｐゴシック", 12, clWindowText, fsBold });
-        label->SetCaption("Torvanel");
-        check = new TCheckBox(form);
-        check->SetParent(panel);
-        check->SetBounds(294, 88, 97, 17);
-        check->SetCaption("フリテンあり");
-        check->SetTabOrder(2);
-        clear = new TButton(form);
-        clear->SetParent(panel);
-        clear->SetBounds(288, 112, 65, 49);
-        clear->SetCaption("消し");
-        clear->SetTabOrder(0);
-        calc = new TButton(form);
-        calc->SetParent(panel);
-        calc->SetBounds(352, 112, 65, 49);
-        calc->SetCaption("おす");
-        calc->SetTabOrder(1);
-        scroll = new TScrollBox(form);
-        scroll->SetParent(form);
-        scroll->SetBounds(0, 233, 429, 141);
-        scroll->SetColor(clGreen);
-        scroll->SetHorzScrollBarVisible(false);
-        scroll->SetTabOrder(1);
-        scroll->SetTabStop(false);
-        result = new TImage(form);
-        result->SetParent(scroll);
-        result->SetBounds(0, 0, 65, 59);
-
-        panel->SetAlign(alTop);
-        bevel->SetAlign(alTop);
-        scroll->SetAlign(alClient);
-        form->Realign();
+        bevel = form->Bevel1;
+        paint_box = form->PaintBox1;
+        panel = form->Panel1;
+        image = form->Image1;
+        label = form->Label1;
+        check = form->CheckBox1;
+        clear = form->Btnclear;
+        calc = form->Button1;
+        scroll = form->ScrollBox1;
+        result = form->Image2;
     }
 
     void TearDown() override
@@ -156,13 +96,6 @@ protected:
 
     static TColor PixelAt(const QImage& shot, int x, int y) { return shot.pixel(x, y) & 0x00ffffffu; }
 
-    void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
-    {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-
     TMouseEvent Recorder()
     {
         return [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
@@ -170,7 +103,7 @@ protected:
         };
     }
 
-    TForm* form = nullptr;
+    TForm1* form = nullptr;
     TBevel* bevel = nullptr;
     TPaintBox* paint_box = nullptr;
     TPanel* panel = nullptr;
@@ -388,7 +321,7 @@ TEST_F(Window, APressHandlerThatThrowsIsReportedAndThePressGoesNoFurther)
 TEST_F(Window, SeveralInvalidationsOfThePaintBoxGiveOneRepaintOfItsRectangle)
 {
     ShowAndSettle();
-    PaintSpy spy(form->Widget());
+    PaintCounter spy(form->Widget());
     paints = 0;
     paint_box->Invalidate();
     paint_box->Invalidate();
@@ -396,9 +329,9 @@ TEST_F(Window, SeveralInvalidationsOfThePaintBoxGiveOneRepaintOfItsRectangle)
     EXPECT_EQ(paints, 0) << "the repaint comes from the message loop";
     SettleEvents();
     EXPECT_EQ(paints, 1);
-    ASSERT_EQ(spy.rects.size(), 1u);
-    EXPECT_TRUE(QRect(8, 185, 405, 39).contains(spy.rects[0])) << spy.rects[0].x() << "," << spy.rects[0].y() << " "
-                                                               << spy.rects[0].width() << "x" << spy.rects[0].height();
+    ASSERT_EQ(spy.rects().size(), 1u);
+    EXPECT_TRUE(QRect(8, 185, 405, 39).contains(spy.rects()[0])) << spy.rects()[0].x() << "," << spy.rects()[0].y() << " "
+                                                                 << spy.rects()[0].width() << "x" << spy.rects()[0].height();
 }
 
 TEST_F(Window, ThePaintBoxCanvasDrawsOnTheWindowClippedToTheBox)
@@ -486,14 +419,14 @@ TEST_F(Window, AnImageShowsItsPictureAtItsCornerUnscaledAndCutAtItsBounds)
 TEST_F(Window, DrawingOnAnImagesCanvasRepaintsIt)
 {
     ShowAndSettle();
-    PaintSpy spy(image->Widget());
+    PaintCounter spy(image->Widget());
     image->Canvas()->FillRect(Rect(0, 0, 29, 39));
     SettleEvents();
-    EXPECT_FALSE(spy.rects.empty());
-    spy.rects.clear();
+    EXPECT_FALSE(spy.rects().empty());
+    spy.reset();
     image->Picture()->Assign(nullptr);
     SettleEvents();
-    EXPECT_FALSE(spy.rects.empty());
+    EXPECT_FALSE(spy.rects().empty());
 }
 
 TEST_F(Window, TheScrollBoxScrollsItsChildAndFollowsItsHeight)

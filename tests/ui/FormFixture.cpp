@@ -3,9 +3,9 @@
 #include "analysis/Mpsz.h"
 #include "platform/Application.h"
 #include "platform/QtAccess.h"
+#include "tests/support/Mouse.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
@@ -68,38 +68,13 @@ Qt::MouseButton ToQt(TMouseButton button)
     return Qt::NoButton;
 }
 
-void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int x, int y)
-{
-    const QPointF local(x, y);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
-}
-
-void Press(TControl* control, TMouseButton button, int x, int y)
-{
-    const Qt::MouseButton b = ToQt(button);
-    Send(control->Widget(), QEvent::MouseButtonPress, b, b, x, y);
-    Send(control->Widget(), QEvent::MouseButtonRelease, b, Qt::NoButton, x, y);
-}
+void Press(TControl* control, TMouseButton button, int x, int y) { Press(control->Widget(), ToQt(button), QPoint(x, y)); }
 
 void DoubleClick(TControl* control, TMouseButton button, int x, int y)
 {
-    const Qt::MouseButton b = ToQt(button);
-    QWidget* widget = control->Widget();
-    Send(widget, QEvent::MouseButtonPress, b, b, x, y);
-    Send(widget, QEvent::MouseButtonRelease, b, Qt::NoButton, x, y);
-    Send(widget, QEvent::MouseButtonDblClick, b, b, x, y);
-    Send(widget, QEvent::MouseButtonRelease, b, Qt::NoButton, x, y);
-}
-
-TileCounts Counts(const char* mpsz)
-{
-    const MpszParse parsed = ParseMpsz(mpsz);
-    if (!parsed.ok)
-        throw std::invalid_argument(std::string("bad test hand ") + mpsz + ": " + parsed.error);
-    return parsed.hand.Counts();
+    DoubleClick(control->Widget(), ToQt(button), QPoint(x, y));
 }
 
 std::string Canonical(const char* mpsz) { return ToMpsz(Counts(mpsz)); }
@@ -140,17 +115,4 @@ QImage GrabForm(TForm1& form)
 TColor ColorAt(const QImage& image, int x, int y)
 {
     return static_cast<TColor>(image.pixel(x, y)) & 0xffffffu;
-}
-
-PaintCounter::PaintCounter(QWidget* widget)
-    : QObject(widget)
-{
-    widget->installEventFilter(this);
-}
-
-bool PaintCounter::eventFilter(QObject*, QEvent* event)
-{
-    if (event->type() == QEvent::Paint)
-        ++m_count;
-    return false;
 }

@@ -5,6 +5,8 @@
 // crafted tile sheet whose every pixel is distinct, and pixel reads.
 
 #include "platform/Types.h"
+#include "tests/support/Hands.h"
+#include "tests/support/PaintCounter.h"
 #include "ui/Unit1.h"
 
 #include <QImage>
@@ -60,8 +62,6 @@ void DoubleClick(TControl* control, TMouseButton button, int x, int y);
 void EnterHand(TForm1& form, const char* mpsz);
 // The hand in mpsz, for failure messages and comparisons.
 std::string HandText(const TForm1& form);
-// The counts of an mpsz hand (the test's own input, so it must parse).
-TileCounts Counts(const char* mpsz);
 std::string Canonical(const char* mpsz);
 
 // Replaces the loaded sheet by a 261 x 156 picture whose every pixel differs
@@ -72,17 +72,3 @@ TColor CraftedPixel(int x, int y);
 // The form as it shows on the screen, client area, one pixel a pixel.
 QImage GrabForm(TForm1& form);
 TColor ColorAt(const QImage& image, int x, int y);
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget);
-    int count() const { return m_count; }
-    void reset() { m_count = 0; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    int m_count = 0;
-};

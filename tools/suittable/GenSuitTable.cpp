@@ -6,6 +6,7 @@
 // so the reference's verdict on a whole hand is exactly the combination of
 // these per-suit verdicts.
 
+#include "analysis/GreedyAgari.h"
 #include "analysis/SuitTable.h"
 
 #include <array>
@@ -17,26 +18,7 @@ namespace {
 
 using Shape = std::array<std::int32_t, kSuitKinds>;
 
-bool SplitsIntoSets(Shape w)
-{
-    for (int j = 0; j <= 6; ++j) {
-        const int v = w[j];
-        // A 3 is left for the triplet pass; a 4 is one run plus that triplet.
-        const int runs = v <= 0 ? 0 : v == 2 ? 2
-            : v == 3                         ? 0
-                                             : 1;
-        w[j] -= runs;
-        w[j + 1] -= runs;
-        w[j + 2] -= runs;
-    }
-    for (auto& c : w)
-        if (c == 3)
-            c = 0;
-    for (auto c : w)
-        if (c != 0)
-            return false;
-    return true;
-}
+bool SplitsIntoSets(const Shape& shape) { return SuitSplitsGreedy(shape); }
 
 bool SplitsIntoSetsAndPair(const Shape& shape)
 {

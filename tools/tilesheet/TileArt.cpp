@@ -440,9 +440,9 @@ namespace {
 
 QImage DrawSheet()
 {
-    QImage sheet(kColumns * kCellWidth, kRows * kCellHeight, QImage::Format_RGB32);
+    QImage sheet(kSheetColumns * kCellWidth, kSheetRows * kCellHeight, QImage::Format_RGB32);
     sheet.fill(kPanelGrey);
-    for (int cell = 0; cell < kColumns * kRows; ++cell) {
+    for (int cell = 0; cell < kSheetColumns * kSheetRows; ++cell) {
         // Each cell is painted on its own, so nothing of one reaches the next.
         QImage art(kCellWidth, kCellHeight, QImage::Format_RGB32);
         art.fill(kPanelGrey);
@@ -452,7 +452,7 @@ QImage DrawSheet()
             DrawCell(painter, cell);
         }
         QPainter painter(&sheet);
-        painter.drawImage((cell % kColumns) * kCellWidth, (cell / kColumns) * kCellHeight, art);
+        painter.drawImage((cell % kSheetColumns) * kCellWidth, (cell / kSheetColumns) * kCellHeight, art);
     }
     return sheet;
 }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ui/TileGeometry.h"
+
 #include <QImage>
 
 // The default art of the window: the tile sheet and the program's icon.
 // Both are drawn from code alone, so the same build gives the same bytes.
 namespace TileArt {
-
-inline constexpr int kCellWidth = 29;
-inline constexpr int kCellHeight = 39;
-inline constexpr int kColumns = 9;
-inline constexpr int kRows = 4;
 
 // The 261 x 156 sheet: man, pin and sou 1-9 in rows 0-2, the honours East,
 // South, West, North, White, Green, Red in row 3, the empty-place marker in

@@ -1,11 +1,10 @@
-// Writes the fuzzer's seed files, small good and broken bitmaps, into the
-// folder named by BMP_CORPUS_DIR. Not a check: run it by hand with
-//   BMP_CORPUS_DIR=fuzz/corpus/bmp platform-bmp-tests --gtest_also_run_disabled_tests --gtest_filter=BmpCorpus.*
+// write-bmp-corpus FOLDER: writes the seed files of fuzz-bmp, small good and
+// broken bitmaps, into FOLDER (fuzz/corpus/bmp holds what it wrote). Built
+// with the tests, whose bitmap builder it uses.
 #include "tests/platform/BmpTestFiles.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -32,10 +31,15 @@ BmpTest::FileLayout Small(std::uint32_t header, int bits, int colours)
     return layout;
 }
 
-TEST(BmpCorpus, DISABLED_Write)
+} // namespace
+
+int main(int argc, char** argv)
 {
-    const char* dir = std::getenv("BMP_CORPUS_DIR");
-    ASSERT_NE(dir, nullptr) << "set BMP_CORPUS_DIR";
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
     BmpTest::FileLayout top_down = Small(40, 24, 6);
     top_down.top_down = true;
     BmpTest::FileLayout masks16 = Small(40, 16, 6);
@@ -88,10 +92,12 @@ TEST(BmpCorpus, DISABLED_Write)
             BmpTest::Patch32(bytes, seed.patch_at, seed.patch_value);
         if (seed.cut != 0)
             bytes.resize(seed.cut);
-        std::ofstream out(std::string(dir) + "/" + seed.name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(dir + "/" + seed.name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good()) << seed.name;
+        if (!out.good()) {
+            std::fprintf(stderr, "write-bmp-corpus: cannot write %s/%s\n", dir.c_str(), seed.name);
+            return 1;
+        }
     }
+    return 0;
 }
-
-} // namespace

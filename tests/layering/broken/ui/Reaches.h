@@ -1,0 +1,4 @@
+// Reaches a Qt header for ui/Broken.cpp.
+#pragma once
+
+#include <QWidget>
