@@ -1,5 +1,6 @@
 #include "platform/BmpFile.h"
 
+#include "platform/BmpDecode.h"
 #include "platform/BmpFormat.h"
 #include "platform/Exception.h"
 
@@ -15,8 +16,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace BmpDecode {
+
+void ThrowReadError() { throw EReadError(kBmpReadErrorMessage); }
+
+QImage KeptImage(const Layout& layout, QSize keep)
+{
+    const int width = static_cast<int>(std::min<std::int64_t>(layout.width, std::max(keep.width(), 1)));
+    const int rows = static_cast<int>(std::min<std::int64_t>(layout.rows, std::max(keep.height(), 1)));
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
+
+} // namespace BmpDecode
+
 namespace {
 
+using namespace BmpDecode;
 using namespace BmpFormat;
 
 // The longest run of headers a file can start with: the file header, the V5
@@ -24,7 +42,6 @@ using namespace BmpFormat;
 constexpr std::size_t kLongestHeaders = kFileHeaderSize + kV5HeaderSize + 256 * 4;
 
 [[noreturn]] void ThrowInvalid() { throw EInvalidGraphic(kBmpInvalidMessage); }
-[[noreturn]] void ThrowReadError() { throw EReadError(kBmpReadErrorMessage); }
 
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -61,25 +78,6 @@ private:
     std::uint32_t m_mask = 0;
     int m_shift = 0;
     std::uint64_t m_max = 0;
-};
-
-// Where the decoder takes a file's bytes from: memory, or the file itself,
-// read in parts. Every read lies inside Size(); the decoder checks that first.
-class Source {
-public:
-    explicit Source(std::uint64_t size)
-        : m_size(size)
-    {
-    }
-    virtual ~Source() = default;
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
-
-    std::uint64_t Size() const { return m_size; }
-    virtual void Read(std::uint64_t offset, unsigned char* out, std::size_t n) = 0;
-
-private:
-    std::uint64_t m_size;
 };
 
 class MemorySource final : public Source {
@@ -125,54 +123,6 @@ public:
 
 private:
     int m_fd;
-};
-
-// Hands out the bytes of [begin, end) of a source one at a time, a block at a
-// time from the source. Taking a byte past end is a read error.
-class ByteStream {
-public:
-    ByteStream(Source& source, std::uint64_t begin, std::uint64_t end)
-        : m_source(source)
-        , m_next(begin)
-        , m_end(end)
-    {
-    }
-
-    unsigned char Next()
-    {
-        if (m_at == m_filled) {
-            if (m_next >= m_end)
-                ThrowReadError();
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(m_buffer.size(), m_end - m_next));
-            m_source.Read(m_next, m_buffer.data(), n);
-            m_next += n;
-            m_filled = n;
-            m_at = 0;
-        }
-        return m_buffer[m_at++];
-    }
-
-private:
-    Source& m_source;
-    std::uint64_t m_next;
-    std::uint64_t m_end;
-    std::array<unsigned char, 65536> m_buffer {};
-    std::size_t m_filled = 0;
-    std::size_t m_at = 0;
-};
-
-struct Layout {
-    std::int64_t width = 0;
-    std::int64_t rows = 0;
-    bool top_down = false;
-    int bits = 0;
-    std::uint32_t compression = kBiRgb;
-    std::array<std::uint32_t, 3> masks {}; // red, green, blue
-    std::size_t table_offset = 0;
-    std::size_t table_entries = 0;
-    std::size_t table_entry_size = 4;
-    std::uint64_t pixel_offset = 0;
-    std::uint64_t stride = 0;
 };
 
 bool RunLength(std::uint32_t compression) { return compression == kBiRle8 || compression == kBiRle4; }
@@ -290,8 +240,6 @@ Layout ReadLayout(const unsigned char* data, std::uint64_t size)
     return ReadHeader(data, size, kFileHeaderSize, U32(data + 10), false);
 }
 
-using Palette = std::array<QRgb, 256>;
-
 Palette ReadPalette(const unsigned char* data, const Layout& layout)
 {
     // Indices past the end of a short colour table show black.
@@ -302,18 +250,6 @@ Palette ReadPalette(const unsigned char* data, const Layout& layout)
         palette[i] = qRgb(entry[2], entry[1], entry[0]);
     }
     return palette;
-}
-
-// The picture made for the kept part: at most keep's size, the file's picture
-// cut at its right and bottom edges. Memory for it is the one thing allocated.
-QImage KeptImage(const Layout& layout, QSize keep)
-{
-    const int width = static_cast<int>(std::min<std::int64_t>(layout.width, std::max(keep.width(), 1)));
-    const int rows = static_cast<int>(std::min<std::int64_t>(layout.rows, std::max(keep.height(), 1)));
-    QImage image(width, rows, QImage::Format_RGB32);
-    if (image.isNull())
-        throw std::bad_alloc();
-    return image;
 }
 
 // Decodes the first `width` pixels of one uncompressed row.
@@ -367,80 +303,6 @@ QImage DecodePlainRows(Source& source, const Layout& layout, const Palette& pale
         DecodeRow(layout.bits, width, row.data(), palette, channels, reinterpret_cast<QRgb*>(image.scanLine(y)));
     }
     return image;
-}
-
-// Run-length encoded rows (RLE8, RLE4), bottom-up: the data is read through
-// to its end of bitmap, and only pixels inside the kept part are stored.
-QImage DecodeRunLengthRows(Source& source, const Layout& layout, const Palette& palette, QSize keep)
-{
-    QImage image = KeptImage(layout, keep);
-    image.fill(palette[0]); // what no run sets
-    const std::int64_t kept_width = image.width();
-    const std::int64_t kept_rows = image.height();
-    const bool four_bits = layout.compression == kBiRle4;
-    ByteStream in(source, layout.pixel_offset, source.Size());
-
-    std::int64_t x = 0;
-    std::int64_t r = 0; // the file's row: 0 is the picture's bottom row
-    // The kept row that file row r fills, or null.
-    auto kept_line = [&]() -> QRgb* {
-        const std::int64_t y = layout.rows - 1 - r;
-        if (r >= layout.rows || y >= kept_rows)
-            return nullptr;
-        return reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-    };
-
-    for (;;) {
-        const unsigned count = in.Next();
-        const unsigned value = in.Next();
-        if (count > 0) {
-            // An encoded run: count pixels of one index, or of two alternating.
-            if (QRgb* line = kept_line()) {
-                const std::int64_t end = std::min<std::int64_t>(x + count, kept_width);
-                for (std::int64_t i = x; i < end; ++i)
-                    line[i] = palette[four_bits ? ((i - x) % 2 == 0 ? value >> 4 : value & 0x0F) : value];
-            }
-            x += count;
-            continue;
-        }
-        switch (value) {
-        case 0: // end of line
-            x = 0;
-            ++r;
-            break;
-        case 1: // end of bitmap
-            return image;
-        case 2: { // delta: right and up
-            const unsigned dx = in.Next();
-            const unsigned dy = in.Next();
-            x += dx;
-            r += dy;
-            break;
-        }
-        default: { // an absolute run of `value` pixels, padded to a whole word
-            const unsigned n = value;
-            const unsigned bytes = four_bits ? (n + 1) / 2 : n;
-            QRgb* line = kept_line();
-            unsigned byte = 0;
-            for (unsigned i = 0; i < n; ++i) {
-                unsigned index = 0;
-                if (four_bits) {
-                    if (i % 2 == 0)
-                        byte = in.Next();
-                    index = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
-                } else {
-                    index = in.Next();
-                }
-                if (line && x + i < kept_width)
-                    line[x + i] = palette[index];
-            }
-            if (bytes % 2 != 0)
-                in.Next();
-            x += n;
-            break;
-        }
-        }
-    }
 }
 
 QImage DecodeRows(Source& source, const unsigned char* headers, const Layout& layout, QSize keep)

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Sizes and codes of the Windows bitmap and icon file formats, shared by the
-// reader (BmpFile.cpp) and the writers (BmpWriter.cpp).
+// reader (BmpFile.cpp, BmpRle.cpp) and the writers (BmpWriter.cpp).
 namespace BmpFormat {
 
 inline constexpr std::size_t kFileHeaderSize = 14;
