@@ -16,11 +16,12 @@ std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[static_ca
 // there, so a split is fixed by how many triplets (0 or 1), pairs (0 or 1) and
 // runs start at each kind: the runs are what the triplet and pair leave, and
 // each multiset of blocks is met exactly once, with no duplicates to weed out.
+template <typename Sink>
 class RegularSearch {
 public:
-    RegularSearch(const TileCounts& fourteen, std::vector<HandSplit>& out)
+    RegularSearch(const TileCounts& fourteen, Sink sink)
         : m_left(fourteen)
-        , m_out(out)
+        , m_sink(sink)
     {
     }
 
@@ -85,11 +86,11 @@ private:
         split.block_count = 1 + kSetsInHand;
         split.blocks = m_blocks;
         split.blocks[0] = Block { BlockKind::Pair, m_pair };
-        m_out.push_back(split);
+        m_sink(split);
     }
 
     TileCounts m_left;
-    std::vector<HandSplit>& m_out;
+    Sink m_sink;
     std::array<Block, 7> m_blocks {};
     int m_sets = 0;
     TileIndex m_pair = NoTile;
@@ -170,14 +171,16 @@ WaitShape RunShape(TileIndex first, TileIndex wait)
     return WaitShape::Ryanmen;
 }
 
-} // namespace
-
-void FindSplits(const TileCounts& fourteen, std::vector<HandSplit>& out)
+// Every split of 14 tiles in its order, each made into an entry of out by
+// make; split_of gives an entry's split back for the ordering.
+template <typename Entry, typename Make, typename SplitOf>
+void CollectSplits(const TileCounts& fourteen, std::vector<Entry>& out, Make make, SplitOf split_of)
 {
     out.clear();
     if (PartsCanSplit(fourteen)) {
-        RegularSearch(fourteen, out).Visit(0);
-        std::sort(out.begin(), out.end(), RegularBefore);
+        const auto emit = [&](const HandSplit& split) { out.push_back(make(split)); };
+        RegularSearch<decltype(emit)>(fourteen, emit).Visit(0);
+        std::sort(out.begin(), out.end(), [&](const Entry& a, const Entry& b) { return RegularBefore(split_of(a), split_of(b)); });
     }
     if (IsSevenPairs(fourteen)) {
         HandSplit split;
@@ -185,15 +188,23 @@ void FindSplits(const TileCounts& fourteen, std::vector<HandSplit>& out)
         for (TileIndex k = 0; k < kTileKinds; ++k)
             if (At(fourteen, k) == 2)
                 split.blocks[static_cast<std::size_t>(split.block_count++)] = Block { BlockKind::Pair, k };
-        out.push_back(split);
+        out.push_back(make(split));
     }
     if (const TileIndex pair = ThirteenOrphansPair(fourteen); pair != NoTile) {
         HandSplit split;
         split.form = SplitForm::ThirteenOrphans;
         split.block_count = 1;
         split.blocks[0] = Block { BlockKind::Pair, pair };
-        out.push_back(split);
+        out.push_back(make(split));
     }
+}
+
+} // namespace
+
+void FindSplits(const TileCounts& fourteen, std::vector<HandSplit>& out)
+{
+    CollectSplits(
+        fourteen, out, [](const HandSplit& split) { return split; }, [](const HandSplit& split) -> const HandSplit& { return split; });
 }
 
 std::vector<HandSplit> FindSplits(const TileCounts& fourteen)
@@ -250,11 +261,9 @@ WaitExplanation ExplainWait(const TileCounts& thirteen, TileIndex wait)
         return explanation;
     TileCounts fourteen = thirteen;
     ++At(fourteen, wait);
-    std::vector<HandSplit> splits;
-    FindSplits(fourteen, splits);
-    explanation.splits.reserve(splits.size());
-    for (const HandSplit& split : splits)
-        explanation.splits.push_back(ExplainedSplit { split, ReadWait(split, wait) });
+    CollectSplits(
+        fourteen, explanation.splits, [&](const HandSplit& split) { return ExplainedSplit { split, ReadWait(split, wait) }; },
+        [](const ExplainedSplit& entry) -> const HandSplit& { return entry.split; });
     return explanation;
 }
 
