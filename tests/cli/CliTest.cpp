@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +44,18 @@ const std::string kCompleteFuritenJson = "{\"hand\": \"123456789m123p55s\", \"ti
                                          "{\"discard\": \"3p\", \"waits\": [\"3p\"], \"remaining\": [3]}, "
                                          "{\"discard\": \"5s\", \"waits\": [\"5s\"], \"remaining\": [2]}]}\n";
 
+const std::string kUsageTail = "Usage: torvanel-cli [OPTION...] [HAND...]\nTry 'torvanel-cli --help'.\n";
+const std::string kEnglishUsage = "Usage: torvanel-cli [OPTION...] [HAND...]\n";
+const std::string kJapaneseUsage = "使い方: torvanel-cli [オプション...] [手牌...]\n";
+const std::string kDiskFull = "torvanel-cli: write error: No space left on device\n";
+const std::string kOneTile = "  13枚か14枚の手だけを調べます (この手は1枚)\n";
+const CliRun kToDevFull = { {}, "/dev/full" };
+
+CliRun Env(std::vector<std::string> env)
+{
+    return { std::move(env), "" };
+}
+
 struct CliCase {
     const char* name;
     std::vector<std::string> args;
@@ -50,6 +63,8 @@ struct CliCase {
     std::string out;
     std::string err;
     int status;
+    CliRun run = {};
+    bool out_is_prefix = false; // out is the start of the output (the help texts)
 };
 
 const CliCase kCases[] = {
@@ -68,6 +83,41 @@ const CliCase kCases[] = {
     { "SeveralArguments", { "123m", "1m" }, "", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n1m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "", 0 },
     { "OptionsAfterHands", { "123456789m123p55s", "--json" }, "", "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"header\": \"complete\", \"rows\": []}\n", "", 0 },
     { "DoubleDashEndsOptions", { "--", "--json" }, "", "", "torvanel-cli: --json: unexpected character '-' at position 1" + kOnlyAllowed + "\n", 1 },
+
+    // Every form of the options: short, long, abbreviated, combined, anywhere
+    // before "--".
+    { "ShortFuriten", { "-f", "123456789m123p55s" }, "", kCompleteFuritenText, "", 0 },
+    { "ShortJson", { "-j", "-f", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "ShortOptionsCombined", { "-fj", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "ShortOptionsCombinedOtherOrder", { "-jf", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "LongOptionsAbbreviated", { "--fur", "--js", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "OptionBetweenHands", { "123456789m123p55s", "-f", "-j", "5m" }, "", kCompleteFuritenJson + "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "DoubleDashKeepsShortOptionAsHand", { "-j", "--", "-f" }, "", "{\"hand\": \"-f\", \"error\": \"unexpected character '-' at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: -f: unexpected character '-' at position 1" + kOnlyAllowed + "\n", 1 },
+    { "ShortVersion", { "-V" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
+    { "VersionBeforeHands", { "-V", "0z" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
+
+    // "-" is standard input, in its place among the HANDs, also after "--".
+    { "DashReadsStandardInput", { "-" }, "1m\n", "1m\n" + kOneTile, "", 0 },
+    { "DashInItsPlace", { "2m", "-", "3m" }, "1m\n", "2m\n" + kOneTile + "1m\n" + kOneTile + "3m\n" + kOneTile, "", 0 },
+    { "DashAfterDoubleDash", { "-j", "--", "-" }, "5m", "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+
+    // The help, in the language of the messages.
+    { "HelpEnglishByDefault", { "--help" }, "", kEnglishUsage, "", 0, {}, true },
+    { "ShortHelp", { "-h", "0z" }, "", kEnglishUsage, "", 0, {}, true },
+    { "HelpJapaneseByLang", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LANG=ja_JP.UTF-8" }), true },
+    { "HelpJapaneseByMessages", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LANG=en_US.UTF-8", "LC_MESSAGES=ja_JP.UTF-8" }), true },
+    { "HelpJapaneseByAll", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LC_MESSAGES=C", "LC_ALL=ja_JP.eucJP" }), true },
+    { "HelpAllOverridesLang", { "-h" }, "", kEnglishUsage, "", 0, Env({ "LC_ALL=C", "LANG=ja_JP.UTF-8" }), true },
+    { "HelpEmptyAllIsUnset", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LC_ALL=", "LANG=ja" }), true },
+
+    // Output that cannot be written: status 3 and the reason, for hands, for
+    // refusals in JSON, for the help and the version.
+    { "HandsToFullDisk", { "123m" }, "", "", kDiskFull, 3, kToDevFull },
+    { "StdinToFullDisk", { "-j" }, "123m\n", "", kDiskFull, 3, kToDevFull },
+    { "RefusalToFullDisk", { "-j", "0z" }, "", "", "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n" + kDiskFull, 3, kToDevFull },
+    { "HelpToFullDisk", { "--help" }, "", "", kDiskFull, 3, kToDevFull },
+    { "JapaneseHelpToFullDisk", { "-h" }, "", "", kDiskFull, 3, { { "LANG=ja_JP.UTF-8" }, "/dev/full" } },
+    { "VersionToFullDisk", { "-V" }, "", "", kDiskFull, 3, kToDevFull },
 
     // JSON, one line a hand, keys in their order.
     { "JsonCompleteWithFuriten", { "--json", "--furiten", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
@@ -130,9 +180,13 @@ const CliCase kCases[] = {
     { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", "", "", 0 },
 
     // Usage errors.
-    { "UnknownOption", { "--bogus", "123m" }, "", "", "torvanel-cli: unknown option '--bogus'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
-    { "UnknownShortOption", { "-j" }, "", "", "torvanel-cli: unknown option '-j'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
-    { "UnknownOptionBeforeAnyHandIsAnswered", { "123m", "--jsn" }, "", "", "torvanel-cli: unknown option '--jsn'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
+    { "UnknownOption", { "--bogus", "123m" }, "", "", "torvanel-cli: unknown option '--bogus'\n" + kUsageTail, 2 },
+    { "UnknownShortOption", { "-q" }, "", "", "torvanel-cli: unknown option '-q'\n" + kUsageTail, 2 },
+    { "UnknownShortOptionInAGroup", { "-fqj", "123m" }, "", "", "torvanel-cli: unknown option '-q'\n" + kUsageTail, 2 },
+    { "UnknownOptionWithValue", { "--bogus=1" }, "", "", "torvanel-cli: unknown option '--bogus'\n" + kUsageTail, 2 },
+    { "ArgumentToAnOptionWithout", { "--json=yes", "123m" }, "", "", "torvanel-cli: option '--json' takes no argument\n" + kUsageTail, 2 },
+    { "UnknownOptionBeforeAnyHandIsAnswered", { "123m", "--jsn" }, "", "", "torvanel-cli: unknown option '--jsn'\n" + kUsageTail, 2 },
+    { "UsageErrorWinsOverFullDisk", { "-q", "123m" }, "", "", "torvanel-cli: unknown option '-q'\n" + kUsageTail, 2, kToDevFull },
     { "Version", { "--version" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
 };
 
@@ -140,8 +194,11 @@ TEST(Cli, Table)
 {
     for (const CliCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        const CliResult result = RunCli(c.args, c.input);
-        EXPECT_EQ(result.out, c.out);
+        const CliResult result = RunCli(c.args, c.input, c.run);
+        if (c.out_is_prefix)
+            EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
+        else
+            EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.status, c.status);
     }
@@ -152,9 +209,28 @@ TEST(Cli, HelpShowsUsageAndOptions)
     const CliResult result = RunCli({ "--help", "0z" }, "");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out.rfind("Usage: torvanel-cli [--furiten] [--json] [HAND ...]\n", 0), 0u) << result.out;
+    EXPECT_EQ(result.out.rfind(kEnglishUsage, 0), 0u) << result.out;
     for (const char* option : { "--furiten", "--json", "--help", "--version" })
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, HelpInBothLanguagesNamesEveryOptionAndStatus)
+{
+    // Both texts list the same option forms, one a line, and every exit status.
+    const CliResult english = RunCli({ "-h" }, "", Env({ "LANG=C" }));
+    const CliResult japanese = RunCli({ "-h" }, "", Env({ "LANG=ja_JP.UTF-8" }));
+    ASSERT_EQ(english.status, 0);
+    ASSERT_EQ(japanese.status, 0);
+    EXPECT_NE(english.out, japanese.out);
+    for (const char* forms : { "\n  -f, --furiten  ", "\n  -j, --json  ", "\n  -h, --help  ", "\n  -V, --version  " }) {
+        EXPECT_NE(english.out.find(forms), std::string::npos) << forms;
+        EXPECT_NE(japanese.out.find(forms), std::string::npos) << forms;
+    }
+    for (const char* status : { "0 every hand was analysed", "1 some hand was refused", "2 usage error", "3 the output could not be written" })
+        EXPECT_NE(english.out.find(status), std::string::npos) << status;
+    for (const char* status : { "終了ステータス: 0 ", "、1 ", "、2 ", "、3 " })
+        EXPECT_NE(japanese.out.find(status), std::string::npos) << status;
+    EXPECT_NE(japanese.out.find("フリテンあり"), std::string::npos);
 }
 
 TEST(Cli, StreamsAnswerBeforeTheNextLine)
