@@ -1,8 +1,10 @@
 #include "cli/HandReport.h"
 
 #include "analysis/CalcOutcome.h"
+#include "analysis/Explain.h"
 #include "analysis/HandState.h"
 #include "analysis/Mpsz.h"
+#include "cli/ExplainReport.h"
 #include "cli/JsonText.h"
 
 namespace {
@@ -34,7 +36,8 @@ int Remaining(const HandState& state, TileIndex wait)
     return kMaxCopies - state.Hand[static_cast<std::size_t>(wait)];
 }
 
-void AppendText(std::string& out, std::string_view hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+// explanation is null without --explain.
+void AppendText(std::string& out, std::string_view hand, const HandState& state, int tiles, const CalcOutcome& outcome, const HandExplanation* explanation)
 {
     out.append(hand);
     out += '\n';
@@ -44,11 +47,15 @@ void AppendText(std::string& out, std::string_view hand, const HandState& state,
         out += "枚)\n";
         return;
     }
-    if (outcome.header == ResultHeader::Complete)
+    if (outcome.header == ResultHeader::Complete) {
         out += "  上がっています\n";
-    else if (outcome.header == ResultHeader::NotWaiting)
+        if (explanation)
+            AppendCompleteSplitsText(out, explanation->complete_splits);
+    } else if (outcome.header == ResultHeader::NotWaiting) {
         out += "  聴牌していません\n";
-    for (const WaitRow& row : outcome.rows) {
+    }
+    for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+        const WaitRow& row = outcome.rows[r];
         out += "  ";
         if (row.discard) {
             AppendTile(out, *row.discard);
@@ -69,10 +76,12 @@ void AppendText(std::string& out, std::string_view hand, const HandState& state,
         out += " 計";
         AppendNumber(out, total);
         out += ")\n";
+        if (explanation)
+            AppendRowExplainText(out, explanation->rows[r]);
     }
 }
 
-void AppendJson(std::string& out, std::string_view hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+void AppendJson(std::string& out, std::string_view hand, const HandState& state, int tiles, const CalcOutcome& outcome, const HandExplanation* explanation)
 {
     out += "{\"hand\": ";
     AppendJsonString(out, hand);
@@ -90,12 +99,15 @@ void AppendJson(std::string& out, std::string_view hand, const HandState& state,
         out += "null";
         break;
     }
+    if (explanation) {
+        out += ", \"complete_splits\": ";
+        AppendCompleteSplitsJson(out, explanation->complete_splits, outcome.header == ResultHeader::Complete);
+    }
     out += ", \"rows\": [";
-    bool first_row = true;
-    for (const WaitRow& row : outcome.rows) {
-        if (!first_row)
+    for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+        const WaitRow& row = outcome.rows[r];
+        if (r != 0)
             out += ", ";
-        first_row = false;
         out += "{\"discard\": ";
         if (row.discard) {
             out += '"';
@@ -118,7 +130,12 @@ void AppendJson(std::string& out, std::string_view hand, const HandState& state,
                 out += ", ";
             AppendNumber(out, Remaining(state, row.waits[i]));
         }
-        out += "]}";
+        out += ']';
+        if (explanation) {
+            out += ", \"explain\": ";
+            AppendRowExplainJson(out, explanation->rows[r]);
+        }
+        out += '}';
     }
     out += "]}\n";
 }
@@ -164,9 +181,13 @@ bool ReportHand(std::string_view hand, const ReportOptions& options, std::string
     for (int i = 0; i < parsed.hand.count; ++i)
         state.AddTile(parsed.hand.tiles[static_cast<std::size_t>(i)]);
     const CalcOutcome outcome = state.Calculate(options.furiten);
+    HandExplanation explanation;
+    if (options.explain)
+        explanation = ExplainOutcome(state.Hand, outcome);
+    const HandExplanation* explained = options.explain ? &explanation : nullptr;
     if (options.json)
-        AppendJson(out, hand, state, parsed.hand.count, outcome);
+        AppendJson(out, hand, state, parsed.hand.count, outcome, explained);
     else
-        AppendText(out, hand, state, parsed.hand.count, outcome);
+        AppendText(out, hand, state, parsed.hand.count, outcome, explained);
     return true;
 }

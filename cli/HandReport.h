@@ -3,10 +3,12 @@
 #include <string>
 #include <string_view>
 
-// How torvanel-cli answers: the check box "フリテンあり" and the output form.
+// How torvanel-cli answers: the check box "フリテンあり", the output form, and
+// whether each row is explained (cli/ExplainReport.h).
 struct ReportOptions {
     bool furiten = false;
     bool json = false;
+    bool explain = false;
 };
 
 // Analyses one hand written in mpsz as one press of the calculate button on a

@@ -1,0 +1,187 @@
+#include "cli/ExplainReport.h"
+
+#include "analysis/Mpsz.h"
+
+#include <cstddef>
+
+namespace {
+
+const char* ShapeText(WaitShape shape)
+{
+    switch (shape) {
+    case WaitShape::Tanki:
+        return "単騎";
+    case WaitShape::Shanpon:
+        return "双碰";
+    case WaitShape::Kanchan:
+        return "嵌張";
+    case WaitShape::Penchan:
+        return "辺張";
+    case WaitShape::Ryanmen:
+        return "両面";
+    case WaitShape::Kokushi:
+        return "国士";
+    case WaitShape::Kokushi13:
+        return "国士十三面";
+    }
+    return "";
+}
+
+const char* ShapeJson(WaitShape shape)
+{
+    switch (shape) {
+    case WaitShape::Tanki:
+        return "\"tanki\"";
+    case WaitShape::Shanpon:
+        return "\"shanpon\"";
+    case WaitShape::Kanchan:
+        return "\"kanchan\"";
+    case WaitShape::Penchan:
+        return "\"penchan\"";
+    case WaitShape::Ryanmen:
+        return "\"ryanmen\"";
+    case WaitShape::Kokushi:
+        return "\"kokushi\"";
+    case WaitShape::Kokushi13:
+        return "\"kokushi13\"";
+    }
+    return "null";
+}
+
+const Block& BlockAt(const HandSplit& split, int i) { return split.blocks[static_cast<std::size_t>(i)]; }
+
+// A block in mpsz: "11z", "123m", "555p".
+void AppendBlock(std::string& out, const Block& block)
+{
+    const int size = block.kind == BlockKind::Pair ? 2 : 3;
+    for (int j = 0; j < size; ++j)
+        out += static_cast<char>('1' + block.first % 9 + (block.kind == BlockKind::Run ? j : 0));
+    out += kSuitLetters[static_cast<std::size_t>(block.first / 9)];
+}
+
+void AppendSplitText(std::string& out, const HandSplit& split)
+{
+    if (split.form == SplitForm::SevenPairs)
+        out += "七対子 ";
+    else if (split.form == SplitForm::ThirteenOrphans)
+        out += "国士無双 ";
+    for (int i = 0; i < split.block_count; ++i) {
+        if (i != 0)
+            out += ' ';
+        AppendBlock(out, BlockAt(split, i));
+    }
+}
+
+void AppendQuoted(std::string& out, const Block& block, bool kind_only)
+{
+    out += '"';
+    if (kind_only)
+        out += TileName(block.first);
+    else
+        AppendBlock(out, block);
+    out += '"';
+}
+
+// The split as a JSON object; readings null for a split with no wait.
+void AppendSplitJson(std::string& out, const HandSplit& split, const WaitReadings* readings)
+{
+    switch (split.form) {
+    case SplitForm::Regular:
+        out += "{\"form\": \"regular\", \"pair\": ";
+        AppendQuoted(out, BlockAt(split, 0), true);
+        out += ", \"sets\": [";
+        for (int i = 1; i < split.block_count; ++i) {
+            if (i != 1)
+                out += ", ";
+            AppendQuoted(out, BlockAt(split, i), false);
+        }
+        out += ']';
+        break;
+    case SplitForm::SevenPairs:
+        out += "{\"form\": \"seven_pairs\", \"pairs\": [";
+        for (int i = 0; i < split.block_count; ++i) {
+            if (i != 0)
+                out += ", ";
+            AppendQuoted(out, BlockAt(split, i), true);
+        }
+        out += ']';
+        break;
+    case SplitForm::ThirteenOrphans:
+        out += "{\"form\": \"thirteen_orphans\", \"pair\": ";
+        AppendQuoted(out, BlockAt(split, 0), true);
+        break;
+    }
+    if (readings != nullptr) {
+        out += ", \"shapes\": [";
+        for (int i = 0; i < readings->count; ++i) {
+            if (i != 0)
+                out += ", ";
+            out += ShapeJson(readings->shapes[static_cast<std::size_t>(i)]);
+        }
+        out += ']';
+    }
+    out += '}';
+}
+
+} // namespace
+
+void AppendCompleteSplitsText(std::string& out, const std::vector<HandSplit>& splits)
+{
+    for (const HandSplit& split : splits) {
+        out += "    ";
+        AppendSplitText(out, split);
+        out += '\n';
+    }
+}
+
+void AppendRowExplainText(std::string& out, const RowExplanation& row)
+{
+    for (const WaitExplanation& wait : row.waits) {
+        for (const ExplainedSplit& split : wait.splits) {
+            out += "    ";
+            out += TileName(wait.wait);
+            out += ": ";
+            AppendSplitText(out, split.split);
+            for (int i = 0; i < split.readings.count; ++i) {
+                out += ' ';
+                out += ShapeText(split.readings.shapes[static_cast<std::size_t>(i)]);
+            }
+            out += '\n';
+        }
+    }
+}
+
+void AppendCompleteSplitsJson(std::string& out, const std::vector<HandSplit>& splits, bool complete)
+{
+    if (!complete) {
+        out += "null";
+        return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < splits.size(); ++i) {
+        if (i != 0)
+            out += ", ";
+        AppendSplitJson(out, splits[i], nullptr);
+    }
+    out += ']';
+}
+
+void AppendRowExplainJson(std::string& out, const RowExplanation& row)
+{
+    out += '[';
+    for (std::size_t w = 0; w < row.waits.size(); ++w) {
+        const WaitExplanation& wait = row.waits[w];
+        if (w != 0)
+            out += ", ";
+        out += "{\"wait\": \"";
+        out += TileName(wait.wait);
+        out += "\", \"splits\": [";
+        for (std::size_t i = 0; i < wait.splits.size(); ++i) {
+            if (i != 0)
+                out += ", ";
+            AppendSplitJson(out, wait.splits[i].split, &wait.splits[i].readings);
+        }
+        out += "]}";
+    }
+    out += ']';
+}
