@@ -41,7 +41,7 @@ struct CliOption {
 constexpr CliOption kOptions[] = {
     { "furiten", 'f', nullptr, "list a discard also when it waits on its own kind", "自分の待ちの牌を切る打牌も出す (「フリテンあり」)" },
     { "json", 'j', nullptr, "one JSON object a line", "一行に一つの JSON オブジェクトで出す" },
-    { "explain", 'x', nullptr, "under each row, how each wait completes the hand: its splits and shapes", "各行の下に、待ちごとの上がりの形 (面子の分け方と待ちの形) を出す" },
+    { "explain", 'x', nullptr, "under each row, every split of each wait and its shape", "各行の下に、待ちごとの面子の分け方と待ちの形を出す" },
     { "help", 'h', nullptr, "show this text", "この説明を出す" },
     { "version", 'V', nullptr, "show the version", "バージョンを出す" },
 };
