@@ -214,6 +214,27 @@ std::vector<HandSplit> FindSplits(const TileCounts& fourteen)
     return splits;
 }
 
+const char* WaitShapeName(WaitShape shape)
+{
+    switch (shape) {
+    case WaitShape::Tanki:
+        return "tanki";
+    case WaitShape::Shanpon:
+        return "shanpon";
+    case WaitShape::Kanchan:
+        return "kanchan";
+    case WaitShape::Penchan:
+        return "penchan";
+    case WaitShape::Ryanmen:
+        return "ryanmen";
+    case WaitShape::Kokushi:
+        return "kokushi";
+    case WaitShape::Kokushi13:
+        return "kokushi13";
+    }
+    return "";
+}
+
 WaitReadings ReadWait(const HandSplit& split, TileIndex wait)
 {
     WaitReadings readings;

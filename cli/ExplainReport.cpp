@@ -27,27 +27,6 @@ const char* ShapeText(WaitShape shape)
     return "";
 }
 
-const char* ShapeJson(WaitShape shape)
-{
-    switch (shape) {
-    case WaitShape::Tanki:
-        return "\"tanki\"";
-    case WaitShape::Shanpon:
-        return "\"shanpon\"";
-    case WaitShape::Kanchan:
-        return "\"kanchan\"";
-    case WaitShape::Penchan:
-        return "\"penchan\"";
-    case WaitShape::Ryanmen:
-        return "\"ryanmen\"";
-    case WaitShape::Kokushi:
-        return "\"kokushi\"";
-    case WaitShape::Kokushi13:
-        return "\"kokushi13\"";
-    }
-    return "null";
-}
-
 const Block& BlockAt(const HandSplit& split, int i) { return split.blocks[static_cast<std::size_t>(i)]; }
 
 // A block in mpsz: "11z", "123m", "555p".
@@ -72,14 +51,22 @@ void AppendSplitText(std::string& out, const HandSplit& split)
     }
 }
 
-void AppendQuoted(std::string& out, const Block& block, bool kind_only)
+// The blocks from `from` on as a JSON list of strings: kinds ("1m") or
+// blocks ("123m").
+void AppendBlockList(std::string& out, const HandSplit& split, int from, bool kinds)
 {
-    out += '"';
-    if (kind_only)
-        out += TileName(block.first);
-    else
-        AppendBlock(out, block);
-    out += '"';
+    out += '[';
+    for (int i = from; i < split.block_count; ++i) {
+        if (i != from)
+            out += ", ";
+        out += '"';
+        if (kinds)
+            out += TileName(BlockAt(split, i).first);
+        else
+            AppendBlock(out, BlockAt(split, i));
+        out += '"';
+    }
+    out += ']';
 }
 
 // The split as a JSON object; readings null for a split with no wait.
@@ -87,28 +74,19 @@ void AppendSplitJson(std::string& out, const HandSplit& split, const WaitReading
 {
     switch (split.form) {
     case SplitForm::Regular:
-        out += "{\"form\": \"regular\", \"pair\": ";
-        AppendQuoted(out, BlockAt(split, 0), true);
-        out += ", \"sets\": [";
-        for (int i = 1; i < split.block_count; ++i) {
-            if (i != 1)
-                out += ", ";
-            AppendQuoted(out, BlockAt(split, i), false);
-        }
-        out += ']';
+        out += "{\"form\": \"regular\", \"pair\": \"";
+        out += TileName(BlockAt(split, 0).first);
+        out += "\", \"sets\": ";
+        AppendBlockList(out, split, 1, false);
         break;
     case SplitForm::SevenPairs:
-        out += "{\"form\": \"seven_pairs\", \"pairs\": [";
-        for (int i = 0; i < split.block_count; ++i) {
-            if (i != 0)
-                out += ", ";
-            AppendQuoted(out, BlockAt(split, i), true);
-        }
-        out += ']';
+        out += "{\"form\": \"seven_pairs\", \"pairs\": ";
+        AppendBlockList(out, split, 0, true);
         break;
     case SplitForm::ThirteenOrphans:
-        out += "{\"form\": \"thirteen_orphans\", \"pair\": ";
-        AppendQuoted(out, BlockAt(split, 0), true);
+        out += "{\"form\": \"thirteen_orphans\", \"pair\": \"";
+        out += TileName(BlockAt(split, 0).first);
+        out += '"';
         break;
     }
     if (readings != nullptr) {
@@ -116,7 +94,9 @@ void AppendSplitJson(std::string& out, const HandSplit& split, const WaitReading
         for (int i = 0; i < readings->count; ++i) {
             if (i != 0)
                 out += ", ";
-            out += ShapeJson(readings->shapes[static_cast<std::size_t>(i)]);
+            out += '"';
+            out += WaitShapeName(readings->shapes[static_cast<std::size_t>(i)]);
+            out += '"';
         }
         out += ']';
     }

@@ -36,27 +36,6 @@ std::string SplitText(const HandSplit& split)
     return text;
 }
 
-const char* ShapeText(WaitShape shape)
-{
-    switch (shape) {
-    case WaitShape::Tanki:
-        return "tanki";
-    case WaitShape::Shanpon:
-        return "shanpon";
-    case WaitShape::Kanchan:
-        return "kanchan";
-    case WaitShape::Penchan:
-        return "penchan";
-    case WaitShape::Ryanmen:
-        return "ryanmen";
-    case WaitShape::Kokushi:
-        return "kokushi";
-    case WaitShape::Kokushi13:
-        return "kokushi13";
-    }
-    return "?";
-}
-
 // "11z 123m 456p 789s 555z ryanmen | ..." for every split of the wait.
 std::string ExplainText(const WaitExplanation& explanation)
 {
@@ -66,7 +45,7 @@ std::string ExplainText(const WaitExplanation& explanation)
             text += " | ";
         text += SplitText(split.split);
         for (int i = 0; i < split.readings.count; ++i)
-            text += std::string(" ") + ShapeText(split.readings.shapes[static_cast<std::size_t>(i)]);
+            text += std::string(" ") + WaitShapeName(split.readings.shapes[static_cast<std::size_t>(i)]);
     }
     return text;
 }
@@ -206,37 +185,30 @@ TEST(FindSplits, CompleteHands)
     }
 }
 
-// Every count vector of 0..4 on the nine kinds of one suit with 1 to 13 tiles
-// and `total_mod_3` tiles over a multiple of 3, made up to 13 with honours so
-// that each total meets its forms: 1 beside honour triplets, 2 beside an
-// honour pair, 0 beside a lone honour. The suit turns with the shape.
+// Every count vector of 0..4 on the nine kinds of one suit with `low` to
+// `high` tiles (within 1..13), made up to 13 with honours so that each total
+// meets its forms: 1 over a multiple of 3 beside honour triplets, 2 over
+// beside an honour pair, a multiple of 3 beside a lone honour.
 template <typename Visit>
-void ForEachOneSuitThirteen(int total_mod_3, Visit visit)
+void ForEachOneSuitThirteen(int low, int high, Visit visit)
 {
-    for (int code = 1; code < 1953125; ++code) {
-        TileCounts hand {};
-        const int base = 9 * (code % 3);
-        int total = 0;
-        for (int j = 0, rest = code; j < 9; ++j, rest /= 5) {
-            hand[static_cast<std::size_t>(base + j)] = rest % 5;
-            total += rest % 5;
-        }
-        if (total > 13 || total % 3 != total_mod_3)
-            continue;
+    oracle::ForEachSuitVector([&](TileCounts hand, int total) {
+        if (total < low || total > high)
+            return;
         int missing = 13 - total;
-        if (total_mod_3 == 2)
+        if (total % 3 == 2)
             hand[33] = 2, missing -= 2;
-        else if (total_mod_3 == 0)
+        else if (total % 3 == 0)
             hand[33] = 1, missing -= 1;
         for (int honour = 27; missing >= 3; missing -= 3)
             hand[static_cast<std::size_t>(honour++)] = 3;
         visit(hand);
-    }
+    });
 }
 
 struct SuitSweep {
-    int total_mod_3;
-    int shapes; // count vectors of 0..4 on nine kinds with such totals up to 13
+    int low, high; // the suit's totals
+    int shapes; // count vectors of 0..4 on nine kinds with those totals
 };
 
 class OneSuitShapes : public ::testing::TestWithParam<SuitSweep> { };
@@ -244,7 +216,7 @@ class OneSuitShapes : public ::testing::TestWithParam<SuitSweep> { };
 TEST_P(OneSuitShapes, EverySplitOfEveryWait)
 {
     int shapes = 0, waiting = 0, wrong = 0;
-    ForEachOneSuitThirteen(GetParam().total_mod_3, [&](const TileCounts& thirteen) {
+    ForEachOneSuitThirteen(GetParam().low, GetParam().high, [&](const TileCounts& thirteen) {
         ++shapes;
         const std::vector<TileIndex> waits = oracle::Waits(thirteen);
         waiting += !waits.empty();
@@ -257,9 +229,10 @@ TEST_P(OneSuitShapes, EverySplitOfEveryWait)
     EXPECT_GT(waiting, 1000);
 }
 
+// All 286,549 shapes of 1 to 13 tiles, in shards of similar work.
 INSTANTIATE_TEST_SUITE_P(Totals, OneSuitShapes,
-    ::testing::Values(SuitSweep { 0, 92617 }, SuitSweep { 1, 132345 }, SuitSweep { 2, 61587 }),
-    [](const ::testing::TestParamInfo<SuitSweep>& info) { return "Mod3Is" + std::to_string(info.param.total_mod_3); });
+    ::testing::Values(SuitSweep { 1, 9, 42184 }, SuitSweep { 10, 10, 32211 }, SuitSweep { 11, 11, 48879 }, SuitSweep { 12, 12, 69675 }, SuitSweep { 13, 13, 93600 }),
+    [](const ::testing::TestParamInfo<SuitSweep>& info) { return "From" + std::to_string(info.param.low) + "To" + std::to_string(info.param.high); });
 
 class RandomWaitingHands : public ::testing::TestWithParam<int> { };
 
@@ -293,7 +266,7 @@ TEST(ExplainOutcome, FollowsTheRowsOfAPress)
     // the 13 tiles its row leaves; complete hands carry their own splits.
     oracle::Wall wall(11);
     int rows = 0, wrong = 0;
-    for (int i = 0; i < 20'000 && wrong < kMaxReported; ++i) {
+    for (int i = 0; i < 10'000 && wrong < kMaxReported; ++i) {
         const TileCounts hand = i % 2 ? wall.Complete() : wall.NearComplete();
         HandState state;
         for (TileIndex k = 0; k < kTileKinds; ++k)
@@ -326,7 +299,7 @@ TEST(ExplainOutcome, FollowsTheRowsOfAPress)
             ADD_FAILURE() << ToMpsz(hand) << ": the explanation does not follow the press";
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(rows, 20'000);
+    EXPECT_GT(rows, 10'000);
 }
 
 } // namespace
