@@ -179,46 +179,63 @@ private:
     std::string m_err;
 };
 
-// Reads standard input in large chunks and answers every complete line of a
-// chunk before reading the next one, so that a line written into a pipe is
-// answered at once while a file is read at full speed.
+// Reads standard input in blocks and answers every complete line of a block
+// before reading the next one, so that a line written into a pipe is answered
+// at once while a file is read at full speed. A line is never kept whole: one
+// cut by a block's end goes on in a HandLine, so a line of any length takes
+// the same few kilobytes.
 bool ReportStdin(const ReportOptions& options, Output& output)
 {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     bool all_ok = true;
-    std::vector<char> chunk(1 << 18);
-    std::string partial; // a line cut by the end of a chunk
-    const auto report_line = [&](std::string_view line) {
-        const std::string_view hand = TrimHand(line);
-        if (hand.empty())
-            return; // blank lines are skipped
-        all_ok &= ReportHand(hand, options, output.Out(), output.Err());
-        output.FlushIfLarge();
-    };
+    std::vector<char> block(1 << 18);
+    HandLine line; // a line cut by the end of a block
+    std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
+    bool at_start = true;
     for (;;) {
         output.Flush();
-        const ssize_t n = read(STDIN_FILENO, chunk.data(), chunk.size());
+        const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            std::fprintf(stderr, "torvanel-cli: cannot read standard input: %s\n", std::strerror(errno));
+            const int error = errno;
+            output.Flush();
+            WriteAll(STDERR_FILENO, std::string("torvanel-cli: cannot read standard input: ") + std::strerror(error) + "\n");
             return false;
         }
         if (n == 0)
             break;
-        std::string_view rest(chunk.data(), static_cast<std::size_t>(n));
-        for (std::size_t newline; (newline = rest.find('\n')) != std::string_view::npos;) {
-            if (partial.empty()) {
-                report_line(rest.substr(0, newline));
-            } else {
-                partial.append(rest.substr(0, newline));
-                report_line(partial);
-                partial.clear();
+        std::string_view rest(block.data(), static_cast<std::size_t>(n));
+        if (at_start) {
+            // A byte order mark may come split over reads from a pipe.
+            while (mark_bytes < kByteOrderMark.size() && !rest.empty() && rest.front() == kByteOrderMark[mark_bytes]) {
+                ++mark_bytes;
+                rest.remove_prefix(1);
             }
-            rest.remove_prefix(newline + 1);
+            if (rest.empty() && mark_bytes < kByteOrderMark.size())
+                continue;
+            at_start = false;
+            if (mark_bytes < kByteOrderMark.size())
+                line.Feed(kByteOrderMark.substr(0, mark_bytes)); // not a mark: the first line's bytes
         }
-        partial.append(rest);
+        for (const char* newline; (newline = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()))) != nullptr;) {
+            const std::string_view piece = rest.substr(0, static_cast<std::size_t>(newline - rest.data()));
+            if (line.Empty()) {
+                all_ok &= ReportLine(piece, options, output.Out(), output.Err());
+            } else {
+                line.Feed(piece);
+                all_ok &= line.Report(options, output.Out(), output.Err());
+            }
+            output.FlushIfLarge();
+            rest.remove_prefix(piece.size() + 1);
+        }
+        if (!rest.empty())
+            line.Feed(rest);
     }
-    report_line(partial); // a last line without its newline
+    if (at_start && mark_bytes < kByteOrderMark.size())
+        line.Feed(kByteOrderMark.substr(0, mark_bytes));
+    if (!line.Empty()) // a last line without its newline
+        all_ok &= line.Report(options, output.Out(), output.Err());
     output.Flush();
     return all_ok;
 }
@@ -332,7 +349,7 @@ int main(int argc, char** argv)
                 output.Flush();
                 all_ok &= ReportStdin(options, output);
             } else {
-                all_ok &= ReportHand(TrimHand(hand), options, output.Out(), output.Err());
+                all_ok &= ReportHand(hand, options, output.Out(), output.Err());
                 output.FlushIfLarge();
             }
         }

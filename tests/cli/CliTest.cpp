@@ -49,6 +49,19 @@ const std::string kEnglishUsage = "Usage: torvanel-cli [OPTION...] [HAND...]\n";
 const std::string kJapaneseUsage = "使い方: torvanel-cli [オプション...] [手牌...]\n";
 const std::string kDiskFull = "torvanel-cli: write error: No space left on device\n";
 const std::string kOneTile = "  13枚か14枚の手だけを調べます (この手は1枚)\n";
+const std::string kThreeTiles = "  13枚か14枚の手だけを調べます (この手は3枚)\n";
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+const std::string kFortyEast = Repeat("東", 40);
+const std::string kFortyFiveEast = Repeat("東", 45);
+const std::string kJsonNoTiles = "{\"hand\": \"\", \"tiles\": 0, \"header\": null, \"rows\": []}\n";
 const CliRun kToDevFull = { {}, "/dev/full" };
 
 CliRun Env(std::vector<std::string> env)
@@ -153,7 +166,8 @@ const CliCase kCases[] = {
                                                                                        "torvanel-cli: 123456789m123456p: more than 14 tiles (the 15th is '6' at position 16)\n",
         1 },
     // Whatever bytes a hand holds, the JSON line stays valid: quotes,
-    // backslashes and control bytes escaped, a broken UTF-8 byte as U+FFFD.
+    // backslashes and control bytes escaped, a broken UTF-8 byte as U+FFFD;
+    // on stderr control and broken bytes are written as \xNN.
     { "JsonEscapesTheHand", { "--json", std::string("1\"\\m"), std::string("1m\x01\xff"), "1m東" }, "",
         "{\"hand\": \"1\\\"\\\\m\", \"error\": \"unexpected character '\\\"' at position 2" + kOnlyAllowed + "\"}\n"
                                                                                                              "{\"hand\": \"1m\\u0001\\ufffd\", \"error\": \"unexpected character U+0001 at position 3"
@@ -161,7 +175,7 @@ const CliCase kCases[] = {
                              "{\"hand\": \"1m東\", \"error\": \"unexpected character '東' (U+6771) at position 3"
             + kOnlyAllowed + "\"}\n",
         "torvanel-cli: 1\"\\m: unexpected character '\"' at position 2" + kOnlyAllowed + "\n"
-                                                                                         "torvanel-cli: 1m\x01\xff: unexpected character U+0001 at position 3"
+                                                                                         "torvanel-cli: 1m\\x01\\xff: unexpected character U+0001 at position 3"
             + kOnlyAllowed + "\n"
                              "torvanel-cli: 1m東: unexpected character '東' (U+6771) at position 3"
             + kOnlyAllowed + "\n",
@@ -173,11 +187,71 @@ const CliCase kCases[] = {
     { "StdinJsonLineForLine", { "--json" }, "1m\n0z\n\n1112345678999m\n",
         "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n"
         "{\"hand\": \"0z\", \"error\": \"'0z' at position 1 is no tile: the honours are 1z to 7z\"}\n"
+        "{\"hand\": \"\", \"tiles\": 0, \"header\": null, \"rows\": []}\n"
         "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n",
         "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
     { "StdinFuriten", { "--furiten" }, "123456789m123p55s\n", kCompleteFuritenText, "", 0 },
     { "StdinEmpty", {}, "", "", "", 0 },
-    { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", "", "", 0 },
+    { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", kJsonNoTiles + kJsonNoTiles + kJsonNoTiles, "", 0 },
+
+    // Input as people have it: a byte order mark at the start of standard
+    // input, full-width digits, suit letters and spaces as an input method
+    // types them; positions count characters.
+    { "ByteOrderMarkSkipped", {}, "\xEF\xBB\xBF"
+                                  "123m\n",
+        "123m\n" + kThreeTiles, "", 0 },
+    { "ByteOrderMarkThenBlankLineJson", { "-j" }, "\xEF\xBB\xBF\n1m\n", kJsonNoTiles + "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "ByteOrderMarkOnlyAtTheStart", {}, "1m\n\xEF\xBB\xBF"
+                                         "2m\n",
+        "1m\n" + kOneTile, "torvanel-cli: \xEF\xBB\xBF"
+                           "2m: unexpected character '\xEF\xBB\xBF' (U+FEFF) at position 1"
+            + kOnlyAllowed + "\n",
+        1 },
+    { "ByteOrderMarkCutShort", {}, "\xEF\xBB"
+                                   "1m\n",
+        "", "torvanel-cli: \\xef\\xbb1m: unexpected byte 0xEF at position 1" + kOnlyAllowed + "\n", 1 },
+    { "ByteOrderMarkInAnArgumentIsNoHand", { "\xEF\xBB\xBF"
+                                             "1m" },
+        "", "", "torvanel-cli: \xEF\xBB\xBF"
+                "1m: unexpected character '\xEF\xBB\xBF' (U+FEFF) at position 1"
+            + kOnlyAllowed + "\n",
+        1 },
+    { "FullWidthHand", { "１２３４５６７８９ｍ１２３ｐ５５ｓ" }, "", "１２３４５６７８９ｍ１２３ｐ５５ｓ\n  上がっています\n", "", 0 },
+    { "FullWidthMixedWithHalfWidth", { "-j", "123ｍ　４５６p" }, "", "{\"hand\": \"123ｍ　４５６p\", \"tiles\": 6, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "FullWidthSpacesAroundTrimmed", {}, "　１ｍ　\n", "１ｍ\n" + kOneTile, "", 0 },
+    { "FullWidthRedFiveAndHonours", { "-f", "１２３０ｍ４５６ｐ７８９ｓ１１１ｚ" }, "", "１２３０ｍ４５６ｐ７８９ｓ１１１ｚ\n  5m待ち (残り 3 計3)\n", "", 0 },
+    { "FullWidthPositionsInCharacters", { "１２３ｍx" }, "", "", "torvanel-cli: １２３ｍx: unexpected character 'x' at position 5" + kOnlyAllowed + "\n", 1 },
+    { "FullWidthFifteenthTile", { "１２３４５６７８９ｍ１２３４５６ｐ" }, "", "", "torvanel-cli: １２３４５６７８９ｍ１２３４５６ｐ: more than 14 tiles (the 15th is '6' at position 16)\n", 1 },
+    { "FullWidthHonourOutOfRange", { "８ｚ" }, "", "", "torvanel-cli: ８ｚ: '8z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
+    { "CapitalsRefused", { "123M", "１２３Ｍ" }, "", "",
+        "torvanel-cli: 123M: unexpected character 'M' at position 4" + kOnlyAllowed + "\n"
+                                                                                      "torvanel-cli: １２３Ｍ: unexpected character 'Ｍ' (U+FF2D) at position 4"
+            + kOnlyAllowed + "\n",
+        1 },
+
+    // In JSON every line of input gets its line of output, a blank one too;
+    // text skips blank lines.
+    { "JsonBlankLinesAnswered", { "-j" }, "1m\n\n \t\r\n　\n2m", "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n" + kJsonNoTiles + kJsonNoTiles + kJsonNoTiles + "{\"hand\": \"2m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "JsonOnlyNewline", { "-j" }, "\n", kJsonNoTiles, "", 0 },
+    { "JsonEmptyArgument", { "-j", "" }, "", kJsonNoTiles, "", 0 },
+    { "TextBlankLinesSkipped", {}, "\n\n　\n1m\n\n", "1m\n" + kOneTile, "", 0 },
+
+    // A refused hand never brings control characters to the terminal, and is
+    // cut to 40 characters.
+    { "ControlBytesEscaped", {}, "\x1b]0;X\x07\x1b[2J1m\n", "", "torvanel-cli: \\x1b]0;X\\x07\\x1b[2J1m: unexpected character U+001B at position 1" + kOnlyAllowed + "\n", 1 },
+    { "DeleteAndC1Escaped", { "1m\x7f", "1m\xC2\x9B"
+                                        "2J" },
+        "", "",
+        "torvanel-cli: 1m\\x7f: unexpected character U+007F at position 3" + kOnlyAllowed + "\n"
+                                                                                            "torvanel-cli: 1m\\xc2\\x9b2J: unexpected character U+009B at position 3"
+            + kOnlyAllowed + "\n",
+        1 },
+    { "ControlBytesInJson", { "-j", "\x1b[2J\xC2\x9B" }, "", "{\"hand\": \"\\u001b[2J\\u009b\", \"error\": \"unexpected character U+001B at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: \\x1b[2J\\xc2\\x9b: unexpected character U+001B at position 1" + kOnlyAllowed + "\n", 1 },
+    { "RefusedEchoOfFortyKept", { std::string(38, '1') + "mx" }, "", "", "torvanel-cli: " + std::string(38, '1') + "mx: more than 14 tiles (the 15th is '1' at position 15)\n", 1 },
+    { "RefusedEchoCut", { "-j", std::string(41, 'x') }, "", "{\"hand\": \"" + std::string(40, 'x') + "...\", \"error\": \"unexpected character 'x' at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: " + std::string(40, 'x') + "...: unexpected character 'x' at position 1" + kOnlyAllowed + "\n", 1 },
+    { "RefusedEchoCutInCharacters", { kFortyFiveEast }, "", "", "torvanel-cli: " + kFortyEast + "...: unexpected character '東' (U+6771) at position 1" + kOnlyAllowed + "\n", 1 },
+    { "RefusedEchoCutEscapesEachByte", { std::string(45, '\x01') }, "", "", "torvanel-cli: " + Repeat("\\x01", 40) + "...: unexpected character U+0001 at position 1" + kOnlyAllowed + "\n", 1 },
+    { "AnalysedEchoCutOnlyByLongSpaces", { "-j", "1m" + std::string(300, ' ') + "2m" }, "", "{\"hand\": \"1m" + std::string(198, ' ') + "...\", \"tiles\": 2, \"header\": null, \"rows\": []}\n", "", 0 },
 
     // Usage errors.
     { "UnknownOption", { "--bogus", "123m" }, "", "", "torvanel-cli: unknown option '--bogus'\n" + kUsageTail, 2 },
@@ -290,7 +364,7 @@ TEST(Cli, VeryLongLineIsRefusedWithItsPosition)
     const std::string line = std::string(300000, ' ') + "1m" + std::string(300000, ' ') + "x";
     const CliResult result = RunCli({ "--json" }, line + "\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "{\"hand\": \"1m" + std::string(300000, ' ') + "x\", \"error\": \"unexpected character 'x' at position 300003" + kOnlyAllowed + "\"}\n");
+    EXPECT_EQ(result.out, "{\"hand\": \"1m" + std::string(38, ' ') + "...\", \"error\": \"unexpected character 'x' at position 300003" + kOnlyAllowed + "\"}\n");
 }
 
 } // namespace
