@@ -23,13 +23,15 @@ public:
         : m_left(fourteen)
         , m_sink(sink)
     {
+        while (m_end > 0 && At(m_left, m_end - 1) == 0)
+            --m_end;
     }
 
     void Visit(TileIndex k)
     {
-        while (k < kTileKinds && At(m_left, k) == 0)
+        while (k < m_end && At(m_left, k) == 0)
             ++k;
-        if (k == kTileKinds) {
+        if (k >= m_end) {
             Emit();
             return;
         }
@@ -94,6 +96,7 @@ private:
     std::array<Block, 7> m_blocks {};
     int m_sets = 0;
     TileIndex m_pair = NoTile;
+    TileIndex m_end = kTileKinds; // past the highest kind held: nothing is left beyond
 };
 
 // Sets never cross a suit, so a regular split needs exactly one part (a suit
