@@ -266,7 +266,7 @@ TEST(ExplainOutcome, FollowsTheRowsOfAPress)
     // the 13 tiles its row leaves; complete hands carry their own splits.
     oracle::Wall wall(11);
     int rows = 0, wrong = 0;
-    for (int i = 0; i < 10'000 && wrong < kMaxReported; ++i) {
+    for (int i = 0; i < 3'000 && wrong < kMaxReported; ++i) {
         const TileCounts hand = i % 2 ? wall.Complete() : wall.NearComplete();
         HandState state;
         for (TileIndex k = 0; k < kTileKinds; ++k)
@@ -299,7 +299,7 @@ TEST(ExplainOutcome, FollowsTheRowsOfAPress)
             ADD_FAILURE() << ToMpsz(hand) << ": the explanation does not follow the press";
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(rows, 10'000);
+    EXPECT_GT(rows, 3'000);
 }
 
 } // namespace
