@@ -39,11 +39,13 @@ std::size_t SplitsIn(const HandExplanation& explanation)
 
 // The candidates for the worst hands: every one-suit shape of 14 tiles, of
 // 11 tiles beside 123p, and of 9 tiles beside 123p and 55s (up to 13 kinds,
-// so up to 13 rows), ranked by the splits their explanation lists.
+// so up to 13 rows), ranked by the splits their explanation lists and by the
+// waits it searches.
 std::vector<TileCounts> WorstHands(std::size_t count)
 {
     struct Ranked {
         std::size_t splits;
+        std::size_t waits; // wait searches: a row's waits summed over the rows
         TileCounts hand;
     };
     std::vector<Ranked> ranked;
@@ -61,14 +63,26 @@ std::vector<TileCounts> WorstHands(std::size_t count)
         if (total == 9)
             hand[22] = 2; // 55s
         const CalcOutcome outcome = Press(hand);
-        if (outcome.rows.size() < 9)
+        if (outcome.rows.empty())
             continue;
-        ranked.push_back({ SplitsIn(ExplainOutcome(hand, outcome)), hand });
+        std::size_t waits = 0;
+        for (const WaitRow& row : outcome.rows)
+            waits += row.waits.size();
+        ranked.push_back({ SplitsIn(ExplainOutcome(hand, outcome)), waits, hand });
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.splits > b.splits; });
+    // Half the set has the most splits, half the most waits to search.
     std::vector<TileCounts> hands;
-    for (std::size_t i = 0; i < count && i < ranked.size(); ++i)
-        hands.push_back(ranked[i].hand);
+    const auto take = [&](auto before) {
+        std::sort(ranked.begin(), ranked.end(), before);
+        for (std::size_t i = 0, taken = 0; taken < count / 2 && i < ranked.size(); ++i) {
+            if (std::find(hands.begin(), hands.end(), ranked[i].hand) != hands.end())
+                continue;
+            hands.push_back(ranked[i].hand);
+            ++taken;
+        }
+    };
+    take([](const Ranked& a, const Ranked& b) { return a.splits > b.splits; });
+    take([](const Ranked& a, const Ranked& b) { return a.waits > b.waits; });
     return hands;
 }
 
