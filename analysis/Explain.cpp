@@ -181,6 +181,7 @@ void CollectSplits(const TileCounts& fourteen, std::vector<Entry>& out, Make mak
 {
     out.clear();
     if (PartsCanSplit(fourteen)) {
+        out.reserve(4); // most hands split one or two ways: one allocation
         const auto emit = [&](const HandSplit& split) { out.push_back(make(split)); };
         RegularSearch<decltype(emit)>(fourteen, emit).Visit(0);
         std::sort(out.begin(), out.end(), [&](const Entry& a, const Entry& b) { return RegularBefore(split_of(a), split_of(b)); });
