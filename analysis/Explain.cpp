@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -220,23 +221,10 @@ std::vector<HandSplit> FindSplits(const TileCounts& fourteen)
 
 const char* WaitShapeName(WaitShape shape)
 {
-    switch (shape) {
-    case WaitShape::Tanki:
-        return "tanki";
-    case WaitShape::Shanpon:
-        return "shanpon";
-    case WaitShape::Kanchan:
-        return "kanchan";
-    case WaitShape::Penchan:
-        return "penchan";
-    case WaitShape::Ryanmen:
-        return "ryanmen";
-    case WaitShape::Kokushi:
-        return "kokushi";
-    case WaitShape::Kokushi13:
-        return "kokushi13";
-    }
-    return "";
+    // In the order of the enumeration.
+    static constexpr const char* kNames[] = { "tanki", "shanpon", "kanchan", "penchan", "ryanmen", "kokushi", "kokushi13" };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
+    return kNames[static_cast<std::size_t>(shape)];
 }
 
 WaitReadings ReadWait(const HandSplit& split, TileIndex wait)

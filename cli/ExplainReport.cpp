@@ -3,28 +3,16 @@
 #include "analysis/Mpsz.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
+// The shapes' names in the text output, in the order of WaitShape.
 const char* ShapeText(WaitShape shape)
 {
-    switch (shape) {
-    case WaitShape::Tanki:
-        return "単騎";
-    case WaitShape::Shanpon:
-        return "双碰";
-    case WaitShape::Kanchan:
-        return "嵌張";
-    case WaitShape::Penchan:
-        return "辺張";
-    case WaitShape::Ryanmen:
-        return "両面";
-    case WaitShape::Kokushi:
-        return "国士";
-    case WaitShape::Kokushi13:
-        return "国士十三面";
-    }
-    return "";
+    static constexpr const char* kTexts[] = { "単騎", "双碰", "嵌張", "辺張", "両面", "国士", "国士十三面" };
+    static_assert(std::size(kTexts) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
+    return kTexts[static_cast<std::size_t>(shape)];
 }
 
 const Block& BlockAt(const HandSplit& split, int i) { return split.blocks[static_cast<std::size_t>(i)]; }
