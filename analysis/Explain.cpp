@@ -84,17 +84,12 @@ private:
     {
         if (m_pair == NoTile || m_sets != kSetsInHand)
             return;
-        HandSplit split;
-        split.form = SplitForm::Regular;
-        split.block_count = 1 + kSetsInHand;
-        split.blocks = m_blocks;
-        split.blocks[0] = Block { BlockKind::Pair, m_pair };
-        m_sink(split);
+        m_sink(m_pair, m_blocks);
     }
 
     TileCounts m_left;
     Sink m_sink;
-    std::array<Block, 7> m_blocks {};
+    std::array<Block, 7> m_blocks {}; // [0] is left for the pair, the sets from [1]
     int m_sets = 0;
     TileIndex m_pair = NoTile;
     TileIndex m_end = kTileKinds; // past the highest kind held: nothing is left beyond
@@ -175,32 +170,39 @@ WaitShape RunShape(TileIndex first, TileIndex wait)
     return WaitShape::Ryanmen;
 }
 
-// Every split of 14 tiles in its order, each made into an entry of out by
-// make; split_of gives an entry's split back for the ordering.
-template <typename Entry, typename Make, typename SplitOf>
-void CollectSplits(const TileCounts& fourteen, std::vector<Entry>& out, Make make, SplitOf split_of)
+// Every split of 14 tiles in its order, each written straight into a new
+// entry of out (split_of gives an entry's split) and then completed by finish.
+template <typename Entry, typename SplitOf, typename Finish>
+void CollectSplits(const TileCounts& fourteen, std::vector<Entry>& out, SplitOf split_of, Finish finish)
 {
     out.clear();
+    const auto add = [&](SplitForm form, int block_count) -> HandSplit& {
+        HandSplit& split = split_of(out.emplace_back());
+        split.form = form;
+        split.block_count = block_count;
+        return split;
+    };
     if (PartsCanSplit(fourteen)) {
         out.reserve(4); // most hands split one or two ways: one allocation
-        const auto emit = [&](const HandSplit& split) { out.push_back(make(split)); };
+        const auto emit = [&](TileIndex pair, const std::array<Block, 7>& blocks) {
+            HandSplit& split = add(SplitForm::Regular, 1 + kSetsInHand);
+            split.blocks = blocks;
+            split.blocks[0] = Block { BlockKind::Pair, pair };
+            finish(out.back());
+        };
         RegularSearch<decltype(emit)>(fourteen, emit).Visit(0);
         std::sort(out.begin(), out.end(), [&](const Entry& a, const Entry& b) { return RegularBefore(split_of(a), split_of(b)); });
     }
     if (IsSevenPairs(fourteen)) {
-        HandSplit split;
-        split.form = SplitForm::SevenPairs;
+        HandSplit& split = add(SplitForm::SevenPairs, 0);
         for (TileIndex k = 0; k < kTileKinds; ++k)
             if (At(fourteen, k) == 2)
                 split.blocks[static_cast<std::size_t>(split.block_count++)] = Block { BlockKind::Pair, k };
-        out.push_back(make(split));
+        finish(out.back());
     }
     if (const TileIndex pair = ThirteenOrphansPair(fourteen); pair != NoTile) {
-        HandSplit split;
-        split.form = SplitForm::ThirteenOrphans;
-        split.block_count = 1;
-        split.blocks[0] = Block { BlockKind::Pair, pair };
-        out.push_back(make(split));
+        add(SplitForm::ThirteenOrphans, 1).blocks[0] = Block { BlockKind::Pair, pair };
+        finish(out.back());
     }
 }
 
@@ -209,7 +211,7 @@ void CollectSplits(const TileCounts& fourteen, std::vector<Entry>& out, Make mak
 void FindSplits(const TileCounts& fourteen, std::vector<HandSplit>& out)
 {
     CollectSplits(
-        fourteen, out, [](const HandSplit& split) { return split; }, [](const HandSplit& split) -> const HandSplit& { return split; });
+        fourteen, out, [](auto& split) -> auto& { return split; }, [](HandSplit&) {});
 }
 
 std::vector<HandSplit> FindSplits(const TileCounts& fourteen)
@@ -275,8 +277,8 @@ WaitExplanation ExplainWait(const TileCounts& thirteen, TileIndex wait)
     TileCounts fourteen = thirteen;
     ++At(fourteen, wait);
     CollectSplits(
-        fourteen, explanation.splits, [&](const HandSplit& split) { return ExplainedSplit { split, ReadWait(split, wait) }; },
-        [](const ExplainedSplit& entry) -> const HandSplit& { return entry.split; });
+        fourteen, explanation.splits, [](auto& entry) -> auto& { return entry.split; },
+        [&](ExplainedSplit& entry) { entry.readings = ReadWait(entry.split, wait); });
     return explanation;
 }
 
