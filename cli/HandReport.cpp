@@ -1,8 +1,11 @@
 #include "cli/HandReport.h"
 
 #include "analysis/CalcOutcome.h"
+#include "analysis/Explain.h"
 #include "analysis/HandState.h"
+#include "analysis/Mpsz.h"
 #include "analysis/Utf8.h"
+#include "cli/ExplainReport.h"
 #include "cli/JsonText.h"
 
 #include <algorithm>
@@ -114,7 +117,8 @@ int Remaining(const HandState& state, TileIndex wait)
     return kMaxCopies - state.Hand[static_cast<std::size_t>(wait)];
 }
 
-void AppendText(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+// explanation is null without --explain.
+void AppendText(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome, const HandExplanation* explanation)
 {
     AppendEchoText(out, hand);
     out += '\n';
@@ -124,11 +128,15 @@ void AppendText(std::string& out, const Echo& hand, const HandState& state, int 
         out += "枚)\n";
         return;
     }
-    if (outcome.header == ResultHeader::Complete)
+    if (outcome.header == ResultHeader::Complete) {
         out += "  上がっています\n";
-    else if (outcome.header == ResultHeader::NotWaiting)
+        if (explanation)
+            AppendCompleteSplitsText(out, explanation->complete_splits);
+    } else if (outcome.header == ResultHeader::NotWaiting) {
         out += "  聴牌していません\n";
-    for (const WaitRow& row : outcome.rows) {
+    }
+    for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+        const WaitRow& row = outcome.rows[r];
         out += "  ";
         if (row.discard) {
             AppendTile(out, *row.discard);
@@ -149,10 +157,12 @@ void AppendText(std::string& out, const Echo& hand, const HandState& state, int 
         out += " 計";
         AppendNumber(out, total);
         out += ")\n";
+        if (explanation)
+            AppendRowExplainText(out, explanation->rows[r]);
     }
 }
 
-void AppendJson(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+void AppendJson(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome, const HandExplanation* explanation)
 {
     out += "{\"hand\": ";
     AppendEchoJson(out, hand);
@@ -170,12 +180,15 @@ void AppendJson(std::string& out, const Echo& hand, const HandState& state, int 
         out += "null";
         break;
     }
+    if (explanation) {
+        out += ", \"complete_splits\": ";
+        AppendCompleteSplitsJson(out, explanation->complete_splits, outcome.header == ResultHeader::Complete);
+    }
     out += ", \"rows\": [";
-    bool first_row = true;
-    for (const WaitRow& row : outcome.rows) {
-        if (!first_row)
+    for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+        const WaitRow& row = outcome.rows[r];
+        if (r != 0)
             out += ", ";
-        first_row = false;
         out += "{\"discard\": ";
         if (row.discard) {
             out += '"';
@@ -198,7 +211,12 @@ void AppendJson(std::string& out, const Echo& hand, const HandState& state, int 
                 out += ", ";
             AppendNumber(out, Remaining(state, row.waits[i]));
         }
-        out += "]}";
+        out += ']';
+        if (explanation) {
+            out += ", \"explain\": ";
+            AppendRowExplainJson(out, explanation->rows[r]);
+        }
+        out += '}';
     }
     out += "]}\n";
 }
@@ -231,10 +249,14 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
     for (int i = 0; i < parsed.hand.count; ++i)
         state.AddTile(parsed.hand.tiles[static_cast<std::size_t>(i)]);
     const CalcOutcome outcome = state.Calculate(options.furiten);
+    HandExplanation explanation;
+    if (options.explain)
+        explanation = ExplainOutcome(state.Hand, outcome);
+    const HandExplanation* explained = options.explain ? &explanation : nullptr;
     if (options.json)
-        AppendJson(out, echo, state, parsed.hand.count, outcome);
+        AppendJson(out, echo, state, parsed.hand.count, outcome, explained);
     else
-        AppendText(out, echo, state, parsed.hand.count, outcome);
+        AppendText(out, echo, state, parsed.hand.count, outcome, explained);
     return true;
 }
 

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
-// How torvanel-cli answers: the check box "フリテンあり" and the output form.
+// How torvanel-cli answers: the check box "フリテンあり", the output form, and
+// whether each row is explained (cli/ExplainReport.h).
 struct ReportOptions {
     bool furiten = false;
     bool json = false;
+    bool explain = false;
 };
 
 // The most of a hand its answer shows again, in characters: a refused hand is

@@ -41,6 +41,7 @@ struct CliOption {
 constexpr CliOption kOptions[] = {
     { "furiten", 'f', nullptr, "list a discard also when it waits on its own kind", "自分の待ちの牌を切る打牌も出す (「フリテンあり」)" },
     { "json", 'j', nullptr, "one JSON object a line", "一行に一つの JSON オブジェクトで出す" },
+    { "explain", 'x', nullptr, "under each row, every split of each wait and its shape", "各行の下に、待ちごとの面子の分け方と待ちの形を出す" },
     { "help", 'h', nullptr, "show this text", "この説明を出す" },
     { "version", 'V', nullptr, "show the version", "バージョンを出す" },
 };
@@ -311,6 +312,9 @@ int ParseOptions(int argc, char** argv, ReportOptions& options)
             break;
         case 'j':
             options.json = true;
+            break;
+        case 'x':
+            options.explain = true;
             break;
         case 'h': {
             const bool japanese = JapaneseMessages();

@@ -53,16 +53,9 @@ TEST(Oracle, AgreesWithTheWorkedHands)
 template <typename Visit>
 void ForEachOneSuitShape(int total_mod_3, int hand_tiles, Visit visit)
 {
-    for (int code = 0; code < 1953125; ++code) {
-        TileCounts hand {};
-        const int base = 9 * (code % 3);
-        int total = 0;
-        for (int j = 0, rest = code; j < 9; ++j, rest /= 5) {
-            hand[static_cast<std::size_t>(base + j)] = rest % 5;
-            total += rest % 5;
-        }
+    oracle::ForEachSuitVector([&](TileCounts hand, int total) {
         if (total > hand_tiles || total % 3 != total_mod_3 || total == 0)
-            continue;
+            return;
         int honour = 27;
         int missing = hand_tiles - total;
         if (missing % 3 == 2) {
@@ -72,7 +65,7 @@ void ForEachOneSuitShape(int total_mod_3, int hand_tiles, Visit visit)
         for (; missing >= 3; missing -= 3)
             hand[static_cast<std::size_t>(honour++)] = 3;
         visit(hand);
-    }
+    });
 }
 
 TEST(Exactness, EveryOneSuitShapeHoldingThePair)

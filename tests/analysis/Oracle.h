@@ -151,6 +151,24 @@ inline std::vector<TileIndex> Waits(const TileCounts& thirteen)
     return waits;
 }
 
+// Every count vector of 0..4 on the nine kinds of one suit (all 5^9 of them),
+// each put in the suit that turns with it so that all three suits are
+// covered: visit(hand, total) gets a hand of that suit alone and its total.
+template <typename Visit>
+void ForEachSuitVector(Visit visit)
+{
+    for (int code = 0; code < 1953125; ++code) {
+        TileCounts hand {};
+        const int base = 9 * (code % 3);
+        int total = 0;
+        for (int j = 0, rest = code; j < 9; ++j, rest /= 5) {
+            hand[static_cast<std::size_t>(base + j)] = rest % 5;
+            total += rest % 5;
+        }
+        visit(hand, total);
+    }
+}
+
 // Hands dealt from a 136-tile wall (four of each kind), seeded.
 class Wall {
 public:
