@@ -39,3 +39,11 @@ TileSet WaitsFast(const TileCounts& thirteen);
 // rule out every form is skipped whole.
 using DiscardWaits = std::array<TileSet, kTileKinds>;
 TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits);
+
+// Both analyses of 14 tiles from one reading of the parts: whether they are
+// complete (IsCompleteFast) and the discard analysis (DiscardWaitsFast).
+struct FourteenAnalysis {
+    bool complete;
+    TileSet waiting;
+};
+FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits);

@@ -3,6 +3,8 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
+#include <bit>
+
 bool HandState::AddTile(int k)
 {
     if (k < 0 || k >= kTileKinds)
@@ -66,32 +68,37 @@ TenpaiResult HandState::CheckTenpai(TileIndex excluded)
     return result;
 }
 
+// The rows of the fast discard analysis of Hand, and what the wait search of
+// each discard in turn would leave: BaseHand less one tile of the last kind
+// tried, TestHand that plus one of kind 33.
+std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, bool ShowFuriten)
+{
+    std::uint64_t listed = 0;
+    for (TileIndex k : waiting)
+        listed |= static_cast<std::uint64_t>(ShowFuriten || !waits[k].Contains(k)) << k;
+    std::vector<WaitRow> rows;
+    rows.reserve(static_cast<std::size_t>(std::popcount(listed)));
+    for (TileIndex k : TileSet(listed))
+        rows.push_back(WaitRow { k, waits[k].ToVector() });
+    ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
+    TileIndex last = kTileKinds - 1;
+    while (Hand[last] == 0)
+        --last;
+    BaseHand = Hand;
+    BaseHand[last] -= 1;
+    TestHand = BaseHand;
+    TestHand[kTileKinds - 1] += 1;
+    return rows;
+}
+
 std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
 {
-    std::vector<WaitRow> rows;
-    ResultHeight = 0;
     if (FastPathTakes(Hand, kMaxTilesInHand)) {
         DiscardWaits waits;
-        TileSet listed;
-        for (TileIndex k : DiscardWaitsFast(Hand, waits))
-            if (ShowFuriten || !waits[k].Contains(k))
-                listed.Insert(k);
-        rows.reserve(static_cast<std::size_t>(listed.Size()));
-        for (TileIndex k : listed) {
-            rows.push_back(WaitRow { k, waits[k].ToVector() });
-            ResultHeight += kRowHeight;
-        }
-        // What the wait search of each discard in turn would leave: BaseHand
-        // less one tile of the last kind tried, TestHand that plus one of kind 33.
-        TileIndex last = kTileKinds - 1;
-        while (Hand[last] == 0)
-            --last;
-        BaseHand = Hand;
-        BaseHand[last] -= 1;
-        TestHand = BaseHand;
-        TestHand[kTileKinds - 1] += 1;
-        return rows;
+        return FastDiscardRows(DiscardWaitsFast(Hand, waits), waits, ShowFuriten);
     }
+    std::vector<WaitRow> rows;
+    ResultHeight = 0;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (Hand[k] == 0)
             continue;
@@ -109,6 +116,20 @@ std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
 CalcOutcome HandState::Calculate(bool ShowFuriten)
 {
     CalcOutcome outcome;
+    // A hand the user built is on the fast path, checked once here: both
+    // analyses of 14 tiles come from one reading of its parts.
+    if (FastPathTakes(Hand, kMaxTilesInHand)) {
+        DiscardWaits waits;
+        const FourteenAnalysis analysis = AnalyseFourteenFast(Hand, waits);
+        if (analysis.complete) {
+            outcome.header = ResultHeader::Complete;
+            outcome.header_height = kHeaderHeight;
+        }
+        outcome.rows = FastDiscardRows(analysis.waiting, waits, ShowFuriten);
+        outcome.result_height = ResultHeight;
+        outcome.image_height = outcome.header_height + ResultHeight;
+        return outcome;
+    }
     const std::int32_t total = TotalTiles(Hand);
     if (total == kMaxTilesInHand) {
         TestHand = Hand;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CalcOutcome.h"
+#include "analysis/FastAgari.h"
 #include "analysis/TileSet.h"
 #include "analysis/Tiles.h"
 
@@ -46,4 +47,7 @@ public:
     std::vector<WaitRow> CheckDiscards(bool ShowFuriten);
     // The calculate button's analysis, chosen by the number of tiles in Hand.
     CalcOutcome Calculate(bool ShowFuriten);
+
+private:
+    std::vector<WaitRow> FastDiscardRows(TileSet waiting, const DiscardWaits& waits, bool ShowFuriten);
 };
