@@ -213,29 +213,35 @@ std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
 struct SuitLessOne {
     std::array<std::int32_t, kRankGroups> codes;
     std::array<std::int32_t, kRankGroups> fewer; // tiles from the group on, less the one taken
-    std::array<std::uint32_t, kRankGroups> others; // the other groups' terms
+    std::array<std::uint32_t, kRankGroups> terms; // the groups' terms in the shape's own rank
+    std::array<std::uint32_t, kRankGroups> others; // the other groups' terms, once Prepare is called
+    std::uint32_t rank; // the shape's own rank
+
+    // For a tile taken in group g: the groups before it with one tile fewer
+    // after them, those after it as they are.
+    void Prepare()
+    {
+        const std::uint32_t first_fewer = kSuitRank.group[0][fewer[0]][codes[0]];
+        others[0] = terms[1] + terms[2];
+        others[1] = first_fewer + terms[2];
+        others[2] = first_fewer + kSuitRank.group[1][fewer[1]][codes[1]];
+    }
 };
 
+// Reads a suit's shape once for its own rank and for the ranks less one tile.
 SuitLessOne ReadSuitLessOne(const std::int32_t* suit)
 {
     SuitLessOne less;
-    std::array<std::int32_t, kRankGroups> from; // tiles at the group and after it
     std::int32_t after = 0;
     for (int g = kRankGroups - 1; g >= 0; --g) {
+        const auto ug = static_cast<std::size_t>(g);
         const std::int32_t* group = suit + 3 * g;
         after += group[0] + group[1] + group[2];
-        from[static_cast<std::size_t>(g)] = after;
-        less.fewer[static_cast<std::size_t>(g)] = std::max(after - 1, 0);
-        less.codes[static_cast<std::size_t>(g)] = RankGroupCode(group);
+        less.fewer[ug] = std::max(after - 1, 0);
+        less.codes[ug] = RankGroupCode(group);
+        less.terms[ug] = kSuitRank.group[g][after][less.codes[ug]];
     }
-    // For a tile taken in group g: the groups before it with one tile fewer
-    // after them, those after it as they are.
-    const auto term = [&](int g, std::int32_t tiles) {
-        return kSuitRank.group[g][tiles][less.codes[static_cast<std::size_t>(g)]];
-    };
-    less.others[0] = term(1, from[1]) + term(2, from[2]);
-    less.others[1] = term(0, less.fewer[0]) + term(2, from[2]);
-    less.others[2] = term(0, less.fewer[0]) + term(1, less.fewer[1]);
+    less.rank = less.terms[0] + less.terms[1] + less.terms[2];
     return less;
 }
 
@@ -340,7 +346,7 @@ struct DiscardContext {
     int shift; // s's first tile kind
 };
 
-DiscardContext ReadDiscardContext(const Parts& parts, std::uint32_t standing, const AddedTiles& added, int s)
+[[gnu::always_inline]] inline DiscardContext ReadDiscardContext(const Parts& parts, std::uint32_t standing, const AddedTiles& added, int s)
 {
     const std::uint32_t rule = kDiscardRules[static_cast<std::size_t>(s)][standing];
     const std::uint64_t fellows_sets = kPartBlocks[rule >> 2 & 15u];
@@ -358,7 +364,7 @@ DiscardContext ReadDiscardContext(const Parts& parts, std::uint32_t standing, co
 }
 
 // The standard-form waits once the discard has left part s with `facts`.
-std::uint64_t StandardFormWaitsAfter(const DiscardContext& context, std::uint32_t facts)
+[[gnu::always_inline]] inline std::uint64_t StandardFormWaitsAfter(const DiscardContext& context, std::uint32_t facts)
 {
     const std::uint32_t into = ((facts >> kFactAddMakesSetsAndPairShift) & context.into_sets_and_pair)
         | ((facts >> kFactAddMakesSetsShift) & context.into_sets);
@@ -369,7 +375,7 @@ std::uint64_t StandardFormWaitsAfter(const DiscardContext& context, std::uint32_
 
 // The waits left by discarding one tile of kind k from part s, whose facts
 // then are `facts`.
-std::uint64_t WaitsAfterDiscard(const DiscardContext& context, const Parts& parts, int s, std::uint32_t facts,
+[[gnu::always_inline]] inline std::uint64_t WaitsAfterDiscard(const DiscardContext& context, const Parts& parts, int s, std::uint32_t facts,
     const TileCounts& fourteen, TileIndex k)
 {
     std::uint64_t found = StandardFormWaitsAfter(context, facts);
@@ -427,21 +433,36 @@ TileSet WaitsFast(const TileCounts& thirteen)
     return TileSet(Waits(ReadParts(thirteen, ReadHonours(thirteen)), thirteen, NoTile));
 }
 
-FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits)
+namespace {
+
+// Both analyses of 14 tiles, or the discard analysis alone (kWithComplete
+// false: `complete` is then false).
+template <bool kWithComplete>
+FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits)
 {
-    std::uint64_t waiting = 0;
     const Honours honours = ReadHonours(fourteen);
-    const Parts parts = ReadParts(fourteen, honours);
+    std::array<SuitLessOne, 3> suits;
+    Parts parts {};
+    for (int suit = 0; suit < 3; ++suit) {
+        suits[static_cast<std::size_t>(suit)] = ReadSuitLessOne(&fourteen[static_cast<std::size_t>(kSuitKinds * suit)]);
+        parts.Set(suit, kSuitFacts[suits[static_cast<std::size_t>(suit)].rank]);
+    }
+    parts.Set(kHonourPart, HonourFacts(honours));
+    const bool complete = kWithComplete && IsComplete(parts, fourteen);
     const std::uint32_t worth = PartsWorthADiscard(parts);
+    if (worth == 0)
+        return FourteenAnalysis { complete, TileSet() };
+    std::uint64_t waiting = 0;
     const std::uint32_t standing = Standing(parts);
     const AddedTiles added = ReadAddedTiles(parts);
     for (int suit = 0; suit < 3; ++suit) {
         if ((worth & 1u << PartShift(suit)) == 0)
             continue;
-        const std::int32_t* shape = &fourteen[static_cast<std::size_t>(kSuitKinds * suit)];
         const DiscardContext context = ReadDiscardContext(parts, standing, added, suit);
-        const SuitLessOne less = ReadSuitLessOne(shape);
-        for (std::uint32_t held = parts.facts[static_cast<std::size_t>(suit)] >> kFactHeldShift; held != 0; held &= held - 1) {
+        SuitLessOne& less = suits[static_cast<std::size_t>(suit)];
+        less.Prepare();
+        for (std::uint32_t held = parts.facts[static_cast<std::size_t>(suit)] >> kFactHeldShift; held != 0;
+             held &= held - 1) {
             const int j = std::countr_zero(held);
             const TileIndex k = kSuitKinds * suit + j;
             const std::uint64_t found
@@ -465,10 +486,17 @@ FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& w
             waiting |= static_cast<std::uint64_t>(found != 0) << k;
         }
     }
-    return FourteenAnalysis { IsComplete(parts, fourteen), TileSet(waiting) };
+    return FourteenAnalysis { complete, TileSet(waiting) };
+}
+
+} // namespace
+
+FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits)
+{
+    return AnalyseFourteen<true>(fourteen, waits);
 }
 
 TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits)
 {
-    return AnalyseFourteenFast(fourteen, waits).waiting;
+    return AnalyseFourteen<false>(fourteen, waits).waiting;
 }
