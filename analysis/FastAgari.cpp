@@ -213,37 +213,23 @@ std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
 struct SuitLessOne {
     std::array<std::int32_t, kRankGroups> codes;
     std::array<std::int32_t, kRankGroups> fewer; // tiles from the group on, less the one taken
-    std::array<std::uint32_t, kRankGroups> terms; // the groups' terms in the shape's own rank
-    std::array<std::uint32_t, kRankGroups> others; // the other groups' terms, once Prepare is called
-    std::uint32_t rank; // the shape's own rank
+    std::array<std::uint32_t, kRankGroups> others; // the other groups' terms
 
-    // For a tile taken in group g: the groups before it with one tile fewer
-    // after them, those after it as they are.
-    void Prepare()
+    explicit SuitLessOne(const std::int32_t* suit)
     {
+        const std::int32_t last = suit[6] + suit[7] + suit[8];
+        const std::int32_t middle = suit[3] + suit[4] + suit[5] + last;
+        const std::int32_t all = suit[0] + suit[1] + suit[2] + middle;
+        codes = { RankGroupCode(suit), RankGroupCode(suit + 3), RankGroupCode(suit + 6) };
+        fewer = { std::max(all - 1, 0), std::max(middle - 1, 0), std::max(last - 1, 0) };
+        // For a tile taken in group g: the groups before it with one tile
+        // fewer after them, those after it as they are.
         const std::uint32_t first_fewer = kSuitRank.group[0][fewer[0]][codes[0]];
-        others[0] = terms[1] + terms[2];
-        others[1] = first_fewer + terms[2];
-        others[2] = first_fewer + kSuitRank.group[1][fewer[1]][codes[1]];
+        const std::uint32_t last_as_is = kSuitRank.group[2][last][codes[2]];
+        others = { kSuitRank.group[1][middle][codes[1]] + last_as_is, first_fewer + last_as_is,
+            first_fewer + kSuitRank.group[1][fewer[1]][codes[1]] };
     }
 };
-
-// Reads a suit's shape once for its own rank and for the ranks less one tile.
-SuitLessOne ReadSuitLessOne(const std::int32_t* suit)
-{
-    SuitLessOne less;
-    std::int32_t after = 0;
-    for (int g = kRankGroups - 1; g >= 0; --g) {
-        const auto ug = static_cast<std::size_t>(g);
-        const std::int32_t* group = suit + 3 * g;
-        after += group[0] + group[1] + group[2];
-        less.fewer[ug] = std::max(after - 1, 0);
-        less.codes[ug] = RankGroupCode(group);
-        less.terms[ug] = kSuitRank.group[g][after][less.codes[ug]];
-    }
-    less.rank = less.terms[0] + less.terms[1] + less.terms[2];
-    return less;
-}
 
 // The rank of the shape less one tile at position j (one it holds).
 std::uint32_t RankLessOne(const SuitLessOne& less, int j)
@@ -441,13 +427,7 @@ template <bool kWithComplete>
 FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits)
 {
     const Honours honours = ReadHonours(fourteen);
-    std::array<SuitLessOne, 3> suits;
-    Parts parts {};
-    for (int suit = 0; suit < 3; ++suit) {
-        suits[static_cast<std::size_t>(suit)] = ReadSuitLessOne(&fourteen[static_cast<std::size_t>(kSuitKinds * suit)]);
-        parts.Set(suit, kSuitFacts[suits[static_cast<std::size_t>(suit)].rank]);
-    }
-    parts.Set(kHonourPart, HonourFacts(honours));
+    const Parts parts = ReadParts(fourteen, honours);
     const bool complete = kWithComplete && IsComplete(parts, fourteen);
     const std::uint32_t worth = PartsWorthADiscard(parts);
     if (worth == 0)
@@ -459,8 +439,7 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits
         if ((worth & 1u << PartShift(suit)) == 0)
             continue;
         const DiscardContext context = ReadDiscardContext(parts, standing, added, suit);
-        SuitLessOne& less = suits[static_cast<std::size_t>(suit)];
-        less.Prepare();
+        const SuitLessOne less(&fourteen[static_cast<std::size_t>(kSuitKinds * suit)]);
         for (std::uint32_t held = parts.facts[static_cast<std::size_t>(suit)] >> kFactHeldShift; held != 0;
              held &= held - 1) {
             const int j = std::countr_zero(held);
