@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -390,24 +389,28 @@ bool IsComplete(const Parts& parts, const TileCounts& fourteen)
 
 } // namespace
 
-bool FastPathTakes(const TileCounts& counts, int total)
+int FastPathTotal(const TileCounts& counts)
 {
-    // Two counts a word: a lane outside 0..7 shows in the high bits, and one
-    // of 5..7 carries into bit 3 when 3 is added.
-    constexpr std::uint64_t kLaneHigh = 0xFFFFFFF8FFFFFFF8u;
-    constexpr std::uint64_t kLaneThree = 0x0000000300000003u;
-    constexpr std::uint64_t kLaneEight = 0x0000000800000008u;
-    static_assert(kTileKinds % 2 == 0);
-    std::uint64_t out_of_range = 0;
-    std::uint64_t sum = 0;
-    for (int i = 0; i < kTileKinds; i += 2) {
-        std::uint64_t two;
-        std::memcpy(&two, &counts[static_cast<std::size_t>(i)], sizeof two);
-        out_of_range |= (two & kLaneHigh) | ((two + kLaneThree) & kLaneEight);
-        sum += two;
+    // A count outside 0..4 is above 4 as unsigned. The first 32 counts in a
+    // loop the compiler does several at a time (a trip count it can split
+    // evenly), then the last two.
+    static_assert(kTileKinds == 34);
+    std::uint32_t outside = 0;
+    std::uint32_t total = 0;
+    for (std::size_t k = 0; k < 32; ++k) {
+        const auto c = static_cast<std::uint32_t>(counts[k]);
+        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
+        total += c;
     }
-    return out_of_range == 0 && (sum & 0xFFFFFFFFu) + (sum >> 32) == static_cast<std::uint64_t>(total);
+    for (std::size_t k = 32; k < kTileKinds; ++k) {
+        const auto c = static_cast<std::uint32_t>(counts[k]);
+        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
+        total += c;
+    }
+    return outside == 0 ? static_cast<int>(total) : -1;
 }
+
+bool FastPathTakes(const TileCounts& counts, int total) { return FastPathTotal(counts) == total; }
 
 bool IsCompleteFast(const TileCounts& fourteen)
 {

@@ -24,6 +24,8 @@
 // Whether `counts` is in the fast path's domain: every count 0..4 and `total`
 // tiles in all. The functions below assume it; HandState checks it.
 bool FastPathTakes(const TileCounts& counts, int total);
+// The number of tiles in `counts` when every count is 0..4, else -1.
+int FastPathTotal(const TileCounts& counts);
 
 // Whether 14 tiles (counts 0..4) are complete: IsCompleteGreedy's verdict.
 bool IsCompleteFast(const TileCounts& fourteen);

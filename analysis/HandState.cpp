@@ -5,6 +5,14 @@
 
 #include <bit>
 
+HandState HandState::Entered(const TileCounts& counts)
+{
+    HandState state;
+    state.Hand = counts;
+    state.TileCount = TotalTiles(counts);
+    return state;
+}
+
 bool HandState::AddTile(int k)
 {
     if (k < 0 || k >= kTileKinds)
@@ -118,7 +126,8 @@ CalcOutcome HandState::Calculate(bool ShowFuriten)
     CalcOutcome outcome;
     // A hand the user built is on the fast path, checked once here: both
     // analyses of 14 tiles come from one reading of its parts.
-    if (FastPathTakes(Hand, kMaxTilesInHand)) {
+    const int fast_total = FastPathTotal(Hand);
+    if (fast_total == kMaxTilesInHand) {
         DiscardWaits waits;
         const FourteenAnalysis analysis = AnalyseFourteenFast(Hand, waits);
         if (analysis.complete) {
@@ -126,6 +135,24 @@ CalcOutcome HandState::Calculate(bool ShowFuriten)
             outcome.header_height = kHeaderHeight;
         }
         outcome.rows = FastDiscardRows(analysis.waiting, waits, ShowFuriten);
+        outcome.result_height = ResultHeight;
+        outcome.image_height = outcome.header_height + ResultHeight;
+        return outcome;
+    }
+    if (fast_total == kMaxTilesInHand - 1) {
+        BaseHand = Hand;
+        const TileSet waits = WaitsFast(BaseHand);
+        // The search leaves its last trial behind: BaseHand with one more tile of kind 33.
+        TestHand = BaseHand;
+        TestHand[kTileKinds - 1] += 1;
+        if (!waits.Empty()) {
+            ResultHeight = kRowHeight;
+            outcome.rows.push_back(WaitRow { std::nullopt, waits.ToVector() });
+        } else {
+            outcome.header = ResultHeader::NotWaiting;
+            outcome.header_height = kHeaderHeight;
+            ResultHeight = 0;
+        }
         outcome.result_height = ResultHeight;
         outcome.image_height = outcome.header_height + ResultHeight;
         return outcome;
