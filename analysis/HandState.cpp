@@ -67,8 +67,13 @@ bool HandState::CheckAgari() const
 
 TenpaiResult HandState::CheckTenpai(TileIndex excluded)
 {
+    return Tenpai(FastPathTakes(BaseHand, kMaxTilesInHand - 1), excluded);
+}
+
+TenpaiResult HandState::Tenpai(bool fast, TileIndex excluded)
+{
     TenpaiResult result;
-    result.waits = FastPathTakes(BaseHand, kMaxTilesInHand - 1) ? WaitsFast(BaseHand) : WaitsGreedy(BaseHand);
+    result.waits = fast ? WaitsFast(BaseHand) : WaitsGreedy(BaseHand);
     result.found = !result.waits.Empty() && !result.waits.Contains(excluded);
     // The search leaves its last trial behind: BaseHand with one more tile of kind 33.
     TestHand = BaseHand;
@@ -124,51 +129,30 @@ std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
 CalcOutcome HandState::Calculate(bool ShowFuriten)
 {
     CalcOutcome outcome;
-    // A hand the user built is on the fast path, checked once here: both
-    // analyses of 14 tiles come from one reading of its parts.
+    // A hand the user built is on the fast path, checked once here; both
+    // analyses of 14 tiles then come from one reading of its parts.
     const int fast_total = FastPathTotal(Hand);
-    if (fast_total == kMaxTilesInHand) {
-        DiscardWaits waits;
-        const FourteenAnalysis analysis = AnalyseFourteenFast(Hand, waits);
-        if (analysis.complete) {
-            outcome.header = ResultHeader::Complete;
-            outcome.header_height = kHeaderHeight;
-        }
-        outcome.rows = FastDiscardRows(analysis.waiting, waits, ShowFuriten);
-        outcome.result_height = ResultHeight;
-        outcome.image_height = outcome.header_height + ResultHeight;
-        return outcome;
-    }
-    if (fast_total == kMaxTilesInHand - 1) {
-        BaseHand = Hand;
-        const TileSet waits = WaitsFast(BaseHand);
-        // The search leaves its last trial behind: BaseHand with one more tile of kind 33.
-        TestHand = BaseHand;
-        TestHand[kTileKinds - 1] += 1;
-        if (!waits.Empty()) {
-            ResultHeight = kRowHeight;
-            outcome.rows.push_back(WaitRow { std::nullopt, waits.ToVector() });
-        } else {
-            outcome.header = ResultHeader::NotWaiting;
-            outcome.header_height = kHeaderHeight;
-            ResultHeight = 0;
-        }
-        outcome.result_height = ResultHeight;
-        outcome.image_height = outcome.header_height + ResultHeight;
-        return outcome;
-    }
-    const std::int32_t total = TotalTiles(Hand);
+    const std::int32_t total = fast_total >= 0 ? fast_total : TotalTiles(Hand);
     if (total == kMaxTilesInHand) {
-        TestHand = Hand;
-        if (CheckAgari()) {
+        bool complete = false;
+        if (fast_total == kMaxTilesInHand) {
+            DiscardWaits waits;
+            const FourteenAnalysis analysis = AnalyseFourteenFast(Hand, waits);
+            complete = analysis.complete;
+            outcome.rows = FastDiscardRows(analysis.waiting, waits, ShowFuriten);
+        } else {
+            TestHand = Hand;
+            complete = CheckAgari();
+            outcome.rows = CheckDiscards(ShowFuriten);
+        }
+        if (complete) {
             outcome.header = ResultHeader::Complete;
             outcome.header_height = kHeaderHeight;
         }
-        outcome.rows = CheckDiscards(ShowFuriten);
     } else if (total == kMaxTilesInHand - 1) {
         BaseHand = Hand;
         ResultHeight = kRowHeight;
-        const TenpaiResult tenpai = CheckTenpai(NoTile);
+        const TenpaiResult tenpai = Tenpai(fast_total == total, NoTile);
         if (tenpai.found) {
             outcome.rows.push_back(WaitRow { std::nullopt, tenpai.waits.ToVector() });
         } else {

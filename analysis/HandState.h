@@ -55,5 +55,7 @@ public:
     CalcOutcome Calculate(bool ShowFuriten);
 
 private:
+    // CheckTenpai with the fast path's domain check already made.
+    TenpaiResult Tenpai(bool fast, TileIndex excluded);
     std::vector<WaitRow> FastDiscardRows(TileSet waiting, const DiscardWaits& waits, bool ShowFuriten);
 };

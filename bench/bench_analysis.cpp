@@ -21,63 +21,60 @@ namespace {
 
 // Each measurement on the wall draws and on the hands users enter: R14 and
 // C14 for the 14-tile steps, R13 and T13 for the 13-tile ones.
-void CheckAgariOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
+// Each iteration hands the next hand of the set to step, which measures one
+// step of the analysis on it.
+template <typename Step>
+void OnEachHand(benchmark::State& state, const std::vector<TileCounts>& hands, Step step)
 {
-    const auto& hands = set();
     HandState hand_state;
     std::size_t i = 0;
     for (auto _ : state) {
-        hand_state.TestHand = hands[i];
-        benchmark::DoNotOptimize(hand_state.CheckAgari());
+        step(hand_state, hands[i]);
         i = i + 1 == hands.size() ? 0 : i + 1;
     }
+}
+
+void CheckAgariOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
+{
+    OnEachHand(state, set(), [](HandState& hand_state, const TileCounts& hand) {
+        hand_state.TestHand = hand;
+        benchmark::DoNotOptimize(hand_state.CheckAgari());
+    });
 }
 BENCHMARK_CAPTURE(CheckAgariOn, R14, R14);
 BENCHMARK_CAPTURE(CheckAgariOn, C14, C14);
 
 void CheckTenpaiOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
 {
-    const auto& hands = set();
-    HandState hand_state;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        hand_state.BaseHand = hands[i];
+    OnEachHand(state, set(), [](HandState& hand_state, const TileCounts& hand) {
+        hand_state.BaseHand = hand;
         benchmark::DoNotOptimize(hand_state.CheckTenpai(NoTile));
-        i = i + 1 == hands.size() ? 0 : i + 1;
-    }
+    });
 }
 BENCHMARK_CAPTURE(CheckTenpaiOn, R13, R13);
 BENCHMARK_CAPTURE(CheckTenpaiOn, T13, T13);
 
+// A hand the user built: Hand and TileCount agree.
 void CheckDiscardsOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
 {
-    const auto& hands = set();
     const bool furiten = state.range(0) != 0;
-    HandState hand_state;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        hand_state.Hand = hands[i];
+    OnEachHand(state, set(), [furiten](HandState& hand_state, const TileCounts& hand) {
+        hand_state.Hand = hand;
         hand_state.TileCount = kMaxTilesInHand;
         benchmark::DoNotOptimize(hand_state.CheckDiscards(furiten));
-        i = i + 1 == hands.size() ? 0 : i + 1;
-    }
+    });
 }
 BENCHMARK_CAPTURE(CheckDiscardsOn, R14, R14)->ArgName("furiten")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(CheckDiscardsOn, C14, C14)->ArgName("furiten")->Arg(0)->Arg(1);
 
 void CalculateOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
 {
-    const auto& hands = set();
     const bool furiten = state.range(0) != 0;
-    HandState hand_state;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        // A hand the user built: Hand and TileCount agree.
-        hand_state.Hand = hands[i];
-        hand_state.TileCount = TotalTiles(hands[i]);
+    OnEachHand(state, set(), [furiten](HandState& hand_state, const TileCounts& hand) {
+        hand_state.Hand = hand;
+        hand_state.TileCount = TotalTiles(hand);
         benchmark::DoNotOptimize(hand_state.Calculate(furiten));
-        i = i + 1 == hands.size() ? 0 : i + 1;
-    }
+    });
 }
 BENCHMARK_CAPTURE(CalculateOn, R14, R14)->ArgName("furiten")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(CalculateOn, C14, C14)->ArgName("furiten")->Arg(0)->Arg(1);
