@@ -161,11 +161,12 @@ constexpr int kMaxJobs = 256;
 
 // Writes texts in the order given on a thread of its own, so that the
 // analysis of the next block goes on while the last one's answers are
-// written. At most kQueued texts wait at a time, so memory stays bounded.
+// written. At most `queued` texts wait at a time, so memory stays bounded.
 class Writer {
 public:
-    Writer()
-        : m_thread([this] { Work(); })
+    explicit Writer(std::size_t queued)
+        : m_queued(queued)
+        , m_thread([this] { Work(); })
     {
     }
     ~Writer()
@@ -187,7 +188,7 @@ public:
         if (text.empty())
             return;
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_queue.size() < kQueued; });
+        m_changed.wait(lock, [this] { return m_queue.size() < m_queued; });
         m_queue.push_back(Text { fd, std::move(text) });
         text = std::string();
         if (!m_spare.empty()) {
@@ -210,7 +211,6 @@ private:
         int fd;
         std::string text;
     };
-    static constexpr std::size_t kQueued = 2 * kMaxJobs + 4;
 
     void Work()
     {
@@ -227,13 +227,14 @@ private:
             WriteAll(text.fd, text.text, true);
             text.text.clear();
             lock.lock();
-            if (m_spare.size() < kQueued)
+            if (m_spare.size() < m_queued)
                 m_spare.push_back(std::move(text.text));
             m_writing = false;
             m_changed.notify_all();
         }
     }
 
+    const std::size_t m_queued;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Text> m_queue;
@@ -646,9 +647,11 @@ int main(int argc, char** argv)
     int jobs = 1;
     const int first_hand = ParseOptions(argc, argv, options, jobs);
 
+    // A block's answers are two texts a thread and those of the reading
+    // thread: two blocks' worth may wait to be written.
     std::optional<Writer> writer;
     if (jobs > 1)
-        writer.emplace();
+        writer.emplace(2 * (2 * static_cast<std::size_t>(jobs) + 2));
     Output output(writer ? &*writer : nullptr);
     bool all_ok = true;
     if (first_hand == argc) {
