@@ -110,8 +110,11 @@ void PutBlock(DeviceContext& dest, const QImage* source, int x, int y, int w, in
     const int j0 = static_cast<int>(top - y);
     QImage* image = dest.Image();
     if (image && (!source || source->isNull() || source->constBits() != image->constBits())) {
+        // One detach for the whole block, then the lines by their stride.
+        uchar* bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
         for (int j = 0; j < bh; ++j)
-            fill(j0 + j, i0, bw, reinterpret_cast<QRgb*>(image->scanLine(static_cast<int>(top) + j)) + left);
+            fill(j0 + j, i0, bw, reinterpret_cast<QRgb*>(bits + (top + j) * stride) + left);
         dest.Changed();
         return;
     }
@@ -153,15 +156,15 @@ struct Span {
     std::int64_t end;
 };
 
-std::vector<Span> Spans(int d, int s)
+// Fills spans with the d spans (its memory is kept from call to call).
+void Spans(int d, int s, std::vector<Span>& spans)
 {
-    std::vector<Span> spans(static_cast<std::size_t>(d));
+    spans.resize(static_cast<std::size_t>(d));
     for (int i = 0; i < d; ++i) {
         const std::int64_t begin = std::int64_t { i } * s / d;
         const std::int64_t end = std::max(begin + 1, (std::int64_t { i } + 1) * s / d);
         spans[static_cast<std::size_t>(i)] = Span { begin, end };
     }
-    return spans;
 }
 
 } // namespace
@@ -391,7 +394,7 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD
             std::fill(out, out + n, kWhitePixel);
             return;
         }
-        const auto* line = reinterpret_cast<const QRgb*>(source->constScanLine(static_cast<int>(v)));
+        const auto* line = reinterpret_cast<const QRgb*>(source->constBits() + v * source->bytesPerLine());
         std::fill(out, out + (inside.begin - u0), kWhitePixel);
         for (std::int64_t u = inside.begin; u < inside.end; ++u)
             out[u - u0] = line[u] | 0xff000000u;
@@ -409,11 +412,15 @@ bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy,
     const QImage* source = src->Image();
     const std::int64_t source_w = source ? source->width() : 0;
     const std::int64_t source_h = source ? source->height() : 0;
-    const std::vector<Span> columns = Spans(dw, sw);
-    const std::vector<Span> rows = Spans(dh, sh);
+    // Working rows kept per thread, so that drawing a tile allocates nothing.
+    thread_local std::vector<Span> columns;
+    thread_local std::vector<Span> rows;
+    thread_local std::vector<QRgb> merged;
+    Spans(dw, sw, columns);
+    Spans(dh, sh, rows);
     // The AND over one destination row's source rows of the source columns
     // the block reads: source column sx + c at merged[c].
-    std::vector<QRgb> merged(static_cast<std::size_t>(sw));
+    merged.resize(static_cast<std::size_t>(sw));
     PutBlock(*dest, source, x, y, dw, dh, [&](int j, int i0, int n, QRgb* out) {
         // Pixels outside the source are white, which leaves an AND unchanged:
         // only the part of a span inside the source counts.
@@ -423,10 +430,14 @@ bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy,
         std::fill(merged.begin() + first, merged.begin() + last, kWhitePixel);
         const Inside across = InsideOf(std::int64_t { sx } + first, last - first, source_w);
         const Inside down = InsideOf(std::int64_t { sy } + row.begin, row.end - row.begin, source_h);
+        QRgb* acc = merged.data() + (across.begin - sx);
+        const std::int64_t width = across.end - across.begin;
+        const uchar* bits = down.begin < down.end ? source->constBits() : nullptr;
+        const qsizetype stride = down.begin < down.end ? source->bytesPerLine() : 0;
         for (std::int64_t v = down.begin; v < down.end; ++v) {
-            const auto* line = reinterpret_cast<const QRgb*>(source->constScanLine(static_cast<int>(v)));
-            for (std::int64_t u = across.begin; u < across.end; ++u)
-                merged[static_cast<std::size_t>(u - sx)] &= line[u];
+            const QRgb* line = reinterpret_cast<const QRgb*>(bits + v * stride) + across.begin;
+            for (std::int64_t u = 0; u < width; ++u)
+                acc[u] &= line[u];
         }
         for (int i = 0; i < n; ++i) {
             const Span& column = columns[static_cast<std::size_t>(i0 + i)];
