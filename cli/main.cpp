@@ -473,7 +473,8 @@ bool ReportStdin(const ReportOptions& options, int jobs, Output& output)
     BlockLines lines(jobs); // the complete lines of a block
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     bool all_ok = true;
-    std::vector<char> block(1 << 18);
+    // Larger blocks when threads share them: fewer hand-overs a hand.
+    std::vector<char> block(jobs > 1 ? std::size_t { 1 } << 20 : std::size_t { 1 } << 18);
     HandLine line; // a line cut by the end of a block
     std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
     bool at_start = true;
