@@ -4,6 +4,7 @@
 #include "cli/HandReport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -382,7 +383,7 @@ public:
     {
         if (jobs > 1) {
             m_workers.emplace(jobs);
-            m_runs.resize(static_cast<std::size_t>(jobs));
+            m_runs.resize(kSharesAThread * static_cast<std::size_t>(jobs));
         }
     }
 
@@ -394,23 +395,27 @@ public:
             bool all_ok = ReportLines(text, options, output.Out(), output.Err(), &output);
             return all_ok;
         }
-        // Each thread takes the lines that begin in its share of the bytes.
-        const std::size_t jobs = static_cast<std::size_t>(m_workers->Count());
+        // The bytes in kSharesAThread shares a thread, each the lines that
+        // begin in it; a thread takes the next share left until none is, so
+        // that one slowed by other work on the machine holds the rest up less.
+        const std::size_t shares = m_runs.size();
         const auto start = [&](std::size_t i) {
-            std::size_t at = text.size() * i / jobs;
-            if (i == 0 || i == jobs)
+            if (i == 0 || i == shares)
                 return i == 0 ? std::size_t { 0 } : text.size();
+            const std::size_t at = text.size() * i / shares;
             const void* newline = std::memchr(text.data() + at - 1, '\n', text.size() - (at - 1));
             return static_cast<std::size_t>(static_cast<const char*>(newline) - text.data()) + 1;
         };
-        const std::function<void(int)> task = [&](int index) {
-            const auto i = static_cast<std::size_t>(index);
-            Run& run = m_runs[i];
-            run.out.clear();
-            run.err.clear();
-            const std::size_t begin = start(i);
-            const std::size_t end = std::max(begin, start(i + 1));
-            run.ok = ReportLines(text.substr(begin, end - begin), options, run.out, run.err, nullptr);
+        std::atomic<std::size_t> next { 0 };
+        const std::function<void(int)> task = [&](int) {
+            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < shares;) {
+                Run& run = m_runs[i];
+                run.out.clear();
+                run.err.clear();
+                const std::size_t begin = start(i);
+                const std::size_t end = std::max(begin, start(i + 1));
+                run.ok = ReportLines(text.substr(begin, end - begin), options, run.out, run.err, nullptr);
+            }
         };
         m_workers->Run(task);
         // What came before, then each share's answers in input order.
@@ -423,6 +428,9 @@ public:
         }
         return all_ok;
     }
+
+    // Shares of a block for each thread.
+    static constexpr std::size_t kSharesAThread = 4;
 
 private:
     // Less than this is answered on the reading thread: a pipe that pauses
@@ -648,11 +656,11 @@ int main(int argc, char** argv)
     int jobs = 1;
     const int first_hand = ParseOptions(argc, argv, options, jobs);
 
-    // A block's answers are two texts a thread and those of the reading
+    // A block's answers are two texts a share and those of the reading
     // thread: two blocks' worth may wait to be written.
     std::optional<Writer> writer;
     if (jobs > 1)
-        writer.emplace(2 * (2 * static_cast<std::size_t>(jobs) + 2));
+        writer.emplace(2 * (2 * BlockLines::kSharesAThread * static_cast<std::size_t>(jobs) + 2));
     Output output(writer ? &*writer : nullptr);
     bool all_ok = true;
     if (first_hand == argc) {
