@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -204,68 +203,177 @@ std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
     return StandardFormWaits(parts) | SevenPairsWaits(parts, tiles, less) | ThirteenOrphansWaits(parts, tiles, less);
 }
 
-// The ranks of one suit's shape less one tile at each position it holds, and
-// the positions it holds as a mask: ranks[j] is meaningful where suit[j] > 0.
-// Taking a tile in group g lowers by one the tiles counted from every group up
-// to g, changes g's code, and leaves the later groups' terms as they are.
-std::uint32_t SuitDiscardRanks(const std::int32_t* suit, std::array<std::uint32_t, kSuitKinds>& ranks)
-{
+// One suit's shape less one tile at any position it holds: the rank of the
+// shape so reduced is a sum of one term per group of three positions. Taking
+// a tile in group g lowers by one the tiles counted from every group up to g,
+// changes g's code, and leaves the later groups' terms as they are; so the
+// other groups' terms are summed once per group, and each held position adds
+// its own group's term.
+struct SuitLessOne {
     std::array<std::int32_t, kRankGroups> codes;
-    std::array<std::int32_t, kRankGroups> from; // tiles at the group and after it
-    std::int32_t after = 0;
-    for (int g = kRankGroups - 1; g >= 0; --g) {
-        const std::int32_t* group = suit + 3 * g;
-        after += group[0] + group[1] + group[2];
-        from[static_cast<std::size_t>(g)] = after;
-        codes[static_cast<std::size_t>(g)] = RankGroupCode(group);
+    std::array<std::int32_t, kRankGroups> fewer; // tiles from the group on, less the one taken
+    std::array<std::uint32_t, kRankGroups> others; // the other groups' terms
+
+    explicit SuitLessOne(const std::int32_t* suit)
+    {
+        const std::int32_t last = suit[6] + suit[7] + suit[8];
+        const std::int32_t middle = suit[3] + suit[4] + suit[5] + last;
+        const std::int32_t all = suit[0] + suit[1] + suit[2] + middle;
+        codes = { RankGroupCode(suit), RankGroupCode(suit + 3), RankGroupCode(suit + 6) };
+        fewer = { std::max(all - 1, 0), std::max(middle - 1, 0), std::max(last - 1, 0) };
+        // For a tile taken in group g: the groups before it with one tile
+        // fewer after them, those after it as they are.
+        const std::uint32_t first_fewer = kSuitRank.group[0][fewer[0]][codes[0]];
+        const std::uint32_t last_as_is = kSuitRank.group[2][last][codes[2]];
+        others = { kSuitRank.group[1][middle][codes[1]] + last_as_is, first_fewer + last_as_is,
+            first_fewer + kSuitRank.group[1][fewer[1]][codes[1]] };
     }
-    // The terms of the other groups for a tile taken in group g: those before
-    // it with one tile fewer after them, those after it as they are. A group
-    // with no tile from it on is used by no discard.
-    std::array<std::uint32_t, kRankGroups> others {};
-    for (int g = 0; g < kRankGroups; ++g) {
-        const auto ug = static_cast<std::size_t>(g);
-        const std::uint32_t as_is = kSuitRank.group[g][from[ug]][codes[ug]];
-        const std::uint32_t one_fewer = kSuitRank.group[g][std::max(from[ug] - 1, 0)][codes[ug]];
-        for (int h = 0; h < kRankGroups; ++h)
-            others[static_cast<std::size_t>(h)] += h < g ? as_is : h > g ? one_fewer
-                                                                         : 0;
-    }
-    std::uint32_t held = 0;
-    for (int j = 0; j < kSuitKinds; ++j) {
-        const int g = j / 3;
-        const auto ug = static_cast<std::size_t>(g);
-        held |= static_cast<std::uint32_t>(suit[j] > 0) << j;
-        const std::int32_t code = std::max(codes[ug] - kRankGroupWeight[j % 3], 0);
-        ranks[static_cast<std::size_t>(j)] = others[ug] + kSuitRank.group[g][std::max(from[ug] - 1, 0)][code];
-    }
-    return held;
+};
+
+// The rank of the shape less one tile at position j (one it holds).
+std::uint32_t RankLessOne(const SuitLessOne& less, int j)
+{
+    static constexpr std::array<std::int32_t, kSuitKinds> kGroupOf = { 0, 0, 0, 1, 1, 1, 2, 2, 2 };
+    static constexpr std::array<std::int32_t, kSuitKinds> kWeightOf = { 25, 5, 1, 25, 5, 1, 25, 5, 1 };
+    const auto g = static_cast<std::size_t>(kGroupOf[static_cast<std::size_t>(j)]);
+    return less.others[g]
+        + kSuitRank.group[g][less.fewer[g]][less.codes[g] - kWeightOf[static_cast<std::size_t>(j)]];
 }
 
-} // namespace
-
-bool FastPathTakes(const TileCounts& counts, int total)
+// Which of the four parts fit as all sets and which as sets and the pair,
+// four bits each: an index of kDiscardRules.
+std::uint32_t Standing(const Parts& parts)
 {
-    // Two counts a word: a lane outside 0..7 shows in the high bits, and one
-    // of 5..7 carries into bit 3 when 3 is added.
-    constexpr std::uint64_t kLaneHigh = 0xFFFFFFF8FFFFFFF8u;
-    constexpr std::uint64_t kLaneThree = 0x0000000300000003u;
-    constexpr std::uint64_t kLaneEight = 0x0000000800000008u;
-    static_assert(kTileKinds % 2 == 0);
-    std::uint64_t out_of_range = 0;
-    std::uint64_t sum = 0;
-    for (int i = 0; i < kTileKinds; i += 2) {
-        std::uint64_t two;
-        std::memcpy(&two, &counts[static_cast<std::size_t>(i)], sizeof two);
-        out_of_range |= (two & kLaneHigh) | ((two + kLaneThree) & kLaneEight);
-        sum += two;
-    }
-    return out_of_range == 0 && (sum & 0xFFFFFFFFu) + (sum >> 32) == static_cast<std::uint64_t>(total);
+    const auto four = [](std::uint32_t x) { return (x & 1u) | (x >> 4 & 2u) | (x >> 8 & 4u) | (x >> 12 & 8u); };
+    return four(parts.With(kFactSets)) | four(parts.With(kFactSetsAndPair)) << 4;
 }
 
-bool IsCompleteFast(const TileCounts& fourteen)
+// For a discard from part s, what the other parts' standing allows, computed
+// at compile time for every standing: bit 0, a tile added to s can make the
+// pair (the others are all sets); bit 1, one added to s can make sets (the
+// others fit and exactly one holds the pair); bits 2 + q, the fellows of part
+// q but s are all sets, so q takes the pair-making tiles when s is then all
+// sets, and the set-making ones when s then holds the pair; bits 6 + q, those
+// fellows fit with exactly one pair, so q takes the set-making tiles when s is
+// then all sets.
+constexpr auto kDiscardRules = [] {
+    std::array<std::array<std::uint16_t, 256>, kParts> rules {};
+    for (int s = 0; s < kParts; ++s) {
+        for (int standing = 0; standing < 256; ++standing) {
+            const auto sets = [&](int q) { return (standing >> q & 1) != 0; };
+            const auto pair = [&](int q) { return (standing >> (4 + q) & 1) != 0; };
+            // Whether the parts but s and `but` are all sets, and whether they fit with one pair.
+            const auto all_sets = [&](int but) {
+                for (int q = 0; q < kParts; ++q)
+                    if (q != s && q != but && !sets(q))
+                        return false;
+                return true;
+            };
+            const auto one_pair = [&](int but) {
+                int pairs = 0;
+                for (int q = 0; q < kParts; ++q) {
+                    if (q == s || q == but)
+                        continue;
+                    if (!sets(q) && !pair(q))
+                        return false;
+                    pairs += pair(q);
+                }
+                return pairs == 1;
+            };
+            std::uint16_t rule = static_cast<std::uint16_t>(all_sets(s) | one_pair(s) << 1);
+            for (int q = 0; q < kParts; ++q)
+                if (q != s)
+                    rule |= static_cast<std::uint16_t>(all_sets(q) << (2 + q) | one_pair(q) << (6 + q));
+            rules[static_cast<std::size_t>(s)][static_cast<std::size_t>(standing)] = rule;
+        }
+    }
+    return rules;
+}();
+
+// Four bits as the positions of the parts they name: bit q as the nine tile
+// kinds of part q.
+constexpr auto kPartBlocks = [] {
+    std::array<std::uint64_t, 16> blocks {};
+    for (int b = 0; b < 16; ++b)
+        for (int q = 0; q < kParts; ++q)
+            if (b >> q & 1)
+                blocks[static_cast<std::size_t>(b)] |= std::uint64_t { kFactPositionMask } << (kSuitKinds * q);
+    return blocks;
+}();
+
+// What a tile added to each part makes, at the tile's own kind: the
+// pair-making and the set-making tiles of all four parts.
+struct AddedTiles {
+    std::uint64_t make_pair;
+    std::uint64_t make_sets;
+};
+
+AddedTiles ReadAddedTiles(const Parts& parts)
 {
-    const Parts parts = ReadParts(fourteen, ReadHonours(fourteen));
+    AddedTiles added {};
+    for (int q = 0; q < kParts; ++q) {
+        const std::uint32_t facts = parts.facts[static_cast<std::size_t>(q)];
+        added.make_pair |= std::uint64_t { (facts >> kFactAddMakesSetsAndPairShift) & kFactPositionMask } << (kSuitKinds * q);
+        added.make_sets |= std::uint64_t { (facts >> kFactAddMakesSetsShift) & kFactPositionMask } << (kSuitKinds * q);
+    }
+    return added;
+}
+
+// The standard-form waits of every discard from one part s, set up once: a
+// discard changes only s's facts, so what the other three parts give is
+// combined here, and each discard adds only what its new facts of s allow.
+struct DiscardContext {
+    std::uint32_t into_sets_and_pair; // all ones when the others are all sets
+    std::uint32_t into_sets; // all ones when the others fit and exactly one holds the pair
+    std::uint64_t when_sets; // the others' waits when s is then all sets
+    std::uint64_t when_pair; // the others' waits when s then holds sets and the pair
+    bool rare; // seven pairs or thirteen orphans are still possible
+    int shift; // s's first tile kind
+};
+
+[[gnu::always_inline]] inline DiscardContext ReadDiscardContext(const Parts& parts, std::uint32_t standing, const AddedTiles& added, int s)
+{
+    const std::uint32_t rule = kDiscardRules[static_cast<std::size_t>(s)][standing];
+    const std::uint64_t fellows_sets = kPartBlocks[rule >> 2 & 15u];
+    const std::uint64_t fellows_one_pair = kPartBlocks[rule >> 6 & 15u];
+    DiscardContext context;
+    context.into_sets_and_pair = 0u - (rule & 1u);
+    context.into_sets = 0u - (rule >> 1 & 1u);
+    context.when_sets = (added.make_pair & fellows_sets) | (added.make_sets & fellows_one_pair);
+    context.when_pair = added.make_sets & fellows_sets;
+    const std::uint32_t others = kEachPart & ~(1u << PartShift(s));
+    const std::uint32_t pairs = parts.With(kFactPairsOnly) | parts.With(kFactPairsAndSingle);
+    context.rare = (pairs & others) == others || (parts.With(kFactOrphansOnly) & others) == others;
+    context.shift = kSuitKinds * s;
+    return context;
+}
+
+// The standard-form waits once the discard has left part s with `facts`.
+[[gnu::always_inline]] inline std::uint64_t StandardFormWaitsAfter(const DiscardContext& context, std::uint32_t facts)
+{
+    const std::uint32_t into = ((facts >> kFactAddMakesSetsAndPairShift) & context.into_sets_and_pair)
+        | ((facts >> kFactAddMakesSetsShift) & context.into_sets);
+    const std::uint64_t when_sets = context.when_sets & (0u - static_cast<std::uint64_t>(facts & kFactSets));
+    const std::uint64_t when_pair = context.when_pair & (0u - static_cast<std::uint64_t>((facts & kFactSetsAndPair) >> 1));
+    return static_cast<std::uint64_t>(into & kFactPositionMask) << context.shift | when_sets | when_pair;
+}
+
+// The waits left by discarding one tile of kind k from part s, whose facts
+// then are `facts`.
+[[gnu::always_inline]] inline std::uint64_t WaitsAfterDiscard(const DiscardContext& context, const Parts& parts, int s, std::uint32_t facts,
+    const TileCounts& fourteen, TileIndex k)
+{
+    std::uint64_t found = StandardFormWaitsAfter(context, facts);
+    if (context.rare && (facts & (kFactPairsOnly | kFactPairsAndSingle | kFactOrphansOnly)) != 0) {
+        Parts left = parts;
+        left.Set(s, facts);
+        found |= SevenPairsWaits(left, fourteen, k) | ThirteenOrphansWaits(left, fourteen, k);
+    }
+    return found;
+}
+
+bool IsComplete(const Parts& parts, const TileCounts& fourteen)
+{
     if (StandardFormComplete(parts))
         return true;
     // Fourteen tiles with every kind held twice are seven pairs.
@@ -279,46 +387,98 @@ bool IsCompleteFast(const TileCounts& fourteen)
         [&](TileIndex k) { return fourteen[static_cast<std::size_t>(k)] > 0; });
 }
 
+} // namespace
+
+int FastPathTotal(const TileCounts& counts)
+{
+    // A count outside 0..4 is above 4 as unsigned. The first 32 counts in a
+    // loop the compiler does several at a time (a trip count it can split
+    // evenly), then the last two.
+    static_assert(kTileKinds == 34);
+    std::uint32_t outside = 0;
+    std::uint32_t total = 0;
+    for (std::size_t k = 0; k < 32; ++k) {
+        const auto c = static_cast<std::uint32_t>(counts[k]);
+        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
+        total += c;
+    }
+    for (std::size_t k = 32; k < kTileKinds; ++k) {
+        const auto c = static_cast<std::uint32_t>(counts[k]);
+        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
+        total += c;
+    }
+    return outside == 0 ? static_cast<int>(total) : -1;
+}
+
+bool FastPathTakes(const TileCounts& counts, int total) { return FastPathTotal(counts) == total; }
+
+bool IsCompleteFast(const TileCounts& fourteen)
+{
+    return IsComplete(ReadParts(fourteen, ReadHonours(fourteen)), fourteen);
+}
+
 TileSet WaitsFast(const TileCounts& thirteen)
 {
     return TileSet(Waits(ReadParts(thirteen, ReadHonours(thirteen)), thirteen, NoTile));
 }
 
-TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits)
+namespace {
+
+// Both analyses of 14 tiles, or the discard analysis alone (kWithComplete
+// false: `complete` is then false).
+template <bool kWithComplete>
+FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits)
 {
-    std::uint64_t waiting = 0;
     const Honours honours = ReadHonours(fourteen);
     const Parts parts = ReadParts(fourteen, honours);
+    const bool complete = kWithComplete && IsComplete(parts, fourteen);
     const std::uint32_t worth = PartsWorthADiscard(parts);
+    if (worth == 0)
+        return FourteenAnalysis { complete, TileSet() };
+    std::uint64_t waiting = 0;
+    const std::uint32_t standing = Standing(parts);
+    const AddedTiles added = ReadAddedTiles(parts);
     for (int suit = 0; suit < 3; ++suit) {
         if ((worth & 1u << PartShift(suit)) == 0)
             continue;
-        const std::int32_t* shape = &fourteen[static_cast<std::size_t>(kSuitKinds * suit)];
-        std::array<std::uint32_t, kSuitKinds> ranks;
-        Parts left = parts;
-        for (std::uint32_t held = SuitDiscardRanks(shape, ranks); held != 0; held &= held - 1) {
+        const DiscardContext context = ReadDiscardContext(parts, standing, added, suit);
+        const SuitLessOne less(&fourteen[static_cast<std::size_t>(kSuitKinds * suit)]);
+        for (std::uint32_t held = parts.facts[static_cast<std::size_t>(suit)] >> kFactHeldShift; held != 0;
+             held &= held - 1) {
             const int j = std::countr_zero(held);
-            left.Set(suit, kSuitFacts[ranks[static_cast<std::size_t>(j)]]);
             const TileIndex k = kSuitKinds * suit + j;
-            const std::uint64_t found = Waits(left, fourteen, k);
+            const std::uint64_t found
+                = WaitsAfterDiscard(context, parts, suit, kSuitFacts[RankLessOne(less, j)], fourteen, k);
             waits[static_cast<std::size_t>(k)] = TileSet(found);
             waiting |= static_cast<std::uint64_t>(found != 0) << k;
         }
     }
-    if ((worth & 1u << PartShift(kHonourPart)) == 0)
-        return TileSet(waiting);
-    for (std::uint32_t held = ~honours.held[0] & ((1u << kHonourKinds) - 1); held != 0; held &= held - 1) {
-        const int i = std::countr_zero(held);
-        const TileIndex k = kFirstHonour + i;
-        const auto count = static_cast<std::size_t>(fourteen[static_cast<std::size_t>(k)]);
-        Honours less = honours;
-        less.held[count] &= ~(1u << i);
-        less.held[count - 1] |= 1u << i;
-        Parts left = parts;
-        left.Set(kHonourPart, HonourFacts(less));
-        const std::uint64_t found = Waits(left, fourteen, k);
-        waits[static_cast<std::size_t>(k)] = TileSet(found);
-        waiting |= static_cast<std::uint64_t>(found != 0) << k;
+    if ((worth & 1u << PartShift(kHonourPart)) != 0) {
+        const DiscardContext context = ReadDiscardContext(parts, standing, added, kHonourPart);
+        for (std::uint32_t held = ~honours.held[0] & ((1u << kHonourKinds) - 1); held != 0; held &= held - 1) {
+            const int i = std::countr_zero(held);
+            const TileIndex k = kFirstHonour + i;
+            const auto count = static_cast<std::size_t>(fourteen[static_cast<std::size_t>(k)]);
+            Honours less = honours;
+            less.held[count] &= ~(1u << i);
+            less.held[count - 1] |= 1u << i;
+            const std::uint64_t found
+                = WaitsAfterDiscard(context, parts, kHonourPart, HonourFacts(less), fourteen, k);
+            waits[static_cast<std::size_t>(k)] = TileSet(found);
+            waiting |= static_cast<std::uint64_t>(found != 0) << k;
+        }
     }
-    return TileSet(waiting);
+    return FourteenAnalysis { complete, TileSet(waiting) };
+}
+
+} // namespace
+
+FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits)
+{
+    return AnalyseFourteen<true>(fourteen, waits);
+}
+
+TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits)
+{
+    return AnalyseFourteen<false>(fourteen, waits).waiting;
 }

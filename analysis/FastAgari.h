@@ -24,6 +24,8 @@
 // Whether `counts` is in the fast path's domain: every count 0..4 and `total`
 // tiles in all. The functions below assume it; HandState checks it.
 bool FastPathTakes(const TileCounts& counts, int total);
+// The number of tiles in `counts` when every count is 0..4, else -1.
+int FastPathTotal(const TileCounts& counts);
 
 // Whether 14 tiles (counts 0..4) are complete: IsCompleteGreedy's verdict.
 bool IsCompleteFast(const TileCounts& fourteen);
@@ -39,3 +41,11 @@ TileSet WaitsFast(const TileCounts& thirteen);
 // rule out every form is skipped whole.
 using DiscardWaits = std::array<TileSet, kTileKinds>;
 TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits);
+
+// Both analyses of 14 tiles from one reading of the parts: whether they are
+// complete (IsCompleteFast) and the discard analysis (DiscardWaitsFast).
+struct FourteenAnalysis {
+    bool complete;
+    TileSet waiting;
+};
+FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits);

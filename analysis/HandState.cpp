@@ -3,6 +3,16 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
+#include <bit>
+
+HandState HandState::Entered(const TileCounts& counts)
+{
+    HandState state;
+    state.Hand = counts;
+    state.TileCount = TotalTiles(counts);
+    return state;
+}
+
 bool HandState::AddTile(int k)
 {
     if (k < 0 || k >= kTileKinds)
@@ -57,8 +67,13 @@ bool HandState::CheckAgari() const
 
 TenpaiResult HandState::CheckTenpai(TileIndex excluded)
 {
+    return Tenpai(FastPathTakes(BaseHand, kMaxTilesInHand - 1), excluded);
+}
+
+TenpaiResult HandState::Tenpai(bool fast, TileIndex excluded)
+{
     TenpaiResult result;
-    result.waits = FastPathTakes(BaseHand, kMaxTilesInHand - 1) ? WaitsFast(BaseHand) : WaitsGreedy(BaseHand);
+    result.waits = fast ? WaitsFast(BaseHand) : WaitsGreedy(BaseHand);
     result.found = !result.waits.Empty() && !result.waits.Contains(excluded);
     // The search leaves its last trial behind: BaseHand with one more tile of kind 33.
     TestHand = BaseHand;
@@ -66,32 +81,37 @@ TenpaiResult HandState::CheckTenpai(TileIndex excluded)
     return result;
 }
 
+// The rows of the fast discard analysis of Hand, and what the wait search of
+// each discard in turn would leave: BaseHand less one tile of the last kind
+// tried, TestHand that plus one of kind 33.
+std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, bool ShowFuriten)
+{
+    std::uint64_t listed = 0;
+    for (TileIndex k : waiting)
+        listed |= static_cast<std::uint64_t>(ShowFuriten || !waits[k].Contains(k)) << k;
+    std::vector<WaitRow> rows;
+    rows.reserve(static_cast<std::size_t>(std::popcount(listed)));
+    for (TileIndex k : TileSet(listed))
+        rows.push_back(WaitRow { k, waits[k].ToVector() });
+    ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
+    TileIndex last = kTileKinds - 1;
+    while (Hand[last] == 0)
+        --last;
+    BaseHand = Hand;
+    BaseHand[last] -= 1;
+    TestHand = BaseHand;
+    TestHand[kTileKinds - 1] += 1;
+    return rows;
+}
+
 std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
 {
-    std::vector<WaitRow> rows;
-    ResultHeight = 0;
     if (FastPathTakes(Hand, kMaxTilesInHand)) {
         DiscardWaits waits;
-        TileSet listed;
-        for (TileIndex k : DiscardWaitsFast(Hand, waits))
-            if (ShowFuriten || !waits[k].Contains(k))
-                listed.Insert(k);
-        rows.reserve(static_cast<std::size_t>(listed.Size()));
-        for (TileIndex k : listed) {
-            rows.push_back(WaitRow { k, waits[k].ToVector() });
-            ResultHeight += kRowHeight;
-        }
-        // What the wait search of each discard in turn would leave: BaseHand
-        // less one tile of the last kind tried, TestHand that plus one of kind 33.
-        TileIndex last = kTileKinds - 1;
-        while (Hand[last] == 0)
-            --last;
-        BaseHand = Hand;
-        BaseHand[last] -= 1;
-        TestHand = BaseHand;
-        TestHand[kTileKinds - 1] += 1;
-        return rows;
+        return FastDiscardRows(DiscardWaitsFast(Hand, waits), waits, ShowFuriten);
     }
+    std::vector<WaitRow> rows;
+    ResultHeight = 0;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (Hand[k] == 0)
             continue;
@@ -109,18 +129,30 @@ std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
 CalcOutcome HandState::Calculate(bool ShowFuriten)
 {
     CalcOutcome outcome;
-    const std::int32_t total = TotalTiles(Hand);
+    // A hand the user built is on the fast path, checked once here; both
+    // analyses of 14 tiles then come from one reading of its parts.
+    const int fast_total = FastPathTotal(Hand);
+    const std::int32_t total = fast_total >= 0 ? fast_total : TotalTiles(Hand);
     if (total == kMaxTilesInHand) {
-        TestHand = Hand;
-        if (CheckAgari()) {
+        bool complete = false;
+        if (fast_total == kMaxTilesInHand) {
+            DiscardWaits waits;
+            const FourteenAnalysis analysis = AnalyseFourteenFast(Hand, waits);
+            complete = analysis.complete;
+            outcome.rows = FastDiscardRows(analysis.waiting, waits, ShowFuriten);
+        } else {
+            TestHand = Hand;
+            complete = CheckAgari();
+            outcome.rows = CheckDiscards(ShowFuriten);
+        }
+        if (complete) {
             outcome.header = ResultHeader::Complete;
             outcome.header_height = kHeaderHeight;
         }
-        outcome.rows = CheckDiscards(ShowFuriten);
     } else if (total == kMaxTilesInHand - 1) {
         BaseHand = Hand;
         ResultHeight = kRowHeight;
-        const TenpaiResult tenpai = CheckTenpai(NoTile);
+        const TenpaiResult tenpai = Tenpai(fast_total == total, NoTile);
         if (tenpai.found) {
             outcome.rows.push_back(WaitRow { std::nullopt, tenpai.waits.ToVector() });
         } else {

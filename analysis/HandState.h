@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CalcOutcome.h"
+#include "analysis/FastAgari.h"
 #include "analysis/TileSet.h"
 #include "analysis/Tiles.h"
 
@@ -27,6 +28,12 @@ public:
     std::int32_t TileCount = 0; // always the sum of Hand
     std::int32_t ResultHeight = 0; // height of the result rows drawn so far, 34 a row
 
+    // The state of a fresh window whose hand was clicked in tile by tile,
+    // `counts` of each kind (0..4, at most 14 in all): no click of such a hand
+    // is refused, and the order of the clicks changes nothing, so it is the
+    // same state as AddTile of each tile in turn, made at once.
+    static HandState Entered(const TileCounts& counts);
+
     bool AddTile(int k);
     bool RemoveTile(int k);
     // Takes out the tile at slot s of the strip order: kinds ascending, each
@@ -46,4 +53,9 @@ public:
     std::vector<WaitRow> CheckDiscards(bool ShowFuriten);
     // The calculate button's analysis, chosen by the number of tiles in Hand.
     CalcOutcome Calculate(bool ShowFuriten);
+
+private:
+    // CheckTenpai with the fast path's domain check already made.
+    TenpaiResult Tenpai(bool fast, TileIndex excluded);
+    std::vector<WaitRow> FastDiscardRows(TileSet waiting, const DiscardWaits& waits, bool ShowFuriten);
 };

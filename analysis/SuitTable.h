@@ -23,7 +23,7 @@ inline constexpr int kSuitShapeMaxTiles = 14;
 // suit (bit j), whether one more tile there makes the first or the second flag
 // true; a position already holding four never has its bit set, since a fifth
 // tile of a kind does not exist. The masks are filled for shapes of at most 13
-// tiles.
+// tiles. The last nine bits are the positions the shape holds (count above 0).
 inline constexpr std::uint32_t kFactSets = 1u << 0;
 inline constexpr std::uint32_t kFactSetsAndPair = 1u << 1;
 inline constexpr std::uint32_t kFactPairsOnly = 1u << 2;
@@ -34,6 +34,7 @@ inline constexpr std::uint32_t kFactFlags = (1u << kFactFlagCount) - 1;
 inline constexpr int kFactAddMakesSetsShift = 5;
 inline constexpr int kFactAddMakesSetsAndPairShift = 14;
 inline constexpr std::uint32_t kFactPositionMask = 0x1FFu;
+inline constexpr int kFactHeldShift = 23;
 
 // The rank is a sum of one term per group of three positions: the term of a
 // group depends on its three counts (a base-5 code 0..124) and on the tiles

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // A tile kind: 0-8 the first suit (ranks 1 to 9), 9-17 the second, 18-26 the
@@ -31,8 +32,11 @@ inline constexpr int kMaxCopies = 4;
 
 constexpr std::int32_t TotalTiles(const TileCounts& counts)
 {
+    // The first 32 counts in a loop the compiler does several at a time (a
+    // trip count it can split evenly), then the last two.
+    static_assert(kTileKinds == 34);
     std::int32_t total = 0;
-    for (auto c : counts)
-        total += c;
-    return total;
+    for (std::size_t k = 0; k < 32; ++k)
+        total += counts[k];
+    return total + counts[32] + counts[33];
 }

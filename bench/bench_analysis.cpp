@@ -1,8 +1,9 @@
 // The analysis as the window and the CLI run it, through HandState (whatever
-// engine it uses), on fixed seeded sets from a 136-tile wall: CheckAgari on
-// R14, CheckTenpai on R13 and on waiting T13 hands, Calculate on R14 with and
-// without furiten, and the mpsz parser on the R14 texts. Each iteration takes
-// the next hand of its set, so the figures are per hand.
+// engine it uses), on fixed seeded sets (bench/BenchSets.h): wall draws R14
+// and R13, complete hands C14 and T13 those less one tile. CheckAgari,
+// CheckTenpai, CheckDiscards and Calculate (with and without furiten) each on
+// the sets of their tile count, and the mpsz parser on the R14 texts. Each
+// iteration takes the next hand of its set, so the figures are per hand.
 
 #include "analysis/GreedyAgari.h"
 #include "analysis/HandState.h"
@@ -18,48 +19,67 @@
 
 namespace {
 
-void BM_CheckAgari_R14(benchmark::State& state)
+// Each measurement on the wall draws and on the hands users enter: R14 and
+// C14 for the 14-tile steps, R13 and T13 for the 13-tile ones.
+// Each iteration hands the next hand of the set to step, which measures one
+// step of the analysis on it.
+template <typename Step>
+void OnEachHand(benchmark::State& state, const std::vector<TileCounts>& hands, Step step)
 {
-    const auto& hands = R14();
     HandState hand_state;
     std::size_t i = 0;
     for (auto _ : state) {
-        hand_state.TestHand = hands[i++ % hands.size()];
+        step(hand_state, hands[i]);
+        i = i + 1 == hands.size() ? 0 : i + 1;
+    }
+}
+
+void CheckAgariOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
+{
+    OnEachHand(state, set(), [](HandState& hand_state, const TileCounts& hand) {
+        hand_state.TestHand = hand;
         benchmark::DoNotOptimize(hand_state.CheckAgari());
-    }
+    });
 }
-BENCHMARK(BM_CheckAgari_R14);
+BENCHMARK_CAPTURE(CheckAgariOn, R14, R14);
+BENCHMARK_CAPTURE(CheckAgariOn, C14, C14);
 
-void CheckTenpaiOn(benchmark::State& state, const std::vector<TileCounts>& hands)
+void CheckTenpaiOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
 {
-    HandState hand_state;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        hand_state.BaseHand = hands[i++ % hands.size()];
+    OnEachHand(state, set(), [](HandState& hand_state, const TileCounts& hand) {
+        hand_state.BaseHand = hand;
         benchmark::DoNotOptimize(hand_state.CheckTenpai(NoTile));
-    }
+    });
 }
+BENCHMARK_CAPTURE(CheckTenpaiOn, R13, R13);
+BENCHMARK_CAPTURE(CheckTenpaiOn, T13, T13);
 
-void BM_CheckTenpai_R13(benchmark::State& state) { CheckTenpaiOn(state, R13()); }
-BENCHMARK(BM_CheckTenpai_R13);
-
-void BM_CheckTenpai_T13(benchmark::State& state) { CheckTenpaiOn(state, T13()); }
-BENCHMARK(BM_CheckTenpai_T13);
-
-void BM_Calculate_R14(benchmark::State& state)
+// A hand the user built: Hand and TileCount agree.
+void CheckDiscardsOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
 {
-    const auto& hands = R14();
     const bool furiten = state.range(0) != 0;
-    HandState hand_state;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        // A hand the user built: Hand and TileCount agree.
-        hand_state.Hand = hands[i++ % hands.size()];
+    OnEachHand(state, set(), [furiten](HandState& hand_state, const TileCounts& hand) {
+        hand_state.Hand = hand;
         hand_state.TileCount = kMaxTilesInHand;
-        benchmark::DoNotOptimize(hand_state.Calculate(furiten));
-    }
+        benchmark::DoNotOptimize(hand_state.CheckDiscards(furiten));
+    });
 }
-BENCHMARK(BM_Calculate_R14)->ArgName("furiten")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(CheckDiscardsOn, R14, R14)->ArgName("furiten")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(CheckDiscardsOn, C14, C14)->ArgName("furiten")->Arg(0)->Arg(1);
+
+void CalculateOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
+{
+    const bool furiten = state.range(0) != 0;
+    OnEachHand(state, set(), [furiten](HandState& hand_state, const TileCounts& hand) {
+        hand_state.Hand = hand;
+        hand_state.TileCount = TotalTiles(hand);
+        benchmark::DoNotOptimize(hand_state.Calculate(furiten));
+    });
+}
+BENCHMARK_CAPTURE(CalculateOn, R14, R14)->ArgName("furiten")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(CalculateOn, C14, C14)->ArgName("furiten")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(CalculateOn, R13, R13)->ArgName("furiten")->Arg(0);
+BENCHMARK_CAPTURE(CalculateOn, T13, T13)->ArgName("furiten")->Arg(0);
 
 void BM_ParseMpsz_R14(benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 // The analysis as the window runs it (HandState, on the fast path) side by side
 // with the greedy reference of every step, on the fixed seeded sets: R14 and
-// R13 are wall draws, T13 13-tile hands that wait. Each iteration analyses the
+// R13 are wall draws, C14 complete hands, T13 those less one tile. Each iteration analyses the
 // next hand of its set, so the figures are per hand.
 
 #include "analysis/FastAgari.h"
@@ -58,19 +58,19 @@ void CheckAgari(benchmark::State& bench, const std::vector<TileCounts>& hands)
     }
 }
 
-void BM_Calculate_R14_Fast(benchmark::State& s) { Calculate<HandState>(s, R14()); }
-void BM_Calculate_R14_Greedy(benchmark::State& s) { Calculate<GreedyState>(s, R14()); }
-void BM_CheckTenpai_R13_Fast(benchmark::State& s) { CheckTenpai<HandState>(s, R13()); }
-void BM_CheckTenpai_R13_Greedy(benchmark::State& s) { CheckTenpai<GreedyState>(s, R13()); }
-void BM_CheckTenpai_T13_Fast(benchmark::State& s) { CheckTenpai<HandState>(s, T13()); }
-void BM_CheckTenpai_T13_Greedy(benchmark::State& s) { CheckTenpai<GreedyState>(s, T13()); }
-void BM_CheckAgari_R14_Fast(benchmark::State& s) { CheckAgari<HandState>(s, R14()); }
-void BM_CheckAgari_R14_Greedy(benchmark::State& s) { CheckAgari<GreedyState>(s, R14()); }
+using HandSet = const std::vector<TileCounts>& (*)();
+
+void Calculate_Fast(benchmark::State& s, HandSet set) { Calculate<HandState>(s, set()); }
+void Calculate_Greedy(benchmark::State& s, HandSet set) { Calculate<GreedyState>(s, set()); }
+void CheckTenpai_Fast(benchmark::State& s, HandSet set) { CheckTenpai<HandState>(s, set()); }
+void CheckTenpai_Greedy(benchmark::State& s, HandSet set) { CheckTenpai<GreedyState>(s, set()); }
+void CheckAgari_Fast(benchmark::State& s, HandSet set) { CheckAgari<HandState>(s, set()); }
+void CheckAgari_Greedy(benchmark::State& s, HandSet set) { CheckAgari<GreedyState>(s, set()); }
 
 // The discard analysis alone, without the state's copies and the outcome's lists.
-void BM_DiscardWaitsFast_R14(benchmark::State& bench)
+void DiscardWaitsFastOn(benchmark::State& bench, HandSet set)
 {
-    const auto& hands = R14();
+    const auto& hands = set();
     DiscardWaits waits;
     std::size_t i = 0;
     for (auto _ : bench) {
@@ -80,15 +80,20 @@ void BM_DiscardWaitsFast_R14(benchmark::State& bench)
     }
 }
 
-BENCHMARK(BM_Calculate_R14_Fast);
-BENCHMARK(BM_Calculate_R14_Greedy);
-BENCHMARK(BM_CheckTenpai_R13_Fast);
-BENCHMARK(BM_CheckTenpai_R13_Greedy);
-BENCHMARK(BM_CheckTenpai_T13_Fast);
-BENCHMARK(BM_CheckTenpai_T13_Greedy);
-BENCHMARK(BM_CheckAgari_R14_Fast);
-BENCHMARK(BM_CheckAgari_R14_Greedy);
-BENCHMARK(BM_DiscardWaitsFast_R14);
+BENCHMARK_CAPTURE(Calculate_Fast, R14, R14);
+BENCHMARK_CAPTURE(Calculate_Greedy, R14, R14);
+BENCHMARK_CAPTURE(Calculate_Fast, C14, C14);
+BENCHMARK_CAPTURE(Calculate_Greedy, C14, C14);
+BENCHMARK_CAPTURE(CheckTenpai_Fast, R13, R13);
+BENCHMARK_CAPTURE(CheckTenpai_Greedy, R13, R13);
+BENCHMARK_CAPTURE(CheckTenpai_Fast, T13, T13);
+BENCHMARK_CAPTURE(CheckTenpai_Greedy, T13, T13);
+BENCHMARK_CAPTURE(CheckAgari_Fast, R14, R14);
+BENCHMARK_CAPTURE(CheckAgari_Greedy, R14, R14);
+BENCHMARK_CAPTURE(CheckAgari_Fast, C14, C14);
+BENCHMARK_CAPTURE(CheckAgari_Greedy, C14, C14);
+BENCHMARK_CAPTURE(DiscardWaitsFastOn, R14, R14);
+BENCHMARK_CAPTURE(DiscardWaitsFastOn, C14, C14);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "cli/JsonText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -42,8 +44,41 @@ void AppendEchoText(std::string& out, const Echo& echo)
         out.append(kCutMark);
 }
 
+// Whether text is printable ASCII without '"' and '\\', which JSON takes as
+// it is: every hand written in plain mpsz. Eight bytes at a time.
+bool PlainJson(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    // A lane's high bit for a zero byte of x (exact when no lane is above 0x80).
+    const auto zero_lane = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    std::size_t i = 0;
+    std::uint64_t bad = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t lanes;
+        std::memcpy(&lanes, text.data() + i, sizeof lanes);
+        // Non-ASCII; below 0x20 (x + 0x60 has no high bit); 0x7F, '"', '\\'.
+        bad |= lanes | ~(lanes + 0x6060606060606060u) | zero_lane(lanes ^ (0x7F * kOnes))
+            | zero_lane(lanes ^ ('"' * kOnes)) | zero_lane(lanes ^ ('\\' * kOnes));
+    }
+    if ((bad & kHigh) != 0)
+        return false;
+    for (; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
 void AppendEchoJson(std::string& out, const Echo& echo)
 {
+    if (!echo.cut && PlainJson(echo.text)) {
+        out += '"';
+        out.append(echo.text);
+        out += '"';
+        return;
+    }
     if (!echo.cut) {
         AppendJsonString(out, echo.text);
         return;
@@ -242,12 +277,11 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
         return false;
     }
     const Echo echo = EchoOf(text, more, kEchoCharacters);
-    // The same path as the window: a fresh hand, each tile entered as a click
-    // in the order written, then one press of the calculate button. The parser
-    // has already refused a fifth copy and a fifteenth tile, so no click fails.
-    HandState state;
-    for (int i = 0; i < parsed.hand.count; ++i)
-        state.AddTile(parsed.hand.tiles[static_cast<std::size_t>(i)]);
+    // The same path as the window: a fresh hand, each tile entered as a click,
+    // then one press of the calculate button. The parser has already refused
+    // a fifth copy and a fifteenth tile, so no click would fail, and the state
+    // the clicks leave is made at once.
+    HandState state = HandState::Entered(parsed.hand.Counts());
     const CalcOutcome outcome = state.Calculate(options.furiten);
     HandExplanation explanation;
     if (options.explain)

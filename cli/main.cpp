@@ -4,13 +4,21 @@
 #include "cli/HandReport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <getopt.h>
+#include <mutex>
+#include <optional>
+#include <poll.h>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +50,8 @@ constexpr CliOption kOptions[] = {
     { "furiten", 'f', nullptr, "list a discard also when it waits on its own kind", "自分の待ちの牌を切る打牌も出す (「フリテンあり」)" },
     { "json", 'j', nullptr, "one JSON object a line", "一行に一つの JSON オブジェクトで出す" },
     { "explain", 'x', nullptr, "under each row, every split of each wait and its shape", "各行の下に、待ちごとの面子の分け方と待ちの形を出す" },
+    { "jobs", 'J', "N", "analyse in N threads, the answers in input order (default 1)",
+        "N 個のスレッドで調べる (答えは入力の順、既定 1)" },
     { "help", 'h', nullptr, "show this text", "この説明を出す" },
     { "version", 'V', nullptr, "show the version", "バージョンを出す" },
 };
@@ -125,31 +135,124 @@ std::string Help(const HelpText& text, bool japanese)
     return help + text.after;
 }
 
-[[noreturn]] void WriteFailed(int error)
+[[noreturn]] void WriteFailed(int error, bool on_writer_thread)
 {
     std::fprintf(stderr, "torvanel-cli: write error: %s\n", std::strerror(error));
+    // Other threads may still run: end at once, without the exit handlers.
+    if (on_writer_thread)
+        std::_Exit(kWriteError);
     std::exit(kWriteError);
 }
 
 // Writes all of text to fd or ends the program with the write error.
-void WriteAll(int fd, std::string_view text)
+void WriteAll(int fd, std::string_view text, bool on_writer_thread = false)
 {
     while (!text.empty()) {
         const ssize_t n = write(fd, text.data(), text.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            WriteFailed(errno);
+            WriteFailed(errno, on_writer_thread);
         }
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
+// The most threads --jobs takes.
+constexpr int kMaxJobs = 256;
+
+// Writes texts in the order given on a thread of its own, so that the
+// analysis of the next block goes on while the last one's answers are
+// written. At most `queued` texts wait at a time, so memory stays bounded.
+class Writer {
+public:
+    explicit Writer(std::size_t queued)
+        : m_queued(queued)
+        , m_thread([this] { Work(); })
+    {
+    }
+    ~Writer()
+    {
+        Drain();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Queues text for fd and gives back an empty string to fill next.
+    void Push(int fd, std::string& text)
+    {
+        if (text.empty())
+            return;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.size() < m_queued; });
+        m_queue.push_back(Text { fd, std::move(text) });
+        text = std::string();
+        if (!m_spare.empty()) {
+            text = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+    // Waits until every text pushed so far is written.
+    void Drain()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+    }
+
+private:
+    struct Text {
+        int fd;
+        std::string text;
+    };
+
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            Text text = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_writing = true;
+            lock.unlock();
+            m_changed.notify_all();
+            WriteAll(text.fd, text.text, true);
+            text.text.clear();
+            lock.lock();
+            if (m_spare.size() < m_queued)
+                m_spare.push_back(std::move(text.text));
+            m_writing = false;
+            m_changed.notify_all();
+        }
+    }
+
+    const std::size_t m_queued;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Text> m_queue;
+    std::vector<std::string> m_spare; // written texts, kept for their memory
+    bool m_writing = false;
+    bool m_stop = false;
+    std::thread m_thread; // last: it starts once the rest is ready
+};
+
 // Output is gathered and written in large blocks; a hand's answer is never
-// held back past the moment the program waits for more input.
+// held back past the moment the program waits for more input. With a Writer
+// the blocks go through it, in the same order.
 class Output {
 public:
-    Output()
+    explicit Output(Writer* writer = nullptr)
+        : m_writer(writer)
     {
         m_out.reserve(kFlushAt + 4096);
         m_err.reserve(4096);
@@ -166,34 +269,231 @@ public:
 
     void Flush()
     {
-        WriteAll(STDERR_FILENO, m_err);
-        m_err.clear();
-        WriteAll(STDOUT_FILENO, m_out);
-        m_out.clear();
+        Write(STDERR_FILENO, m_err);
+        Write(STDOUT_FILENO, m_out);
+    }
+
+    // Writes text (after everything before it) and leaves it empty.
+    void Write(int fd, std::string& text)
+    {
+        if (m_writer) {
+            m_writer->Push(fd, text);
+            return;
+        }
+        WriteAll(fd, text);
+        text.clear();
+    }
+
+    // Before the program waits for input: every answer so far is out.
+    void Finish()
+    {
+        Flush();
+        if (m_writer)
+            m_writer->Drain();
     }
 
 private:
     static constexpr std::size_t kFlushAt = 1 << 18;
 
+    Writer* m_writer;
     std::string m_out;
     std::string m_err;
 };
+
+// Threads that run one task each, together, for a caller that waits: the
+// caller is the last of them.
+class Workers {
+public:
+    explicit Workers(int count)
+        : m_count(count)
+    {
+        for (int i = 0; i + 1 < count; ++i)
+            m_threads.emplace_back([this, i] { Work(i); });
+    }
+    ~Workers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_start.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    int Count() const { return m_count; }
+
+    // Runs task(0) .. task(Count() - 1) at once and returns when all are done.
+    void Run(const std::function<void(int)>& task)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_task = &task;
+            m_pending = m_count - 1;
+            ++m_generation;
+        }
+        m_start.notify_all();
+        task(m_count - 1);
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_pending == 0; });
+    }
+
+private:
+    void Work(int index)
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_start.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop)
+                    return;
+                seen = m_generation;
+                task = m_task;
+            }
+            (*task)(index);
+            {
+                const std::lock_guard lock(m_mutex);
+                --m_pending;
+            }
+            m_done.notify_one();
+        }
+    }
+
+    const int m_count;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_start;
+    std::condition_variable m_done;
+    const std::function<void(int)>* m_task = nullptr;
+    std::uint64_t m_generation = 0;
+    int m_pending = 0;
+    bool m_stop = false;
+};
+
+// The complete lines of one block, answered in parallel when there are
+// enough of them to share: each thread answers a run of lines into its own
+// text, and the texts are appended in input order, so the output is the same
+// as one thread's.
+class BlockLines {
+public:
+    explicit BlockLines(int jobs)
+    {
+        if (jobs > 1) {
+            m_workers.emplace(jobs);
+            m_runs.resize(kSharesAThread * static_cast<std::size_t>(jobs));
+        }
+    }
+
+    // Answers the lines of text, each ended by '\n' (the last one too);
+    // false when one was refused.
+    bool Report(std::string_view text, const ReportOptions& options, Output& output)
+    {
+        if (!m_workers || text.size() < kBytesToShare) {
+            bool all_ok = ReportLines(text, options, output.Out(), output.Err(), &output);
+            return all_ok;
+        }
+        // The bytes in kSharesAThread shares a thread, each the lines that
+        // begin in it; a thread takes the next share left until none is, so
+        // that one slowed by other work on the machine holds the rest up less.
+        const std::size_t shares = m_runs.size();
+        const auto start = [&](std::size_t i) {
+            if (i == 0 || i == shares)
+                return i == 0 ? std::size_t { 0 } : text.size();
+            const std::size_t at = text.size() * i / shares;
+            const void* newline = std::memchr(text.data() + at - 1, '\n', text.size() - (at - 1));
+            return static_cast<std::size_t>(static_cast<const char*>(newline) - text.data()) + 1;
+        };
+        std::atomic<std::size_t> next { 0 };
+        const std::function<void(int)> task = [&](int) {
+            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < shares;) {
+                Run& run = m_runs[i];
+                run.out.clear();
+                run.err.clear();
+                const std::size_t begin = start(i);
+                const std::size_t end = std::max(begin, start(i + 1));
+                run.ok = ReportLines(text.substr(begin, end - begin), options, run.out, run.err, nullptr);
+            }
+        };
+        m_workers->Run(task);
+        // What came before, then each share's answers in input order.
+        bool all_ok = true;
+        output.Flush();
+        for (Run& run : m_runs) {
+            output.Write(STDERR_FILENO, run.err);
+            output.Write(STDOUT_FILENO, run.out);
+            all_ok &= run.ok;
+        }
+        return all_ok;
+    }
+
+    // Shares of a block for each thread.
+    static constexpr std::size_t kSharesAThread = 4;
+
+private:
+    // Less than this is answered on the reading thread: a pipe that pauses
+    // brings a few lines at a time.
+    static constexpr std::size_t kBytesToShare = 1 << 14;
+
+    // The lines of text one after the other; output, when given, is flushed
+    // when large.
+    static bool ReportLines(std::string_view text, const ReportOptions& options, std::string& out,
+        std::string& err, Output* output)
+    {
+        bool all_ok = true;
+        for (const char* newline; (newline = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()))) != nullptr;) {
+            const std::string_view line = text.substr(0, static_cast<std::size_t>(newline - text.data()));
+            all_ok &= ReportLine(line, options, out, err);
+            if (output)
+                output->FlushIfLarge();
+            text.remove_prefix(line.size() + 1);
+        }
+        return all_ok;
+    }
+
+    std::optional<Workers> m_workers;
+    // One thread's answers, on cache lines of their own: the strings' sizes
+    // change with every answer.
+    struct alignas(64) Run {
+        std::string out;
+        std::string err;
+        bool ok = true;
+    };
+    std::vector<Run> m_runs;
+};
+
+// Whether standard input can be read without waiting.
+bool InputWaiting()
+{
+    pollfd input { STDIN_FILENO, POLLIN, 0 };
+    return poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0;
+}
 
 // Reads standard input in blocks and answers every complete line of a block
 // before reading the next one, so that a line written into a pipe is answered
 // at once while a file is read at full speed. A line is never kept whole: one
 // cut by a block's end goes on in a HandLine, so a line of any length takes
 // the same few kilobytes.
-bool ReportStdin(const ReportOptions& options, Output& output)
+bool ReportStdin(const ReportOptions& options, int jobs, Output& output)
 {
+    BlockLines lines(jobs); // the complete lines of a block
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     bool all_ok = true;
-    std::vector<char> block(1 << 18);
+    // Larger blocks when threads share them: fewer hand-overs a hand.
+    std::vector<char> block(jobs > 1 ? std::size_t { 1 } << 20 : std::size_t { 1 } << 18);
     HandLine line; // a line cut by the end of a block
     std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
     bool at_start = true;
     for (;;) {
-        output.Flush();
+        // Every answer is out before the program waits for input; when more
+        // is already there, the last answers may still be on their way.
+        if (InputWaiting())
+            output.Flush();
+        else
+            output.Finish();
         const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
         if (n < 0) {
             if (errno == EINTR)
@@ -218,17 +518,23 @@ bool ReportStdin(const ReportOptions& options, Output& output)
             if (mark_bytes < kByteOrderMark.size())
                 line.Feed(kByteOrderMark.substr(0, mark_bytes)); // not a mark: the first line's bytes
         }
-        for (const char* newline; (newline = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()))) != nullptr;) {
-            const std::string_view piece = rest.substr(0, static_cast<std::size_t>(newline - rest.data()));
-            if (line.Empty()) {
-                all_ok &= ReportLine(piece, options, output.Out(), output.Err());
-            } else {
-                line.Feed(piece);
-                all_ok &= line.Report(options, output.Out(), output.Err());
+        if (!line.Empty()) {
+            // The end of a line cut by the last block's end comes first.
+            const void* newline = std::memchr(rest.data(), '\n', rest.size());
+            if (newline == nullptr) {
+                line.Feed(rest);
+                continue;
             }
+            const std::string_view piece = rest.substr(0, static_cast<std::size_t>(static_cast<const char*>(newline) - rest.data()));
+            line.Feed(piece);
+            all_ok &= line.Report(options, output.Out(), output.Err());
             output.FlushIfLarge();
             rest.remove_prefix(piece.size() + 1);
         }
+        // The complete lines, then the start of a line the next block goes on with.
+        const std::size_t complete = rest.find_last_of('\n') + 1; // 0 when there is no newline
+        all_ok &= lines.Report(rest.substr(0, complete), options, output);
+        rest.remove_prefix(complete);
         if (!rest.empty())
             line.Feed(rest);
     }
@@ -293,7 +599,7 @@ std::string RefusedOption(int returned, char** argv)
 // Reads the options into options; --help and --version are answered here.
 // Returns the index of the first HAND in argv (getopt_long moves the HANDs
 // behind the options).
-int ParseOptions(int argc, char** argv, ReportOptions& options)
+int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
 {
     std::string letters = ":"; // ':' for a missing argument, '?' for the rest
     std::vector<option> long_options;
@@ -316,6 +622,21 @@ int ParseOptions(int argc, char** argv, ReportOptions& options)
         case 'x':
             options.explain = true;
             break;
+        case 'J': {
+            // A whole number 1..kMaxJobs, nothing else.
+            const std::string_view text = optarg;
+            int n = 0;
+            bool ok = !text.empty() && text.size() <= 3;
+            for (char c : text) {
+                ok = ok && c >= '0' && c <= '9';
+                n = n * 10 + (c - '0');
+            }
+            if (!ok || n < 1 || n > kMaxJobs)
+                UsageError("invalid --jobs argument '" + std::string(text) + "' (a number from 1 to "
+                    + std::to_string(kMaxJobs) + ")");
+            jobs = n;
+            break;
+        }
         case 'h': {
             const bool japanese = JapaneseMessages();
             WriteAll(STDOUT_FILENO, Help(japanese ? kJapaneseHelp : kEnglishHelp, japanese));
@@ -336,18 +657,24 @@ int ParseOptions(int argc, char** argv, ReportOptions& options)
 int main(int argc, char** argv)
 {
     ReportOptions options;
-    const int first_hand = ParseOptions(argc, argv, options);
+    int jobs = 1;
+    const int first_hand = ParseOptions(argc, argv, options, jobs);
 
-    Output output;
+    // A block's answers are two texts a share and those of the reading
+    // thread: two blocks' worth may wait to be written.
+    std::optional<Writer> writer;
+    if (jobs > 1)
+        writer.emplace(2 * (2 * BlockLines::kSharesAThread * static_cast<std::size_t>(jobs) + 2));
+    Output output(writer ? &*writer : nullptr);
     bool all_ok = true;
     if (first_hand == argc) {
-        all_ok = ReportStdin(options, output);
+        all_ok = ReportStdin(options, jobs, output);
     } else {
         for (int i = first_hand; i < argc; ++i) {
             const std::string_view hand = argv[i];
             if (hand == "-") {
                 output.Flush();
-                all_ok &= ReportStdin(options, output);
+                all_ok &= ReportStdin(options, jobs, output);
             } else {
                 all_ok &= ReportHand(hand, options, output.Out(), output.Err());
                 output.FlushIfLarge();

@@ -89,11 +89,14 @@ QRgb SourcePixel(const QImage* image, std::int64_t x, std::int64_t y)
     return reinterpret_cast<const QRgb*>(image->constScanLine(static_cast<int>(y)))[x] | 0xff000000u;
 }
 
-// Writes the w x h block whose pixel (i, j) is pixel(i, j) to (x, y) of dest,
-// cut at the destination's edges. The visible part is gathered first, so a
-// block copied within one bitmap reads only the old pixels.
-template <class PixelOf>
-void PutBlock(DeviceContext& dest, int x, int y, int w, int h, PixelOf pixel)
+// Writes the w x h block at (x, y) of dest, cut at the destination's edges.
+// fill(j, i0, n, out) writes the block's pixels (i0 .. i0 + n - 1, j) to
+// out[0 .. n - 1]: a run of one scan line at a time. A bitmap is written in
+// place, unless the source is that very bitmap: the visible part is then
+// gathered first, so a block copied within one bitmap reads only the old
+// pixels (as it is for a paint box, which takes the block as one image).
+template <class FillRow>
+void PutBlock(DeviceContext& dest, const QImage* source, int x, int y, int w, int h, FillRow fill)
 {
     const QSize extent = dest.Extent();
     const std::int64_t left = std::max<std::int64_t>(x, 0);
@@ -104,17 +107,25 @@ void PutBlock(DeviceContext& dest, int x, int y, int w, int h, PixelOf pixel)
         return;
     const int bw = static_cast<int>(right - left);
     const int bh = static_cast<int>(bottom - top);
-    QImage block(bw, bh, QImage::Format_RGB32);
-    for (int j = 0; j < bh; ++j) {
-        auto* line = reinterpret_cast<QRgb*>(block.scanLine(j));
-        for (int i = 0; i < bw; ++i)
-            line[i] = pixel(static_cast<int>(left - x) + i, static_cast<int>(top - y) + j);
+    const int i0 = static_cast<int>(left - x);
+    const int j0 = static_cast<int>(top - y);
+    QImage* image = dest.Image();
+    if (image && (!source || source->isNull() || source->constBits() != image->constBits())) {
+        // One detach for the whole block, then the lines by their stride.
+        uchar* bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
+        for (int j = 0; j < bh; ++j)
+            fill(j0 + j, i0, bw, reinterpret_cast<QRgb*>(bits + (top + j) * stride) + left);
+        dest.Changed();
+        return;
     }
-    if (QImage* image = dest.Image()) {
+    QImage block(bw, bh, QImage::Format_RGB32);
+    for (int j = 0; j < bh; ++j)
+        fill(j0 + j, i0, bw, reinterpret_cast<QRgb*>(block.scanLine(j)));
+    if (image) {
         for (int j = 0; j < bh; ++j) {
             const auto* from = reinterpret_cast<const QRgb*>(block.constScanLine(j));
-            auto* to = reinterpret_cast<QRgb*>(image->scanLine(static_cast<int>(top) + j)) + left;
-            std::copy(from, from + bw, to);
+            std::copy(from, from + bw, reinterpret_cast<QRgb*>(image->scanLine(static_cast<int>(top) + j)) + left);
         }
         dest.Changed();
         return;
@@ -126,6 +137,18 @@ void PutBlock(DeviceContext& dest, int x, int y, int w, int h, PixelOf pixel)
     }
 }
 
+// The part [begin, end) of n pixels from `from` that lies in 0..limit-1.
+struct Inside {
+    std::int64_t begin;
+    std::int64_t end;
+};
+
+Inside InsideOf(std::int64_t from, std::int64_t n, std::int64_t limit)
+{
+    const std::int64_t begin = std::clamp<std::int64_t>(from, 0, limit);
+    return Inside { begin, std::max(begin, std::min(from + n, limit)) };
+}
+
 // The source span [begin, end) of destination pixel i when s pixels map onto d.
 // Enlarging gives one source pixel (the nearest below); reducing gives the
 // dropped pixels to the kept one before them.
@@ -134,15 +157,15 @@ struct Span {
     std::int64_t end;
 };
 
-std::vector<Span> Spans(int d, int s)
+// Fills spans with the d spans (its memory is kept from call to call).
+void Spans(int d, int s, std::vector<Span>& spans)
 {
-    std::vector<Span> spans(static_cast<std::size_t>(d));
+    spans.resize(static_cast<std::size_t>(d));
     for (int i = 0; i < d; ++i) {
         const std::int64_t begin = std::int64_t { i } * s / d;
         const std::int64_t end = std::max(begin + 1, (std::int64_t { i } + 1) * s / d);
         spans[static_cast<std::size_t>(i)] = Span { begin, end };
     }
-    return spans;
 }
 
 } // namespace
@@ -364,8 +387,22 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD
     if (w <= 0 || h <= 0)
         return true;
     const QImage* source = src->Image();
-    PutBlock(*dest, x, y, w, h, [&](int i, int j) {
-        return SourcePixel(source, std::int64_t { sx } + i, std::int64_t { sy } + j);
+    const std::int64_t source_w = source ? source->width() : 0;
+    const std::int64_t source_h = source ? source->height() : 0;
+    PutBlock(*dest, source, x, y, w, h, [&](int j, int i0, int n, QRgb* out) {
+        // Pixels outside the source are white.
+        const std::int64_t v = std::int64_t { sy } + j;
+        const Inside inside = InsideOf(std::int64_t { sx } + i0, n, source_w);
+        const std::int64_t u0 = std::int64_t { sx } + i0;
+        if (v < 0 || v >= source_h || inside.begin == inside.end) {
+            std::fill(out, out + n, kWhitePixel);
+            return;
+        }
+        const auto* line = reinterpret_cast<const QRgb*>(source->constBits() + v * source->bytesPerLine());
+        std::fill(out, out + (inside.begin - u0), kWhitePixel);
+        for (std::int64_t u = inside.begin; u < inside.end; ++u)
+            out[u - u0] = line[u] | 0xff000000u;
+        std::fill(out + (inside.end - u0), out + n, kWhitePixel);
     });
     return true;
 }
@@ -379,24 +416,40 @@ bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy,
     const QImage* source = src->Image();
     const std::int64_t source_w = source ? source->width() : 0;
     const std::int64_t source_h = source ? source->height() : 0;
-    const std::vector<Span> columns = Spans(dw, sw);
-    const std::vector<Span> rows = Spans(dh, sh);
-    PutBlock(*dest, x, y, dw, dh, [&](int i, int j) {
+    // Working rows kept per thread, so that drawing a tile allocates nothing.
+    thread_local std::vector<Span> columns;
+    thread_local std::vector<Span> rows;
+    thread_local std::vector<QRgb> merged;
+    Spans(dw, sw, columns);
+    Spans(dh, sh, rows);
+    // The AND over one destination row's source rows of the source columns
+    // the block reads: source column sx + c at merged[c].
+    merged.resize(static_cast<std::size_t>(sw));
+    PutBlock(*dest, source, x, y, dw, dh, [&](int j, int i0, int n, QRgb* out) {
         // Pixels outside the source are white, which leaves an AND unchanged:
-        // only the part of the span inside the source counts.
-        const Span& column = columns[static_cast<std::size_t>(i)];
+        // only the part of a span inside the source counts.
         const Span& row = rows[static_cast<std::size_t>(j)];
-        const std::int64_t x0 = std::max<std::int64_t>(sx + column.begin, 0);
-        const std::int64_t x1 = std::min<std::int64_t>(sx + column.end, source_w);
-        const std::int64_t y0 = std::max<std::int64_t>(sy + row.begin, 0);
-        const std::int64_t y1 = std::min<std::int64_t>(sy + row.end, source_h);
-        QRgb merged = kWhitePixel;
-        for (std::int64_t v = y0; v < y1; ++v) {
-            const auto* line = reinterpret_cast<const QRgb*>(source->constScanLine(static_cast<int>(v)));
-            for (std::int64_t u = x0; u < x1; ++u)
-                merged &= line[u];
+        const std::int64_t first = columns[static_cast<std::size_t>(i0)].begin;
+        const std::int64_t last = columns[static_cast<std::size_t>(i0 + n - 1)].end;
+        std::fill(merged.begin() + first, merged.begin() + last, kWhitePixel);
+        const Inside across = InsideOf(std::int64_t { sx } + first, last - first, source_w);
+        const Inside down = InsideOf(std::int64_t { sy } + row.begin, row.end - row.begin, source_h);
+        QRgb* acc = merged.data() + (across.begin - sx);
+        const std::int64_t width = across.end - across.begin;
+        const uchar* bits = down.begin < down.end ? source->constBits() : nullptr;
+        const qsizetype stride = down.begin < down.end ? source->bytesPerLine() : 0;
+        for (std::int64_t v = down.begin; v < down.end; ++v) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(bits + v * stride) + across.begin;
+            for (std::int64_t u = 0; u < width; ++u)
+                acc[u] &= line[u];
         }
-        return merged | 0xff000000u;
+        for (int i = 0; i < n; ++i) {
+            const Span& column = columns[static_cast<std::size_t>(i0 + i)];
+            QRgb pixel = kWhitePixel;
+            for (std::int64_t c = column.begin; c < column.end; ++c)
+                pixel &= merged[static_cast<std::size_t>(c)];
+            out[i] = pixel | 0xff000000u;
+        }
     });
     return true;
 }

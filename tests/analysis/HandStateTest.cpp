@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,50 @@ TEST(HandOperations, ClearHandKeepsResultHeightAndWorkingArrays)
     EXPECT_EQ(state.BaseHand, before.BaseHand);
     // A press on the empty hand analyses nothing and shows the kept height.
     EXPECT_EQ(state.Calculate(false).image_height, 442);
+}
+
+} // namespace
+
+namespace {
+
+// A window's hand entered by clicks and the same hand made at once: every
+// field alike, and so is every press of the calculate button after them. The
+// hands are random click orders of 0 to 14 tiles, many near complete.
+TEST(HandEntered, SameStateAndPressAsTheClicksTileByTile)
+{
+    std::mt19937_64 rng(20261218);
+    std::uniform_int_distribution<int> kind(0, kTileKinds - 1);
+    for (int n = 0; n < 200000; ++n) {
+        const int tiles = n % 15 < 3 ? n % 15 : 13 + n % 2;
+        std::vector<TileIndex> clicks;
+        TileCounts counts {};
+        while (static_cast<int>(clicks.size()) < tiles) {
+            // Runs and pairs as well as strays, so that many hands wait.
+            const int k = kind(rng);
+            const int step = k < kFirstHonour && k % 9 <= 6 && n % 3 == 0 ? 1 : 0;
+            for (int i = 0; i < 3 && static_cast<int>(clicks.size()) < tiles; ++i) {
+                const int t = k + step * i;
+                if (counts[t] < kMaxCopies) {
+                    ++counts[t];
+                    clicks.push_back(t);
+                }
+            }
+        }
+        std::shuffle(clicks.begin(), clicks.end(), rng);
+        HandState clicked;
+        for (TileIndex k : clicks)
+            ASSERT_TRUE(clicked.AddTile(k));
+        HandState entered = HandState::Entered(counts);
+        const auto same = [&] {
+            return clicked.Hand == entered.Hand && clicked.TileCount == entered.TileCount
+                && clicked.TestHand == entered.TestHand && clicked.BaseHand == entered.BaseHand
+                && clicked.ResultHeight == entered.ResultHeight;
+        };
+        ASSERT_TRUE(same()) << ToMpsz(counts);
+        const bool furiten = n % 2 == 1;
+        ASSERT_EQ(clicked.Calculate(furiten), entered.Calculate(furiten)) << ToMpsz(counts);
+        ASSERT_TRUE(same()) << ToMpsz(counts);
+    }
 }
 
 } // namespace

@@ -369,4 +369,86 @@ TEST(Cli, VeryLongLineIsRefusedWithItsPosition)
     EXPECT_EQ(result.out, "{\"hand\": \"1m" + std::string(38, ' ') + "...\", \"error\": \"unexpected character 'x' at position 300003" + kOnlyAllowed + "\"}\n");
 }
 
+// ---------------------------------------------------------------- --jobs
+
+// Input that exercises every kind of line: complete, waiting and refused
+// hands, blank lines, white space and CR around hands, full-width forms, and
+// lines far longer than one read, so that many lines are cut by a block's end.
+std::string MixedInput(int lines)
+{
+    const std::string kinds[] = { "123456789m123p55s", "13579m2468p1357s", "", "11111m", " 1112345678999m\r",
+        "1z", "m", "１２３ｍ４５６ｐ７８９ｓ１１２２ｚ", "\t19m19p19s1234567z" };
+    std::string input;
+    for (int i = 0; i < lines; ++i) {
+        input += kinds[static_cast<std::size_t>(i * 7 % 9)] + "\n";
+        if (i % (lines / 3) == lines / 6)
+            input += std::string(300000, ' ') + "5m\n";
+    }
+    return input;
+}
+
+TEST(CliJobs, SameAnswersInTheSameOrderAsOneThread)
+{
+    const std::string input = MixedInput(40000) + "1m2m"; // the last line without its newline
+    for (const std::vector<std::string>& form : { std::vector<std::string> {}, std::vector<std::string> { "--json" } }) {
+        std::vector<std::string> one = form;
+        one.insert(one.end(), { "--furiten", "-J", "1" });
+        std::vector<std::string> four = form;
+        four.insert(four.end(), { "--furiten", "--jobs=4" });
+        const CliResult serial = RunCli(one, input);
+        const CliResult parallel = RunCli(four, input);
+        EXPECT_EQ(serial.status, 1);
+        EXPECT_EQ(parallel.status, serial.status);
+        EXPECT_TRUE(parallel.out == serial.out) << "standard output differs";
+        EXPECT_TRUE(parallel.err == serial.err) << "standard error differs";
+        EXPECT_GT(serial.out.size(), 1000000u);
+    }
+}
+
+TEST(CliJobs, StreamsAnswersBeforeTheNextLine)
+{
+    // A burst large enough to be shared among the threads, then single lines:
+    // every answer comes while the program still waits for more input.
+    CliSession cli({ "--json", "-J", "4" });
+    std::string burst;
+    const int burst_lines = 3000;
+    for (int i = 0; i < burst_lines; ++i)
+        burst += "1112345678999m\n";
+    cli.Write(burst);
+    bool timed_out = false;
+    for (int i = 0; i < burst_lines; ++i) {
+        const std::string line = cli.ReadLine(10000, timed_out);
+        ASSERT_FALSE(timed_out) << "no answer to line " << i << " of the burst";
+        ASSERT_EQ(line.rfind("{\"hand\": \"1112345678999m\", ", 0), 0u) << line;
+    }
+    for (const char* hand : { "123456789m123p55s", "0z", "5m" }) {
+        cli.Write(std::string(hand) + "\n");
+        const std::string line = cli.ReadLine(10000, timed_out);
+        ASSERT_FALSE(timed_out) << "no answer to " << hand;
+        EXPECT_EQ(line.rfind("{\"hand\": \"" + std::string(hand) + "\", ", 0), 0u) << line;
+    }
+    EXPECT_EQ(cli.Finish(), 1); // 0z was refused
+}
+
+TEST(CliJobs, TakesAWholeNumberFromOneTo256)
+{
+    for (const char* bad : { "0", "257", "x", "", "-1", "4x", "1000" }) {
+        const CliResult result = RunCli({ "-J", bad, "5m" }, "");
+        EXPECT_EQ(result.status, 2) << bad;
+        EXPECT_NE(result.err.find("--jobs"), std::string::npos) << bad << ": " << result.err;
+        EXPECT_TRUE(result.out.empty()) << bad;
+    }
+    for (const char* good : { "1", "8", "256" })
+        EXPECT_EQ(RunCli({ "--jobs", good, "123456789m123p55s" }, "").status, 0) << good;
+}
+
+TEST(CliJobs, WriteErrorEndsWithStatusThree)
+{
+    CliRun run;
+    run.stdout_path = "/dev/full";
+    const CliResult result = RunCli({ "--json", "-J", "4" }, MixedInput(20000), run);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("torvanel-cli: write error: "), std::string::npos) << result.err;
+}
+
 } // namespace

@@ -128,6 +128,9 @@ int main(int argc, char** argv)
             facts[r] |= kFactPairsAndSingle;
         if (OrphansOnly(shapes[r]))
             facts[r] |= kFactOrphansOnly;
+        for (int j = 0; j < kSuitKinds; ++j)
+            if (shapes[r][j] > 0)
+                facts[r] |= 1u << (kFactHeldShift + j);
     }
     for (std::size_t r = 0; r < shapes.size(); ++r) {
         if (Total(shapes[r]) > kSuitShapeMaxTiles - 1)
