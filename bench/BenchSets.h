@@ -82,6 +82,49 @@ inline std::vector<TileCounts> WaitingHands13(std::size_t count, std::uint64_t s
     return waiting;
 }
 
+// 14-tile complete hands: four random sets and a pair within the four copies
+// of each kind; with `exchange`, one tile then swapped for a tile of another
+// kind, the hands a player has just drawn into or out of.
+inline std::vector<TileCounts> CompleteHands14(std::size_t count, std::uint64_t seed, bool exchange)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> kind(0, kTileKinds - 1);
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::vector<TileCounts> hands;
+    hands.reserve(count);
+    while (hands.size() < count) {
+        TileCounts hand {};
+        int sets = 0;
+        for (int tries = 0; sets < 4 && tries < 100; ++tries) {
+            const int k = kind(rng);
+            if (k < 27 && k % 9 <= 6 && coin(rng) == 1) {
+                if (hand[k] == kMaxCopies || hand[k + 1] == kMaxCopies || hand[k + 2] == kMaxCopies)
+                    continue;
+                ++hand[k], ++hand[k + 1], ++hand[k + 2];
+            } else {
+                if (hand[k] > kMaxCopies - 3)
+                    continue;
+                hand[k] += 3;
+            }
+            ++sets;
+        }
+        const int pair = kind(rng);
+        if (sets < 4 || hand[pair] > kMaxCopies - 2)
+            continue;
+        hand[pair] += 2;
+        if (exchange) {
+            const int out = kind(rng);
+            const int in = kind(rng);
+            if (out == in || hand[out] == 0 || hand[in] == kMaxCopies)
+                continue;
+            --hand[out];
+            ++hand[in];
+        }
+        hands.push_back(hand);
+    }
+    return hands;
+}
+
 // The sets both analysis benchmarks measure, so that their figures compare:
 // R14 and R13 drawn from the wall, T13 waiting hands, 4096 of each.
 inline constexpr std::size_t kBenchSetSize = 4096;
@@ -101,5 +144,18 @@ inline const std::vector<TileCounts>& R13()
 inline const std::vector<TileCounts>& T13()
 {
     static const std::vector<TileCounts> hands = WaitingHands13(kBenchSetSize, 1313);
+    return hands;
+}
+
+// C14 complete hands and N14 the same kind of hands one exchange away.
+inline const std::vector<TileCounts>& C14()
+{
+    static const std::vector<TileCounts> hands = CompleteHands14(kBenchSetSize, 1414, false);
+    return hands;
+}
+
+inline const std::vector<TileCounts>& N14()
+{
+    static const std::vector<TileCounts> hands = CompleteHands14(kBenchSetSize, 1415, true);
     return hands;
 }
