@@ -91,31 +91,32 @@ inline int Regular(const TileCounts& hand)
 {
     const int tiles = TotalTiles(hand);
     const int n = (tiles - 1) / 3;
-    std::array<const PartFigures*, 4> parts;
+    int figures[4][10];
     for (int p = 0; p < 4; ++p) {
         int counts[9] = {};
         const int kinds = p == 3 ? 7 : 9;
         for (int j = 0; j < kinds; ++j)
             counts[j] = hand[static_cast<std::size_t>(9 * p + j)];
-        parts[static_cast<std::size_t>(p)] = &FiguresOf(counts, kinds, p != 3);
+        const PartFigures& part = FiguresOf(counts, kinds, p != 3);
+        for (int i = 0; i < 10; ++i)
+            figures[p][i] = part[static_cast<std::size_t>(i)];
     }
     int best = -1;
-    for (int m0 = 0; m0 <= n; ++m0)
-        for (int m1 = 0; m0 + m1 <= n; ++m1)
-            for (int m2 = 0; m0 + m1 + m2 <= n; ++m2) {
-                const int m[4] = { m0, m1, m2, n - m0 - m1 - m2 };
-                for (int pair_part = 0; pair_part < 4; ++pair_part) {
+    for (int pair_part = 0; pair_part < 4; ++pair_part)
+        for (int m0 = 0; m0 <= n; ++m0)
+            for (int m1 = 0; m0 + m1 <= n; ++m1)
+                for (int m2 = 0; m0 + m1 + m2 <= n; ++m2) {
+                    const int m[4] = { m0, m1, m2, n - m0 - m1 - m2 };
                     int sum = 0;
                     bool fits = true;
                     for (int p = 0; p < 4; ++p) {
-                        const int f = (*parts[static_cast<std::size_t>(p)])[static_cast<std::size_t>(2 * m[p] + (p == pair_part))];
+                        const int f = figures[p][2 * m[p] + (p == pair_part)];
                         fits = fits && f >= 0;
                         sum += f;
                     }
                     if (fits)
                         best = std::max(best, sum);
                 }
-            }
     return 3 * n + 1 - best;
 }
 

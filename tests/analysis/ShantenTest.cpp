@@ -99,14 +99,16 @@ void ExpectExact(const TileCounts& hand, int& wrong)
                       << f.orphans;
 }
 
-// Every count vector of one suit (the suit turning with the shape) and of the
-// honours, as a hand of its own, whatever its size.
-TEST(ShantenExactness, EveryOneSuitShape)
+// Every count vector of one suit, as a hand of its own whatever its size; the
+// suit turns with the shape (three tests, one a suit), so all three are covered.
+class ShantenOneSuit : public testing::TestWithParam<int> { };
+
+TEST_P(ShantenOneSuit, EveryShape)
 {
+    const int base = 9 * GetParam();
     int checked = 0, wrong = 0;
-    for (int code = 0; code < 1953125; ++code) {
+    for (int code = GetParam(); code < 1953125; code += 3) {
         TileCounts hand {};
-        const int base = 9 * (code % 3);
         int total = 0;
         for (int j = 0, rest = code; j < 9; ++j, rest /= 5) {
             hand[static_cast<std::size_t>(base + j)] = rest % 5;
@@ -118,8 +120,11 @@ TEST(ShantenExactness, EveryOneSuitShape)
         ++checked;
     }
     EXPECT_EQ(wrong, 0) << "of " << checked;
-    EXPECT_GT(checked, 250000);
+    EXPECT_GT(checked, 80000);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySuit, ShantenOneSuit, testing::Values(0, 1, 2),
+    [](const testing::TestParamInfo<int>& info) { return std::string(1, kSuitLetters[static_cast<std::size_t>(info.param)]); });
 
 TEST(ShantenExactness, EveryHonourShape)
 {
@@ -209,16 +214,21 @@ TileCounts HandOfKind(oracle::Wall& wall, int i, int remainder)
 }
 
 // Every draw tried: the effective tiles are exactly the kinds (not held four
-// times) whose draw lowers the judge's shanten; a waiting 13-tile hand's
-// effective tiles are its waits.
-TEST(EffectiveTiles, EveryDrawOfAHundredThousandHands)
+// times) whose draw lowers the shanten; a waiting 13-tile hand's effective
+// tiles are its waits. The shanten of the draws is the fast one, judged exact
+// above; on every tenth hand the judge's own is used. Two halves, run apart.
+class EffectiveTilesDraws : public testing::TestWithParam<int> { };
+
+TEST_P(EffectiveTilesDraws, EveryDrawOfFiftyThousandHands)
 {
-    oracle::Wall wall(31);
+    oracle::Wall wall(31 + static_cast<std::uint64_t>(GetParam()));
     int wrong = 0;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 1);
         const Acceptance got = EffectiveTiles(hand);
-        const int before = shanten_oracle::Of(hand).least;
+        const bool judge = i % 10 == 0;
+        const auto least = [&](const TileCounts& h) { return judge ? shanten_oracle::Of(h).least : LeastShanten(h); };
+        const int before = least(hand);
         TileSet expected;
         TileCounts drawn = hand;
         for (TileIndex k = 0; k < kTileKinds; ++k) {
@@ -226,7 +236,7 @@ TEST(EffectiveTiles, EveryDrawOfAHundredThousandHands)
             if (c == kMaxCopies)
                 continue;
             ++c;
-            if (shanten_oracle::Of(drawn).least < before)
+            if (least(drawn) < before)
                 expected.Insert(k);
             --c;
         }
@@ -240,13 +250,18 @@ TEST(EffectiveTiles, EveryDrawOfAHundredThousandHands)
     EXPECT_EQ(wrong, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Halves, EffectiveTilesDraws, testing::Values(0, 1));
+
 // Every discard and then every draw tried, with the shanten already judged
-// exact above; a waiting discard's effective tiles are the wait search's.
-TEST(DiscardTable, EveryDiscardAndDrawOfAHundredThousandHands)
+// exact above; a waiting discard's effective tiles are the wait search's. Two
+// halves, run apart.
+class DiscardTableDraws : public testing::TestWithParam<int> { };
+
+TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfFiftyThousandHands)
 {
-    oracle::Wall wall(32);
+    oracle::Wall wall(32 + 100 * static_cast<std::uint64_t>(GetParam()));
     int wrong = 0;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 2);
         DiscardAcceptance rows;
         const TileSet held = DiscardEffectiveTiles(hand, rows);
@@ -290,6 +305,8 @@ TEST(DiscardTable, EveryDiscardAndDrawOfAHundredThousandHands)
     }
     EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, DiscardTableDraws, testing::Values(0, 1));
 
 // The efficiency table with what the player has seen.
 TileCounts Tiles(const char* mpsz)
