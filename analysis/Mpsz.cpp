@@ -1,9 +1,45 @@
 #include "analysis/Mpsz.h"
 
-#include <cstdint>
+#include "analysis/Utf8.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+// Stands for a byte that starts no well-formed UTF-8 sequence.
+constexpr char32_t kBrokenByte = 0x110000;
+
+constexpr std::string_view kOnlyAllowed = ": only digits, the suit letters m p s z and spaces may appear";
+
+// The ASCII form of a character: itself for ASCII, the half-width digit,
+// suit letter or space for the full-width ones, 0 for anything else.
+char AsciiForm(char32_t code)
+{
+    if (code < 0x80)
+        return static_cast<char>(code);
+    if (code >= 0xFF10 && code <= 0xFF19)
+        return static_cast<char>('0' + (code - 0xFF10));
+    switch (code) {
+    case 0xFF4D:
+        return 'm';
+    case 0xFF50:
+        return 'p';
+    case 0xFF53:
+        return 's';
+    case 0xFF5A:
+        return 'z';
+    case 0x3000:
+        return ' ';
+    default:
+        return 0;
+    }
+}
+
+bool IsWhiteAroundTheHand(char c)
+{
+    return c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 int SuitOfLetter(char c)
 {
@@ -21,58 +57,28 @@ int SuitOfLetter(char c)
     }
 }
 
-// Length of the well-formed UTF-8 sequence at the start of text, or 0.
-std::size_t Utf8SequenceLength(std::string_view text, char32_t& code)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1Fu, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0Fu, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07u, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80u)
-            return 0;
-        code = (code << 6) | (byte(i) & 0x3Fu);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 // Names a character so that the reason stays readable and valid UTF-8 whatever
-// the input holds: control bytes and broken sequences are shown as numbers.
-std::string DescribeCharacter(std::string_view rest)
+// the input holds: control characters and broken bytes are shown as numbers.
+std::string DescribeCharacter(char32_t code, std::string_view bytes)
 {
     char buffer[32];
-    const unsigned char lead = static_cast<unsigned char>(rest[0]);
-    if (lead >= 0x21 && lead <= 0x7E) {
-        std::snprintf(buffer, sizeof buffer, "character '%c'", lead);
+    if (code == kBrokenByte) {
+        std::snprintf(buffer, sizeof buffer, "byte 0x%02X", static_cast<unsigned char>(bytes[0]));
         return buffer;
     }
-    if (lead < 0x80) {
-        std::snprintf(buffer, sizeof buffer, "character U+%04X", lead);
+    if (code >= 0x21 && code <= 0x7E) {
+        std::snprintf(buffer, sizeof buffer, "character '%c'", static_cast<char>(code));
         return buffer;
     }
-    char32_t code = 0;
-    if (const std::size_t length = Utf8SequenceLength(rest, code)) {
-        std::snprintf(buffer, sizeof buffer, " (U+%04X)", static_cast<unsigned>(code));
-        return "character '" + std::string(rest.substr(0, length)) + "'" + buffer;
+    if (code < 0x80 || IsC1Control(code)) {
+        std::snprintf(buffer, sizeof buffer, "character U+%04X", static_cast<unsigned>(code));
+        return buffer;
     }
-    std::snprintf(buffer, sizeof buffer, "byte 0x%02X", lead);
-    return buffer;
+    std::snprintf(buffer, sizeof buffer, " (U+%04X)", static_cast<unsigned>(code));
+    return "character '" + std::string(bytes) + "'" + buffer;
 }
 
-std::string AtPosition(std::size_t index)
+std::string AtPosition(std::uint64_t index)
 {
     return " at position " + std::to_string(index + 1);
 }
@@ -113,82 +119,247 @@ TileCounts MpszHand::Counts() const
     return counts;
 }
 
-namespace {
-
-// The parser's work with the hand in locals; a refusal writes its reason and
-// returns false, and only then is anything allocated.
-bool ParseTiles(std::string_view text, MpszHand& hand, std::string& error)
+void MpszReader::Feed(std::string_view piece)
 {
-    TileCounts counts {};
-    std::array<TileIndex, kMaxTilesInHand> tiles;
-    std::array<std::uint32_t, kMaxTilesInHand> positions; // of each digit, for the reasons
-    int count = 0;
-    // The digits of the open group wait in tiles (as ranks 0..9) from
-    // group_start on until their suit letter turns them into kinds. Counting
-    // each digit as a tile at once keeps the array bounded by 14.
-    int group_start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ')
-            continue;
-        if (c >= '0' && c <= '9') {
-            if (count == kMaxTilesInHand) {
-                error = "more than 14 tiles (the 15th is '" + std::string(1, c) + "'" + AtPosition(i) + ")";
-                return false;
-            }
-            positions[static_cast<std::size_t>(count)] = static_cast<std::uint32_t>(i);
-            tiles[static_cast<std::size_t>(count++)] = c - '0';
-            continue;
-        }
-        const int suit = SuitOfLetter(c);
-        if (suit < 0) {
-            error = "unexpected " + DescribeCharacter(text.substr(i)) + AtPosition(i) + ": only digits, the suit letters m p s z and spaces may appear";
-            return false;
-        }
-        if (group_start == count) {
-            error = std::string("suit letter '") + c + "'" + AtPosition(i) + " has no digits before it";
-            return false;
-        }
-        for (int t = group_start; t < count; ++t) {
-            const std::size_t slot = static_cast<std::size_t>(t);
-            const int digit = tiles[slot];
-            TileIndex kind;
-            if (suit == 3) {
-                if (digit < 1 || digit > 7) {
-                    error = "'" + std::to_string(digit) + "z'" + AtPosition(positions[slot]) + " is no tile: the honours are 1z to 7z";
-                    return false;
-                }
-                kind = 27 + digit - 1;
-            } else {
-                // 0 is the red five, the same kind as 5.
-                kind = 9 * suit + (digit == 0 ? 4 : digit - 1);
-            }
-            if (++counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
-                error = "5 copies of " + TileName(kind);
-                return false;
-            }
-            tiles[slot] = kind;
-        }
-        group_start = count;
-    }
-    if (group_start != count) {
-        std::string digits;
-        for (int t = group_start; t < count; ++t)
-            digits += static_cast<char>('0' + tiles[static_cast<std::size_t>(t)]);
-        error = "digits '" + digits + "' from position " + std::to_string(positions[static_cast<std::size_t>(group_start)] + 1) + " have no suit letter after them";
-        return false;
-    }
-    for (int t = 0; t < count; ++t)
-        hand.tiles[static_cast<std::size_t>(t)] = tiles[static_cast<std::size_t>(t)];
-    hand.count = count;
-    return true;
+    std::size_t i = 0;
+    if (!m_refused && m_sequence_length == 0 && m_white == 0)
+        i = FeedPlain(piece);
+    for (; i < piece.size(); ++i)
+        FeedByte(static_cast<unsigned char>(piece[i]), m_fed + i);
+    m_fed += piece.size();
 }
 
-} // namespace
+// The common case at full speed, with the counts in locals: ASCII digits,
+// suit letters and spaces. Returns the index of the first byte it leaves to
+// FeedByte (anything else, a fifteenth digit, or all after a refusal).
+std::size_t MpszReader::FeedPlain(std::string_view piece)
+{
+    const char* const data = piece.data();
+    const std::size_t size = piece.size();
+    std::size_t i = 0;
+    if (!m_started) {
+        while (i < size && data[i] == ' ')
+            ++i;
+        if (i == size || (static_cast<unsigned char>(data[i] - '0') > 9 && SuitOfLetter(data[i]) < 0))
+            return i;
+        m_started = true;
+        m_content_begin = m_fed + i;
+    }
+    const std::size_t first = i;
+    int count = m_count;
+    std::uint64_t position = m_position;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        const unsigned digit = static_cast<unsigned char>(c - '0');
+        if (digit <= 9) {
+            if (count == kMaxTilesInHand)
+                break;
+            m_positions[static_cast<std::size_t>(count)] = position++;
+            m_tiles[static_cast<std::size_t>(count++)] = static_cast<TileIndex>(digit);
+        } else if (c == ' ') {
+            ++position;
+        } else if (SuitOfLetter(c) >= 0) {
+            m_count = count;
+            m_position = position;
+            TakeSymbol(c, static_cast<unsigned char>(c), std::string_view(&data[i], 1));
+            count = m_count;
+            position = m_position;
+            if (m_refused) {
+                ++i;
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    m_count = count;
+    m_position = position;
+    // The hand read here ends after its last byte that is not a space.
+    std::size_t end = i;
+    while (end > first && data[end - 1] == ' ')
+        --end;
+    if (end > first)
+        m_content_end = m_fed + end;
+    return i;
+}
+
+void MpszReader::FeedByte(unsigned char byte, std::uint64_t offset)
+{
+    if (m_sequence_length == 0 && byte < 0x80) {
+        const char c = static_cast<char>(byte);
+        Take(byte, std::string_view(&c, 1), offset, offset + 1);
+        return;
+    }
+    if (m_sequence_length == 0)
+        m_sequence_begin = offset;
+    m_sequence[m_sequence_length++] = byte;
+    const std::string_view bytes(reinterpret_cast<const char*>(m_sequence.data()), m_sequence_length);
+    const Utf8Char character = DecodeUtf8(bytes);
+    if (character.cut_short)
+        return;
+    if (character.length == 0) {
+        TakeBrokenSequence();
+        return;
+    }
+    m_sequence_length = 0;
+    Take(character.code, bytes, m_sequence_begin, offset + 1);
+}
+
+// The first byte held starts no character: it stands for itself, and the
+// bytes after it are read again.
+void MpszReader::TakeBrokenSequence()
+{
+    const std::array<unsigned char, 4> held = m_sequence;
+    const std::size_t length = m_sequence_length;
+    const std::uint64_t begin = m_sequence_begin;
+    m_sequence_length = 0;
+    const char lead = static_cast<char>(held[0]);
+    Take(kBrokenByte, std::string_view(&lead, 1), begin, begin + 1);
+    for (std::size_t k = 1; k < length; ++k)
+        FeedByte(held[k], begin + k);
+}
+
+void MpszReader::Take(char32_t code, std::string_view bytes, std::uint64_t begin, std::uint64_t end)
+{
+    const char symbol = code == kBrokenByte ? 0 : AsciiForm(code);
+    if (symbol == ' ') {
+        if (m_started)
+            ++m_position;
+        return;
+    }
+    if (IsWhiteAroundTheHand(symbol)) {
+        if (!m_started)
+            return;
+        if (m_white == 0) {
+            m_white = symbol;
+            m_white_position = m_position;
+        }
+        ++m_position;
+        return;
+    }
+    if (!m_started) {
+        m_started = true;
+        m_content_begin = begin;
+    }
+    m_content_end = end;
+    if (m_refused)
+        return;
+    if (m_white != 0) {
+        RefuseCharacter(static_cast<unsigned char>(m_white), {}, m_white_position);
+        return;
+    }
+    if (symbol == 0) {
+        RefuseCharacter(code, bytes, m_position);
+        return;
+    }
+    TakeSymbol(symbol, code, bytes);
+}
+
+void MpszReader::TakeSymbol(char symbol, char32_t code, std::string_view bytes)
+{
+    // The counts in locals: a store into m_counts or m_tiles could otherwise
+    // be taken to change them.
+    const std::uint64_t position = m_position++;
+    const int count = m_count;
+    if (symbol >= '0' && symbol <= '9') {
+        if (count == kMaxTilesInHand) {
+            RefuseFifteenth(symbol, position);
+            return;
+        }
+        m_positions[static_cast<std::size_t>(count)] = position;
+        m_tiles[static_cast<std::size_t>(count)] = symbol - '0';
+        m_count = count + 1;
+        return;
+    }
+    const int suit = SuitOfLetter(symbol);
+    if (suit < 0) {
+        RefuseCharacter(code, bytes, position);
+        return;
+    }
+    const int group_start = m_group_start;
+    if (group_start == count) {
+        RefuseLetter(symbol, position);
+        return;
+    }
+    for (int t = group_start; t < count; ++t) {
+        const std::size_t slot = static_cast<std::size_t>(t);
+        const int digit = m_tiles[slot];
+        TileIndex kind;
+        if (suit == 3) {
+            if (digit < 1 || digit > 7) {
+                RefuseHonour(digit, m_positions[slot]);
+                return;
+            }
+            kind = kFirstHonour + digit - 1;
+        } else {
+            // 0 is the red five, the same kind as 5.
+            kind = 9 * suit + (digit == 0 ? 4 : digit - 1);
+        }
+        if (++m_counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
+            RefuseFifthCopy(kind);
+            return;
+        }
+        m_tiles[slot] = kind;
+    }
+    m_group_start = count;
+}
+
+// The reasons, out of the way of the common path.
+void MpszReader::RefuseFifteenth(char digit, std::uint64_t position)
+{
+    Refuse("more than 14 tiles (the 15th is '" + std::string(1, digit) + "'" + AtPosition(position) + ")");
+}
+
+void MpszReader::RefuseCharacter(char32_t code, std::string_view bytes, std::uint64_t position)
+{
+    Refuse("unexpected " + DescribeCharacter(code, bytes) + AtPosition(position) + std::string(kOnlyAllowed));
+}
+
+void MpszReader::RefuseLetter(char letter, std::uint64_t position)
+{
+    Refuse(std::string("suit letter '") + letter + "'" + AtPosition(position) + " has no digits before it");
+}
+
+void MpszReader::RefuseFifthCopy(TileIndex kind)
+{
+    Refuse("5 copies of " + TileName(kind));
+}
+
+void MpszReader::RefuseHonour(int digit, std::uint64_t position)
+{
+    Refuse("'" + std::to_string(digit) + "z'" + AtPosition(position) + " is no tile: the honours are 1z to 7z");
+}
+
+void MpszReader::Refuse(std::string reason)
+{
+    m_refused = true;
+    m_error = std::move(reason);
+}
+
+MpszParse MpszReader::Finish()
+{
+    while (m_sequence_length > 0) // the text ends inside a character
+        TakeBrokenSequence();
+    if (!m_refused && m_group_start != m_count) {
+        std::string digits;
+        for (int t = m_group_start; t < m_count; ++t)
+            digits += static_cast<char>('0' + m_tiles[static_cast<std::size_t>(t)]);
+        Refuse("digits '" + digits + "' from position " + std::to_string(m_positions[static_cast<std::size_t>(m_group_start)] + 1) + " have no suit letter after them");
+    }
+    MpszParse result;
+    result.ok = !m_refused;
+    if (result.ok) {
+        std::copy_n(m_tiles.begin(), m_count, result.hand.tiles.begin());
+        result.hand.count = m_count;
+    } else {
+        result.error = std::move(m_error);
+    }
+    return result;
+}
 
 MpszParse ParseMpsz(std::string_view text)
 {
-    MpszParse result;
-    result.ok = ParseTiles(text, result.hand, result.error);
-    return result;
+    MpszReader reader;
+    reader.Feed(text);
+    return reader.Finish();
 }

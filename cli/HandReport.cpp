@@ -2,10 +2,90 @@
 
 #include "analysis/CalcOutcome.h"
 #include "analysis/HandState.h"
-#include "analysis/Mpsz.h"
+#include "analysis/Utf8.h"
 #include "cli/JsonText.h"
 
+#include <algorithm>
+
 namespace {
+
+// What an answer shows of its hand: its start, and whether the hand goes on.
+struct Echo {
+    std::string_view text;
+    bool cut = false;
+};
+
+// The first characters of a hand (a broken byte counts as one); more says
+// that the hand goes on past text.
+Echo EchoOf(std::string_view text, bool more, std::size_t characters)
+{
+    std::size_t bytes = text.size();
+    if (bytes > characters) {
+        bytes = 0;
+        for (std::size_t n = 0; n < characters && bytes < text.size(); ++n) {
+            const Utf8Char c = DecodeUtf8(text.substr(bytes));
+            bytes += c.length != 0 ? c.length : 1;
+        }
+    }
+    return { text.substr(0, bytes), more || bytes < text.size() };
+}
+
+constexpr std::string_view kCutMark = "...";
+
+void AppendEchoText(std::string& out, const Echo& echo)
+{
+    out.append(echo.text);
+    if (echo.cut)
+        out.append(kCutMark);
+}
+
+void AppendEchoJson(std::string& out, const Echo& echo)
+{
+    if (!echo.cut) {
+        AppendJsonString(out, echo.text);
+        return;
+    }
+    AppendJsonString(out, std::string(echo.text).append(kCutMark));
+}
+
+// The echo for the terminal: control characters (C0, DEL, C1) and bytes that
+// are no UTF-8 are written as \xNN, so that no escape sequence reaches it.
+void AppendEchoEscaped(std::string& out, const Echo& echo)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [&](unsigned char byte) {
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    };
+    const std::string_view text = echo.text;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7F)
+                escape(byte);
+            else
+                out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        const Utf8Char c = DecodeUtf8(text.substr(i));
+        if (c.length == 0) {
+            escape(byte);
+            ++i;
+            continue;
+        }
+        if (IsC1Control(c.code)) {
+            for (std::size_t k = 0; k < c.length; ++k)
+                escape(static_cast<unsigned char>(text[i + k]));
+        } else {
+            out.append(text.substr(i, c.length));
+        }
+        i += c.length;
+    }
+    if (echo.cut)
+        out.append(kCutMark);
+}
 
 void AppendTile(std::string& out, TileIndex k)
 {
@@ -34,9 +114,9 @@ int Remaining(const HandState& state, TileIndex wait)
     return kMaxCopies - state.Hand[static_cast<std::size_t>(wait)];
 }
 
-void AppendText(std::string& out, std::string_view hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+void AppendText(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome)
 {
-    out.append(hand);
+    AppendEchoText(out, hand);
     out += '\n';
     if (tiles != kMaxTilesInHand && tiles != kMaxTilesInHand - 1) {
         out += "  13枚か14枚の手だけを調べます (この手は";
@@ -72,10 +152,10 @@ void AppendText(std::string& out, std::string_view hand, const HandState& state,
     }
 }
 
-void AppendJson(std::string& out, std::string_view hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+void AppendJson(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome)
 {
     out += "{\"hand\": ";
-    AppendJsonString(out, hand);
+    AppendEchoJson(out, hand);
     out += ", \"tiles\": ";
     AppendNumber(out, tiles);
     out += ", \"header\": ";
@@ -123,40 +203,27 @@ void AppendJson(std::string& out, std::string_view hand, const HandState& state,
     out += "]}\n";
 }
 
-bool IsHandSpace(char c)
+// The answer to a parsed hand; text is the hand without the white space
+// around it, or its start when more says that it goes on.
+bool Answer(const MpszParse& parsed, std::string_view text, bool more, const ReportOptions& options, std::string& out, std::string& err)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-} // namespace
-
-std::string_view TrimHand(std::string_view text)
-{
-    while (!text.empty() && IsHandSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsHandSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool ReportHand(std::string_view hand, const ReportOptions& options, std::string& out, std::string& err)
-{
-    const MpszParse parsed = ParseMpsz(hand);
     if (!parsed.ok) {
+        const Echo echo = EchoOf(text, more, kRefusedEchoCharacters);
         err += "torvanel-cli: ";
-        err.append(hand);
+        AppendEchoEscaped(err, echo);
         err += ": ";
         err += parsed.error;
         err += '\n';
         if (options.json) {
             out += "{\"hand\": ";
-            AppendJsonString(out, hand);
+            AppendEchoJson(out, echo);
             out += ", \"error\": ";
             AppendJsonString(out, parsed.error);
             out += "}\n";
         }
         return false;
     }
+    const Echo echo = EchoOf(text, more, kEchoCharacters);
     // The same path as the window: a fresh hand, each tile entered as a click
     // in the order written, then one press of the calculate button. The parser
     // has already refused a fifth copy and a fifteenth tile, so no click fails.
@@ -165,8 +232,83 @@ bool ReportHand(std::string_view hand, const ReportOptions& options, std::string
         state.AddTile(parsed.hand.tiles[static_cast<std::size_t>(i)]);
     const CalcOutcome outcome = state.Calculate(options.furiten);
     if (options.json)
-        AppendJson(out, hand, state, parsed.hand.count, outcome);
+        AppendJson(out, echo, state, parsed.hand.count, outcome);
     else
-        AppendText(out, hand, state, parsed.hand.count, outcome);
+        AppendText(out, echo, state, parsed.hand.count, outcome);
     return true;
+}
+
+bool Report(std::string_view text, bool line, const ReportOptions& options, std::string& out, std::string& err)
+{
+    MpszReader reader;
+    reader.Feed(text);
+    const MpszParse parsed = reader.Finish();
+    if (line && !options.json && reader.ContentBytes() == 0)
+        return true; // a blank line
+    return Answer(parsed, text.substr(reader.ContentBegin(), reader.ContentBytes()), false, options, out, err);
+}
+
+} // namespace
+
+bool ReportHand(std::string_view hand, const ReportOptions& options, std::string& out, std::string& err)
+{
+    return Report(hand, false, options, out, err);
+}
+
+bool ReportLine(std::string_view line, const ReportOptions& options, std::string& out, std::string& err)
+{
+    return Report(line, true, options, out, err);
+}
+
+HandLine::HandLine()
+{
+    m_echo.reserve(kEchoBytes);
+    m_tail.reserve(8);
+}
+
+void HandLine::Feed(std::string_view piece)
+{
+    m_any = true;
+    if (m_reader.Refused() && m_reader.ContentBytes() > kEchoBytes)
+        return; // the rest of a refused line changes nothing that is shown
+    const std::uint64_t start = m_fed;
+    m_fed += piece.size();
+    m_reader.Feed(piece);
+    if (m_reader.ContentEnd() == 0) {
+        // Only white space so far, or the first bytes of a character that
+        // may be the hand's first: keep those few for the echo.
+        m_tail.append(piece.substr(piece.size() - std::min(piece.size(), kTailBytes)));
+        m_tail.erase(0, m_tail.size() - std::min(m_tail.size(), kTailBytes));
+        return;
+    }
+    if (m_echo.size() == kEchoBytes)
+        return;
+    // The hand's bytes from where it begins, up to kEchoBytes in all; it may
+    // begin in the tail of the pieces before.
+    std::uint64_t from = std::max(m_reader.ContentBegin(), start);
+    if (m_echo.empty() && m_reader.ContentBegin() < start) {
+        m_echo.append(std::string_view(m_tail).substr(m_tail.size() - static_cast<std::size_t>(start - m_reader.ContentBegin())));
+        from = start;
+    }
+    if (from < m_fed) {
+        const std::size_t skip = static_cast<std::size_t>(from - start);
+        m_echo.append(piece.substr(skip, kEchoBytes - m_echo.size()));
+    }
+}
+
+bool HandLine::Report(const ReportOptions& options, std::string& out, std::string& err)
+{
+    const MpszParse parsed = m_reader.Finish();
+    const std::uint64_t content = m_reader.ContentBytes();
+    bool ok = true;
+    if (options.json || content != 0) {
+        const std::string_view text = std::string_view(m_echo).substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(content, m_echo.size())));
+        ok = Answer(parsed, text, content > text.size(), options, out, err);
+    }
+    m_reader = MpszReader();
+    m_echo.clear();
+    m_tail.clear();
+    m_fed = 0;
+    m_any = false;
+    return ok;
 }

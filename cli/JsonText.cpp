@@ -1,43 +1,10 @@
 #include "cli/JsonText.h"
 
+#include "analysis/Utf8.h"
+
 #include <cstddef>
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at text[i] (lead byte >= 0x80), or 0.
-// Overlong forms, surrogates and code points past U+10FFFF are not well-formed.
-std::size_t WellFormedLength(std::string_view text, std::size_t i)
-{
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = at(i);
-    std::size_t length = 0;
-    unsigned char second_min = 0x80, second_max = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            second_min = 0xA0;
-        else if (lead == 0xED)
-            second_max = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            second_min = 0x90;
-        else if (lead == 0xF4)
-            second_max = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length)
-        return 0;
-    if (at(i + 1) < second_min || at(i + 1) > second_max)
-        return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if ((at(i + k) & 0xC0u) != 0x80u)
-            return 0;
-    return length;
-}
 
 bool IsPlain(unsigned char c)
 {
@@ -89,9 +56,15 @@ void AppendJsonString(std::string& out, std::string_view text)
                 out += kHex[c & 0xF];
             }
             ++i;
-        } else if (const std::size_t length = WellFormedLength(text, i)) {
-            out.append(text.substr(i, length));
-            i += length;
+        } else if (const Utf8Char character = DecodeUtf8(text.substr(i)); character.length != 0) {
+            if (IsC1Control(character.code)) {
+                out += "\\u00";
+                out += kHex[character.code >> 4];
+                out += kHex[character.code & 0xF];
+            } else {
+                out.append(text.substr(i, character.length));
+            }
+            i += character.length;
         } else {
             out += "\\ufffd";
             ++i;

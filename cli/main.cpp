@@ -3,10 +3,12 @@
 
 #include "cli/HandReport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -18,25 +20,129 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: torvanel-cli [--furiten] [--json] [HAND ...]\n";
+// What the exit status tells a script.
+enum ExitStatus {
+    kEveryHandAnalysed = 0,
+    kSomeHandRefused = 1, // also when standard input cannot be read
+    kUsageError = 2,
+    kWriteError = 3,
+};
 
-constexpr const char* kHelp = "Analyses Japanese mahjong hands written in mpsz notation, as the Torvanel\n"
-                              "window does: a 14-tile hand is complete or not, with every discard that\n"
-                              "leaves a waiting hand and its waits; a 13-tile hand waits on some tiles or\n"
-                              "is not waiting. Other sizes are not analysed.\n"
-                              "\n"
-                              "HAND is digits, each group closed by a suit letter: m, p, s for the suits,\n"
-                              "z for the honours 1z..7z (East South West North White Green Red); 0 is a\n"
-                              "red five. Example: 123m456p789s1122z. With no HAND, one hand a line is read\n"
-                              "from standard input.\n"
-                              "\n"
-                              "  --furiten  list a discard also when it waits on its own kind\n"
-                              "  --json     one JSON object a line\n"
-                              "  --help     show this text\n"
-                              "  --version  show the version\n"
-                              "\n"
-                              "Exit status: 0 when every hand was analysed, 1 when any was refused,\n"
-                              "2 for a usage error.\n";
+// One command-line option: its getopt_long entry and its line in each help
+// text. A new option is a row here and a case in ParseOptions.
+struct CliOption {
+    const char* name; // the long form, --name
+    char letter; // the short form, -l
+    const char* argument; // the name of its argument in the help, or nullptr
+    const char* english;
+    const char* japanese;
+};
+
+constexpr CliOption kOptions[] = {
+    { "furiten", 'f', nullptr, "list a discard also when it waits on its own kind", "自分の待ちの牌を切る打牌も出す (「フリテンあり」)" },
+    { "json", 'j', nullptr, "one JSON object a line", "一行に一つの JSON オブジェクトで出す" },
+    { "help", 'h', nullptr, "show this text", "この説明を出す" },
+    { "version", 'V', nullptr, "show the version", "バージョンを出す" },
+};
+
+// The help in one language: the text around the option lines.
+struct HelpText {
+    const char* usage;
+    const char* about; // between the usage line and the options
+    const char* after; // after the options
+};
+
+constexpr HelpText kEnglishHelp = {
+    "Usage: torvanel-cli [OPTION...] [HAND...]\n",
+    "Analyses Japanese mahjong hands written in mpsz notation, as the Torvanel\n"
+    "window does: a 14-tile hand is complete or not, with every discard that\n"
+    "leaves a waiting hand and its waits; a 13-tile hand waits on some tiles or\n"
+    "is not waiting. Other sizes are not analysed.\n"
+    "\n"
+    "HAND is digits, each group closed by a suit letter: m, p, s for the suits,\n"
+    "z for the honours 1z..7z (East South West North White Green Red); 0 is a\n"
+    "red five. Example: 123m456p789s1122z. Full-width digits, letters and spaces\n"
+    "(１２３ｍ　４５６ｐ) are read as their ASCII forms. With no HAND, or for a\n"
+    "HAND \"-\", one hand a line is read from standard input.\n"
+    "\n",
+    "\n"
+    "Exit status: 0 every hand was analysed; 1 some hand was refused (or standard\n"
+    "input could not be read); 2 usage error; 3 the output could not be written.\n",
+};
+
+constexpr HelpText kJapaneseHelp = {
+    "使い方: torvanel-cli [オプション...] [手牌...]\n",
+    "mpsz 表記で書いた麻雀の手牌を Torvanel のウィンドウと同じように調べます。\n"
+    "14枚の手は上がっているかどうかと、聴牌になる打牌とその待ちを、13枚の手は\n"
+    "待ちを出します。ほかの枚数の手は調べません。\n"
+    "\n"
+    "手牌は数字を並べ、まとまりごとに種類の文字で閉じて書きます: m 萬子、p 筒子、\n"
+    "s 索子、z 字牌 (1z..7z = 東 南 西 北 白 發 中)。0 は赤五です。\n"
+    "例: 123m456p789s1122z。全角の数字・文字・空白 (１２３ｍ　４５６ｐ) も\n"
+    "半角と同じに読みます。手牌を書かないとき、また手牌が \"-\" のときは、\n"
+    "標準入力から一行に一つずつ手牌を読みます。\n"
+    "\n",
+    "\n"
+    "終了ステータス: 0 すべての手牌を調べた、1 受け付けない手牌があった (または\n"
+    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった。\n",
+};
+
+constexpr const char* kTryHelp = "Try 'torvanel-cli --help'.\n";
+
+// The help is Japanese when the language of messages is (POSIX: the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty).
+bool JapaneseMessages()
+{
+    for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return std::strncmp(value, "ja", 2) == 0;
+    }
+    return false;
+}
+
+std::string OptionForms(const CliOption& option)
+{
+    std::string forms = std::string("-") + option.letter + ", --" + option.name;
+    if (option.argument != nullptr)
+        forms += std::string("=") + option.argument;
+    return forms;
+}
+
+std::string Help(const HelpText& text, bool japanese)
+{
+    std::size_t width = 0;
+    for (const CliOption& option : kOptions)
+        width = std::max(width, OptionForms(option).size());
+    std::string help = std::string(text.usage) + text.about;
+    for (const CliOption& option : kOptions) {
+        const std::string forms = OptionForms(option);
+        help += "  " + forms + std::string(width - forms.size() + 2, ' ');
+        help += japanese ? option.japanese : option.english;
+        help += '\n';
+    }
+    return help + text.after;
+}
+
+[[noreturn]] void WriteFailed(int error)
+{
+    std::fprintf(stderr, "torvanel-cli: write error: %s\n", std::strerror(error));
+    std::exit(kWriteError);
+}
+
+// Writes all of text to fd or ends the program with the write error.
+void WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            WriteFailed(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
 
 // Output is gathered and written in large blocks; a hand's answer is never
 // held back past the moment the program waits for more input.
@@ -59,68 +165,166 @@ public:
 
     void Flush()
     {
-        Write(m_err, stderr);
-        Write(m_out, stdout);
+        WriteAll(STDERR_FILENO, m_err);
+        m_err.clear();
+        WriteAll(STDOUT_FILENO, m_out);
+        m_out.clear();
     }
 
 private:
     static constexpr std::size_t kFlushAt = 1 << 18;
 
-    static void Write(std::string& text, std::FILE* stream)
-    {
-        if (text.empty())
-            return;
-        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0)
-            std::exit(1); // nobody is reading any more
-        text.clear();
-    }
-
     std::string m_out;
     std::string m_err;
 };
 
-// Reads standard input in large chunks and answers every complete line of a
-// chunk before reading the next one, so that a line written into a pipe is
-// answered at once while a file is read at full speed.
+// Reads standard input in blocks and answers every complete line of a block
+// before reading the next one, so that a line written into a pipe is answered
+// at once while a file is read at full speed. A line is never kept whole: one
+// cut by a block's end goes on in a HandLine, so a line of any length takes
+// the same few kilobytes.
 bool ReportStdin(const ReportOptions& options, Output& output)
 {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     bool all_ok = true;
-    std::vector<char> chunk(1 << 18);
-    std::string partial; // a line cut by the end of a chunk
-    const auto report_line = [&](std::string_view line) {
-        const std::string_view hand = TrimHand(line);
-        if (hand.empty())
-            return; // blank lines are skipped
-        all_ok &= ReportHand(hand, options, output.Out(), output.Err());
-        output.FlushIfLarge();
-    };
+    std::vector<char> block(1 << 18);
+    HandLine line; // a line cut by the end of a block
+    std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
+    bool at_start = true;
     for (;;) {
         output.Flush();
-        const ssize_t n = read(STDIN_FILENO, chunk.data(), chunk.size());
+        const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            std::fprintf(stderr, "torvanel-cli: cannot read standard input: %s\n", std::strerror(errno));
-            std::exit(1);
+            const int error = errno;
+            output.Flush();
+            WriteAll(STDERR_FILENO, std::string("torvanel-cli: cannot read standard input: ") + std::strerror(error) + "\n");
+            return false;
         }
         if (n == 0)
             break;
-        std::string_view rest(chunk.data(), static_cast<std::size_t>(n));
-        for (std::size_t newline; (newline = rest.find('\n')) != std::string_view::npos;) {
-            if (partial.empty()) {
-                report_line(rest.substr(0, newline));
-            } else {
-                partial.append(rest.substr(0, newline));
-                report_line(partial);
-                partial.clear();
+        std::string_view rest(block.data(), static_cast<std::size_t>(n));
+        if (at_start) {
+            // A byte order mark may come split over reads from a pipe.
+            while (mark_bytes < kByteOrderMark.size() && !rest.empty() && rest.front() == kByteOrderMark[mark_bytes]) {
+                ++mark_bytes;
+                rest.remove_prefix(1);
             }
-            rest.remove_prefix(newline + 1);
+            if (rest.empty() && mark_bytes < kByteOrderMark.size())
+                continue;
+            at_start = false;
+            if (mark_bytes < kByteOrderMark.size())
+                line.Feed(kByteOrderMark.substr(0, mark_bytes)); // not a mark: the first line's bytes
         }
-        partial.append(rest);
+        for (const char* newline; (newline = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()))) != nullptr;) {
+            const std::string_view piece = rest.substr(0, static_cast<std::size_t>(newline - rest.data()));
+            if (line.Empty()) {
+                all_ok &= ReportLine(piece, options, output.Out(), output.Err());
+            } else {
+                line.Feed(piece);
+                all_ok &= line.Report(options, output.Out(), output.Err());
+            }
+            output.FlushIfLarge();
+            rest.remove_prefix(piece.size() + 1);
+        }
+        if (!rest.empty())
+            line.Feed(rest);
     }
-    report_line(partial); // a last line without its newline
+    if (at_start && mark_bytes < kByteOrderMark.size())
+        line.Feed(kByteOrderMark.substr(0, mark_bytes));
+    if (!line.Empty()) // a last line without its newline
+        all_ok &= line.Report(options, output.Out(), output.Err());
     output.Flush();
     return all_ok;
+}
+
+// A usage error: the message, the usage line and where to look further.
+[[noreturn]] void UsageError(const std::string& message)
+{
+    const std::string text = "torvanel-cli: " + message + "\n" + kEnglishHelp.usage + kTryHelp;
+    WriteAll(STDERR_FILENO, text);
+    std::exit(kUsageError);
+}
+
+const CliOption* FindLongOption(std::string_view name, bool& ambiguous)
+{
+    const CliOption* found = nullptr;
+    int prefixed = 0;
+    for (const CliOption& option : kOptions) {
+        const std::string_view long_name = option.name;
+        if (long_name == name)
+            return &option;
+        if (long_name.substr(0, name.size()) == name) {
+            found = &option;
+            ++prefixed;
+        }
+    }
+    ambiguous = prefixed > 1;
+    return prefixed == 1 ? found : nullptr;
+}
+
+// The message for what getopt_long refused (it returned '?' or ':').
+std::string RefusedOption(int returned, char** argv)
+{
+    const std::string_view last = optind > 1 ? argv[optind - 1] : "";
+    const bool long_form = last.substr(0, 2) == "--";
+    std::string_view name; // of a long option, without "--" and "=value"
+    if (long_form)
+        name = last.substr(2, last.find('=') - 2);
+    bool ambiguous = false;
+    const CliOption* option = long_form ? FindLongOption(name, ambiguous) : nullptr;
+    if (returned == ':') {
+        if (option != nullptr && option->letter == optopt)
+            return "option '--" + std::string(option->name) + "' needs an argument";
+        return std::string("option '-") + static_cast<char>(optopt) + "' needs an argument";
+    }
+    if (optopt == 0) {
+        if (ambiguous)
+            return "option '" + std::string(last.substr(0, name.size() + 2)) + "' is ambiguous";
+        return "unknown option '" + std::string(last.substr(0, name.size() + 2)) + "'";
+    }
+    if (option != nullptr && option->letter == optopt && last.find('=') != std::string_view::npos)
+        return "option '--" + std::string(option->name) + "' takes no argument";
+    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+}
+
+// Reads the options into options; --help and --version are answered here.
+// Returns the index of the first HAND in argv (getopt_long moves the HANDs
+// behind the options).
+int ParseOptions(int argc, char** argv, ReportOptions& options)
+{
+    std::string letters = ":"; // ':' for a missing argument, '?' for the rest
+    std::vector<option> long_options;
+    for (const CliOption& o : kOptions) {
+        letters += o.letter;
+        if (o.argument != nullptr)
+            letters += ':';
+        long_options.push_back({ o.name, o.argument != nullptr ? required_argument : no_argument, nullptr, o.letter });
+    }
+    long_options.push_back({ nullptr, 0, nullptr, 0 });
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, letters.c_str(), long_options.data(), nullptr)) != -1;) {
+        switch (c) {
+        case 'f':
+            options.furiten = true;
+            break;
+        case 'j':
+            options.json = true;
+            break;
+        case 'h': {
+            const bool japanese = JapaneseMessages();
+            WriteAll(STDOUT_FILENO, Help(japanese ? kJapaneseHelp : kEnglishHelp, japanese));
+            std::exit(kEveryHandAnalysed);
+        }
+        case 'V':
+            WriteAll(STDOUT_FILENO, "torvanel-cli " TORVANEL_VERSION "\n");
+            std::exit(kEveryHandAnalysed);
+        default:
+            UsageError(RefusedOption(c, argv));
+        }
+    }
+    return optind;
 }
 
 } // namespace
@@ -128,41 +332,24 @@ bool ReportStdin(const ReportOptions& options, Output& output)
 int main(int argc, char** argv)
 {
     ReportOptions options;
-    std::vector<std::string_view> hands;
-    bool options_end = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (options_end || arg.empty() || arg[0] != '-') {
-            hands.push_back(arg);
-        } else if (arg == "--") {
-            options_end = true;
-        } else if (arg == "--furiten") {
-            options.furiten = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kHelp, stdout);
-            return 0;
-        } else if (arg == "--version") {
-            std::puts("torvanel-cli " TORVANEL_VERSION);
-            return 0;
-        } else {
-            std::fprintf(stderr, "torvanel-cli: unknown option '%s'\n%sTry 'torvanel-cli --help'.\n", argv[i], kUsage);
-            return 2;
-        }
-    }
+    const int first_hand = ParseOptions(argc, argv, options);
 
     Output output;
     bool all_ok = true;
-    if (hands.empty()) {
+    if (first_hand == argc) {
         all_ok = ReportStdin(options, output);
     } else {
-        for (const std::string_view hand : hands) {
-            all_ok &= ReportHand(TrimHand(hand), options, output.Out(), output.Err());
-            output.FlushIfLarge();
+        for (int i = first_hand; i < argc; ++i) {
+            const std::string_view hand = argv[i];
+            if (hand == "-") {
+                output.Flush();
+                all_ok &= ReportStdin(options, output);
+            } else {
+                all_ok &= ReportHand(hand, options, output.Out(), output.Err());
+                output.FlushIfLarge();
+            }
         }
         output.Flush();
     }
-    return all_ok ? 0 : 1;
+    return all_ok ? kEveryHandAnalysed : kSomeHandRefused;
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,13 @@ constexpr ParseCase kAccepted[] = {
     { "SpaceBetweenDigitsAndLetter", "123 m", "1m2m3m" },
     { "FourteenTiles", "123456789m12345p", "1m2m3m4m5m6m7m8m9m1p2p3p4p5p" },
     { "AllHonours", "1234567z", "1z2z3z4z5z6z7z" },
+    { "WhiteSpaceAround", "\t\r\n 1m \v\f\r\n", "1m" },
+    { "FullWidth", "１２３ｍ４ｐ５ｓ６ｚ", "1m2m3m4p5s6z" },
+    { "FullWidthRedFive", "０ｐ", "5p" },
+    { "FullWidthSpaceInside", "１ｍ　２ｍ", "1m2m" },
+    { "FullWidthSpaceAround", "　1m　", "1m" },
+    { "OnlyFullWidthSpace", "　", "" },
+    { "MixedWidths", "1２ｍ3m", "1m2m3m" },
 };
 
 TEST(ParseMpsz, Accepted)
@@ -85,6 +94,17 @@ const RefusalCase kRefused[] = {
     { "FifthHonour", "77777z", "5 copies of 7z" },
     { "FifteenTiles", "123456789m123456p", "more than 14 tiles (the 15th is '6' at position 16)" },
     { "FifteenDigitsWithoutLetter", "111222333444555", "more than 14 tiles (the 15th is '5' at position 15)" },
+    { "FullWidthCapital", "1Ｍ", "unexpected character 'Ｍ' (U+FF2D) at position 2: only digits, the suit letters m p s z and spaces may appear" },
+    { "PositionsCountCharacters", "１ｍ東x", "unexpected character '東' (U+6771) at position 3: only digits, the suit letters m p s z and spaces may appear" },
+    { "PositionsFromTheFirstCharacter", " \t 1mx", "unexpected character 'x' at position 3: only digits, the suit letters m p s z and spaces may appear" },
+    { "TabBetweenTiles", "1m \t2m", "unexpected character U+0009 at position 4: only digits, the suit letters m p s z and spaces may appear" },
+    { "C1Control", "1m\xC2\x85", "unexpected character U+0085 at position 3: only digits, the suit letters m p s z and spaces may appear" },
+    { "ByteOrderMark", "\xEF\xBB\xBF"
+                       "1m",
+        "unexpected character '\xEF\xBB\xBF' (U+FEFF) at position 1: only digits, the suit letters m p s z and spaces may appear" },
+    { "BrokenThenFullWidth", "\xE6１ｍ", "unexpected byte 0xE6 at position 1: only digits, the suit letters m p s z and spaces may appear" },
+    { "FullWidthHonourOutOfRange", "１ｍ８ｚ", "'8z' at position 3 is no tile: the honours are 1z to 7z" },
+    { "FullWidthDigitsWithoutLetter", "１ｍ２３", "digits '23' from position 3 have no suit letter after them" },
     { "FirstFaultWins", "12x8z", "unexpected character 'x' at position 3: only digits, the suit letters m p s z and spaces may appear" },
 };
 
@@ -96,6 +116,63 @@ TEST(ParseMpsz, Refused)
         EXPECT_FALSE(parsed.ok) << c.text;
         EXPECT_EQ(parsed.error, c.reason) << c.text;
     }
+}
+
+MpszParse InPieces(const std::vector<std::string_view>& pieces, MpszReader& reader)
+{
+    for (const std::string_view piece : pieces)
+        reader.Feed(piece);
+    return reader.Finish();
+}
+
+// The reader's outcome and the extent of the hand do not depend on how the
+// text is cut into pieces: every cut in two, and byte by byte.
+TEST(MpszReader, EverySplitReadsAsTheWholeText)
+{
+    std::vector<std::string> texts;
+    for (const ParseCase& c : kAccepted)
+        texts.push_back(c.text);
+    for (const RefusalCase& c : kRefused)
+        texts.push_back(c.text);
+    texts.push_back("  \xE6\x9D\xB1 ");
+    texts.push_back("1m\xF0\x9F\x80");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        MpszReader whole;
+        whole.Feed(text);
+        const MpszParse expected = whole.Finish();
+        const auto same = [&](MpszReader& reader, const MpszParse& parsed) {
+            EXPECT_EQ(parsed.ok, expected.ok);
+            EXPECT_EQ(parsed.error, expected.error);
+            EXPECT_EQ(TilesInOrder(parsed.hand), TilesInOrder(expected.hand));
+            EXPECT_EQ(reader.ContentBegin(), whole.ContentBegin());
+            EXPECT_EQ(reader.ContentEnd(), whole.ContentEnd());
+        };
+        const std::string_view view = text;
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            MpszReader reader;
+            same(reader, InPieces({ view.substr(0, cut), view.substr(cut) }, reader));
+        }
+        std::vector<std::string_view> bytes;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            bytes.push_back(view.substr(i, 1));
+        MpszReader reader;
+        same(reader, InPieces(bytes, reader));
+    }
+}
+
+TEST(MpszReader, ExtentOfTheHand)
+{
+    MpszReader reader;
+    reader.Feed("  \t");
+    EXPECT_EQ(reader.ContentEnd(), 0u);
+    reader.Feed("１ｍ x \t ");
+    EXPECT_TRUE(reader.Refused());
+    reader.Feed("y\r\n");
+    EXPECT_EQ(reader.ContentBegin(), 3u);
+    EXPECT_EQ(reader.ContentEnd(), 3u + 6 + 2 + 3 + 1); // "１ｍ x \t y"
+    EXPECT_EQ(reader.Finish().error, "unexpected character 'x' at position 4: only digits, the suit letters m p s z and spaces may appear");
 }
 
 TEST(ParseMpsz, RoundTripOfDealtHands)

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 #ifndef TORVANEL_CLI
 #error "TORVANEL_CLI must name the torvanel-cli binary"
 #endif
@@ -29,7 +31,21 @@ Pipe MakePipe()
     return { fds[0], fds[1] };
 }
 
-int Spawn(const std::vector<std::string>& args, Pipe in, Pipe out, Pipe err)
+// The test's own environment without the language variables, then env.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& env)
+{
+    std::vector<std::string> result;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG")
+            result.push_back(entry);
+    }
+    result.insert(result.end(), env.begin(), env.end());
+    return result;
+}
+
+int Spawn(const std::vector<std::string>& args, Pipe in, Pipe out, Pipe err, const CliRun& run = {})
 {
     std::vector<char*> argv;
     std::string program = TORVANEL_CLI;
@@ -38,19 +54,32 @@ int Spawn(const std::vector<std::string>& args, Pipe in, Pipe out, Pipe err)
     for (std::string& a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = ChildEnvironment(run.env);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int stdout_file = -1;
+    if (!run.stdout_path.empty()) {
+        stdout_file = open(run.stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (stdout_file < 0)
+            throw std::runtime_error("cannot open " + run.stdout_path);
+    }
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         dup2(in.read, 0);
-        dup2(out.write, 1);
+        dup2(stdout_file >= 0 ? stdout_file : out.write, 1);
         dup2(err.write, 2);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(in.read);
     close(out.write);
     close(err.write);
+    if (stdout_file >= 0)
+        close(stdout_file);
     return pid;
 }
 
@@ -63,11 +92,11 @@ int Wait(int pid)
 
 } // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input, const CliRun& run)
 {
     std::signal(SIGPIPE, SIG_IGN);
     const Pipe in = MakePipe(), out = MakePipe(), err = MakePipe();
-    const int pid = Spawn(args, in, out, err);
+    const int pid = Spawn(args, in, out, err, run);
     CliResult result;
     std::size_t written = 0;
     int in_fd = in.write;

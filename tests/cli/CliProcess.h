@@ -11,7 +11,14 @@ struct CliResult {
     std::string err;
 };
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& input);
+// How the program is started beyond its arguments and input. The language
+// variables LC_ALL, LC_MESSAGES and LANG are unset unless env sets them.
+struct CliRun {
+    std::vector<std::string> env; // "NAME=value"
+    std::string stdout_path; // when not empty, standard output is this file (e.g. /dev/full)
+};
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input, const CliRun& run = {});
 
 // A running torvanel-cli whose standard input stays open, for streaming.
 class CliSession {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +44,31 @@ const std::string kCompleteFuritenJson = "{\"hand\": \"123456789m123p55s\", \"ti
                                          "{\"discard\": \"3p\", \"waits\": [\"3p\"], \"remaining\": [3]}, "
                                          "{\"discard\": \"5s\", \"waits\": [\"5s\"], \"remaining\": [2]}]}\n";
 
+const std::string kUsageTail = "Usage: torvanel-cli [OPTION...] [HAND...]\nTry 'torvanel-cli --help'.\n";
+const std::string kEnglishUsage = "Usage: torvanel-cli [OPTION...] [HAND...]\n";
+const std::string kJapaneseUsage = "使い方: torvanel-cli [オプション...] [手牌...]\n";
+const std::string kDiskFull = "torvanel-cli: write error: No space left on device\n";
+const std::string kOneTile = "  13枚か14枚の手だけを調べます (この手は1枚)\n";
+const std::string kThreeTiles = "  13枚か14枚の手だけを調べます (この手は3枚)\n";
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+const std::string kFortyEast = Repeat("東", 40);
+const std::string kFortyFiveEast = Repeat("東", 45);
+const std::string kJsonNoTiles = "{\"hand\": \"\", \"tiles\": 0, \"header\": null, \"rows\": []}\n";
+const CliRun kToDevFull = { {}, "/dev/full" };
+
+CliRun Env(std::vector<std::string> env)
+{
+    return { std::move(env), "" };
+}
+
 struct CliCase {
     const char* name;
     std::vector<std::string> args;
@@ -50,6 +76,8 @@ struct CliCase {
     std::string out;
     std::string err;
     int status;
+    CliRun run = {};
+    bool out_is_prefix = false; // out is the start of the output (the help texts)
 };
 
 const CliCase kCases[] = {
@@ -68,6 +96,41 @@ const CliCase kCases[] = {
     { "SeveralArguments", { "123m", "1m" }, "", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n1m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "", 0 },
     { "OptionsAfterHands", { "123456789m123p55s", "--json" }, "", "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"header\": \"complete\", \"rows\": []}\n", "", 0 },
     { "DoubleDashEndsOptions", { "--", "--json" }, "", "", "torvanel-cli: --json: unexpected character '-' at position 1" + kOnlyAllowed + "\n", 1 },
+
+    // Every form of the options: short, long, abbreviated, combined, anywhere
+    // before "--".
+    { "ShortFuriten", { "-f", "123456789m123p55s" }, "", kCompleteFuritenText, "", 0 },
+    { "ShortJson", { "-j", "-f", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "ShortOptionsCombined", { "-fj", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "ShortOptionsCombinedOtherOrder", { "-jf", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "LongOptionsAbbreviated", { "--fur", "--js", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
+    { "OptionBetweenHands", { "123456789m123p55s", "-f", "-j", "5m" }, "", kCompleteFuritenJson + "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "DoubleDashKeepsShortOptionAsHand", { "-j", "--", "-f" }, "", "{\"hand\": \"-f\", \"error\": \"unexpected character '-' at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: -f: unexpected character '-' at position 1" + kOnlyAllowed + "\n", 1 },
+    { "ShortVersion", { "-V" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
+    { "VersionBeforeHands", { "-V", "0z" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
+
+    // "-" is standard input, in its place among the HANDs, also after "--".
+    { "DashReadsStandardInput", { "-" }, "1m\n", "1m\n" + kOneTile, "", 0 },
+    { "DashInItsPlace", { "2m", "-", "3m" }, "1m\n", "2m\n" + kOneTile + "1m\n" + kOneTile + "3m\n" + kOneTile, "", 0 },
+    { "DashAfterDoubleDash", { "-j", "--", "-" }, "5m", "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+
+    // The help, in the language of the messages.
+    { "HelpEnglishByDefault", { "--help" }, "", kEnglishUsage, "", 0, {}, true },
+    { "ShortHelp", { "-h", "0z" }, "", kEnglishUsage, "", 0, {}, true },
+    { "HelpJapaneseByLang", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LANG=ja_JP.UTF-8" }), true },
+    { "HelpJapaneseByMessages", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LANG=en_US.UTF-8", "LC_MESSAGES=ja_JP.UTF-8" }), true },
+    { "HelpJapaneseByAll", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LC_MESSAGES=C", "LC_ALL=ja_JP.eucJP" }), true },
+    { "HelpAllOverridesLang", { "-h" }, "", kEnglishUsage, "", 0, Env({ "LC_ALL=C", "LANG=ja_JP.UTF-8" }), true },
+    { "HelpEmptyAllIsUnset", { "-h" }, "", kJapaneseUsage, "", 0, Env({ "LC_ALL=", "LANG=ja" }), true },
+
+    // Output that cannot be written: status 3 and the reason, for hands, for
+    // refusals in JSON, for the help and the version.
+    { "HandsToFullDisk", { "123m" }, "", "", kDiskFull, 3, kToDevFull },
+    { "StdinToFullDisk", { "-j" }, "123m\n", "", kDiskFull, 3, kToDevFull },
+    { "RefusalToFullDisk", { "-j", "0z" }, "", "", "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n" + kDiskFull, 3, kToDevFull },
+    { "HelpToFullDisk", { "--help" }, "", "", kDiskFull, 3, kToDevFull },
+    { "JapaneseHelpToFullDisk", { "-h" }, "", "", kDiskFull, 3, { { "LANG=ja_JP.UTF-8" }, "/dev/full" } },
+    { "VersionToFullDisk", { "-V" }, "", "", kDiskFull, 3, kToDevFull },
 
     // JSON, one line a hand, keys in their order.
     { "JsonCompleteWithFuriten", { "--json", "--furiten", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
@@ -103,7 +166,8 @@ const CliCase kCases[] = {
                                                                                        "torvanel-cli: 123456789m123456p: more than 14 tiles (the 15th is '6' at position 16)\n",
         1 },
     // Whatever bytes a hand holds, the JSON line stays valid: quotes,
-    // backslashes and control bytes escaped, a broken UTF-8 byte as U+FFFD.
+    // backslashes and control bytes escaped, a broken UTF-8 byte as U+FFFD;
+    // on stderr control and broken bytes are written as \xNN.
     { "JsonEscapesTheHand", { "--json", std::string("1\"\\m"), std::string("1m\x01\xff"), "1m東" }, "",
         "{\"hand\": \"1\\\"\\\\m\", \"error\": \"unexpected character '\\\"' at position 2" + kOnlyAllowed + "\"}\n"
                                                                                                              "{\"hand\": \"1m\\u0001\\ufffd\", \"error\": \"unexpected character U+0001 at position 3"
@@ -111,7 +175,7 @@ const CliCase kCases[] = {
                              "{\"hand\": \"1m東\", \"error\": \"unexpected character '東' (U+6771) at position 3"
             + kOnlyAllowed + "\"}\n",
         "torvanel-cli: 1\"\\m: unexpected character '\"' at position 2" + kOnlyAllowed + "\n"
-                                                                                         "torvanel-cli: 1m\x01\xff: unexpected character U+0001 at position 3"
+                                                                                         "torvanel-cli: 1m\\x01\\xff: unexpected character U+0001 at position 3"
             + kOnlyAllowed + "\n"
                              "torvanel-cli: 1m東: unexpected character '東' (U+6771) at position 3"
             + kOnlyAllowed + "\n",
@@ -123,16 +187,80 @@ const CliCase kCases[] = {
     { "StdinJsonLineForLine", { "--json" }, "1m\n0z\n\n1112345678999m\n",
         "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n"
         "{\"hand\": \"0z\", \"error\": \"'0z' at position 1 is no tile: the honours are 1z to 7z\"}\n"
+        "{\"hand\": \"\", \"tiles\": 0, \"header\": null, \"rows\": []}\n"
         "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n",
         "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
     { "StdinFuriten", { "--furiten" }, "123456789m123p55s\n", kCompleteFuritenText, "", 0 },
     { "StdinEmpty", {}, "", "", "", 0 },
-    { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", "", "", 0 },
+    { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", kJsonNoTiles + kJsonNoTiles + kJsonNoTiles, "", 0 },
+
+    // Input as people have it: a byte order mark at the start of standard
+    // input, full-width digits, suit letters and spaces as an input method
+    // types them; positions count characters.
+    { "ByteOrderMarkSkipped", {}, "\xEF\xBB\xBF"
+                                  "123m\n",
+        "123m\n" + kThreeTiles, "", 0 },
+    { "ByteOrderMarkThenBlankLineJson", { "-j" }, "\xEF\xBB\xBF\n1m\n", kJsonNoTiles + "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "ByteOrderMarkOnlyAtTheStart", {}, "1m\n\xEF\xBB\xBF"
+                                         "2m\n",
+        "1m\n" + kOneTile, "torvanel-cli: \xEF\xBB\xBF"
+                           "2m: unexpected character '\xEF\xBB\xBF' (U+FEFF) at position 1"
+            + kOnlyAllowed + "\n",
+        1 },
+    { "ByteOrderMarkCutShort", {}, "\xEF\xBB"
+                                   "1m\n",
+        "", "torvanel-cli: \\xef\\xbb1m: unexpected byte 0xEF at position 1" + kOnlyAllowed + "\n", 1 },
+    { "ByteOrderMarkInAnArgumentIsNoHand", { "\xEF\xBB\xBF"
+                                             "1m" },
+        "", "", "torvanel-cli: \xEF\xBB\xBF"
+                "1m: unexpected character '\xEF\xBB\xBF' (U+FEFF) at position 1"
+            + kOnlyAllowed + "\n",
+        1 },
+    { "FullWidthHand", { "１２３４５６７８９ｍ１２３ｐ５５ｓ" }, "", "１２３４５６７８９ｍ１２３ｐ５５ｓ\n  上がっています\n", "", 0 },
+    { "FullWidthMixedWithHalfWidth", { "-j", "123ｍ　４５６p" }, "", "{\"hand\": \"123ｍ　４５６p\", \"tiles\": 6, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "FullWidthSpacesAroundTrimmed", {}, "　１ｍ　\n", "１ｍ\n" + kOneTile, "", 0 },
+    { "FullWidthRedFiveAndHonours", { "-f", "１２３０ｍ４５６ｐ７８９ｓ１１１ｚ" }, "", "１２３０ｍ４５６ｐ７８９ｓ１１１ｚ\n  5m待ち (残り 3 計3)\n", "", 0 },
+    { "FullWidthPositionsInCharacters", { "１２３ｍx" }, "", "", "torvanel-cli: １２３ｍx: unexpected character 'x' at position 5" + kOnlyAllowed + "\n", 1 },
+    { "FullWidthFifteenthTile", { "１２３４５６７８９ｍ１２３４５６ｐ" }, "", "", "torvanel-cli: １２３４５６７８９ｍ１２３４５６ｐ: more than 14 tiles (the 15th is '6' at position 16)\n", 1 },
+    { "FullWidthHonourOutOfRange", { "８ｚ" }, "", "", "torvanel-cli: ８ｚ: '8z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
+    { "CapitalsRefused", { "123M", "１２３Ｍ" }, "", "",
+        "torvanel-cli: 123M: unexpected character 'M' at position 4" + kOnlyAllowed + "\n"
+                                                                                      "torvanel-cli: １２３Ｍ: unexpected character 'Ｍ' (U+FF2D) at position 4"
+            + kOnlyAllowed + "\n",
+        1 },
+
+    // In JSON every line of input gets its line of output, a blank one too;
+    // text skips blank lines.
+    { "JsonBlankLinesAnswered", { "-j" }, "1m\n\n \t\r\n　\n2m", "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n" + kJsonNoTiles + kJsonNoTiles + kJsonNoTiles + "{\"hand\": \"2m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "JsonOnlyNewline", { "-j" }, "\n", kJsonNoTiles, "", 0 },
+    { "JsonEmptyArgument", { "-j", "" }, "", kJsonNoTiles, "", 0 },
+    { "TextBlankLinesSkipped", {}, "\n\n　\n1m\n\n", "1m\n" + kOneTile, "", 0 },
+
+    // A refused hand never brings control characters to the terminal, and is
+    // cut to 40 characters.
+    { "ControlBytesEscaped", {}, "\x1b]0;X\x07\x1b[2J1m\n", "", "torvanel-cli: \\x1b]0;X\\x07\\x1b[2J1m: unexpected character U+001B at position 1" + kOnlyAllowed + "\n", 1 },
+    { "DeleteAndC1Escaped", { "1m\x7f", "1m\xC2\x9B"
+                                        "2J" },
+        "", "",
+        "torvanel-cli: 1m\\x7f: unexpected character U+007F at position 3" + kOnlyAllowed + "\n"
+                                                                                            "torvanel-cli: 1m\\xc2\\x9b2J: unexpected character U+009B at position 3"
+            + kOnlyAllowed + "\n",
+        1 },
+    { "ControlBytesInJson", { "-j", "\x1b[2J\xC2\x9B" }, "", "{\"hand\": \"\\u001b[2J\\u009b\", \"error\": \"unexpected character U+001B at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: \\x1b[2J\\xc2\\x9b: unexpected character U+001B at position 1" + kOnlyAllowed + "\n", 1 },
+    { "RefusedEchoOfFortyKept", { std::string(38, '1') + "mx" }, "", "", "torvanel-cli: " + std::string(38, '1') + "mx: more than 14 tiles (the 15th is '1' at position 15)\n", 1 },
+    { "RefusedEchoCut", { "-j", std::string(41, 'x') }, "", "{\"hand\": \"" + std::string(40, 'x') + "...\", \"error\": \"unexpected character 'x' at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: " + std::string(40, 'x') + "...: unexpected character 'x' at position 1" + kOnlyAllowed + "\n", 1 },
+    { "RefusedEchoCutInCharacters", { kFortyFiveEast }, "", "", "torvanel-cli: " + kFortyEast + "...: unexpected character '東' (U+6771) at position 1" + kOnlyAllowed + "\n", 1 },
+    { "RefusedEchoCutEscapesEachByte", { std::string(45, '\x01') }, "", "", "torvanel-cli: " + Repeat("\\x01", 40) + "...: unexpected character U+0001 at position 1" + kOnlyAllowed + "\n", 1 },
+    { "AnalysedEchoCutOnlyByLongSpaces", { "-j", "1m" + std::string(300, ' ') + "2m" }, "", "{\"hand\": \"1m" + std::string(198, ' ') + "...\", \"tiles\": 2, \"header\": null, \"rows\": []}\n", "", 0 },
 
     // Usage errors.
-    { "UnknownOption", { "--bogus", "123m" }, "", "", "torvanel-cli: unknown option '--bogus'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
-    { "UnknownShortOption", { "-j" }, "", "", "torvanel-cli: unknown option '-j'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
-    { "UnknownOptionBeforeAnyHandIsAnswered", { "123m", "--jsn" }, "", "", "torvanel-cli: unknown option '--jsn'\nUsage: torvanel-cli [--furiten] [--json] [HAND ...]\nTry 'torvanel-cli --help'.\n", 2 },
+    { "UnknownOption", { "--bogus", "123m" }, "", "", "torvanel-cli: unknown option '--bogus'\n" + kUsageTail, 2 },
+    { "UnknownShortOption", { "-q" }, "", "", "torvanel-cli: unknown option '-q'\n" + kUsageTail, 2 },
+    { "UnknownShortOptionInAGroup", { "-fqj", "123m" }, "", "", "torvanel-cli: unknown option '-q'\n" + kUsageTail, 2 },
+    { "UnknownOptionWithValue", { "--bogus=1" }, "", "", "torvanel-cli: unknown option '--bogus'\n" + kUsageTail, 2 },
+    { "ArgumentToAnOptionWithout", { "--json=yes", "123m" }, "", "", "torvanel-cli: option '--json' takes no argument\n" + kUsageTail, 2 },
+    { "UnknownOptionBeforeAnyHandIsAnswered", { "123m", "--jsn" }, "", "", "torvanel-cli: unknown option '--jsn'\n" + kUsageTail, 2 },
+    { "UsageErrorWinsOverFullDisk", { "-q", "123m" }, "", "", "torvanel-cli: unknown option '-q'\n" + kUsageTail, 2, kToDevFull },
     { "Version", { "--version" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
 };
 
@@ -140,8 +268,11 @@ TEST(Cli, Table)
 {
     for (const CliCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        const CliResult result = RunCli(c.args, c.input);
-        EXPECT_EQ(result.out, c.out);
+        const CliResult result = RunCli(c.args, c.input, c.run);
+        if (c.out_is_prefix)
+            EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
+        else
+            EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.status, c.status);
     }
@@ -152,9 +283,28 @@ TEST(Cli, HelpShowsUsageAndOptions)
     const CliResult result = RunCli({ "--help", "0z" }, "");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out.rfind("Usage: torvanel-cli [--furiten] [--json] [HAND ...]\n", 0), 0u) << result.out;
+    EXPECT_EQ(result.out.rfind(kEnglishUsage, 0), 0u) << result.out;
     for (const char* option : { "--furiten", "--json", "--help", "--version" })
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, HelpInBothLanguagesNamesEveryOptionAndStatus)
+{
+    // Both texts list the same option forms, one a line, and every exit status.
+    const CliResult english = RunCli({ "-h" }, "", Env({ "LANG=C" }));
+    const CliResult japanese = RunCli({ "-h" }, "", Env({ "LANG=ja_JP.UTF-8" }));
+    ASSERT_EQ(english.status, 0);
+    ASSERT_EQ(japanese.status, 0);
+    EXPECT_NE(english.out, japanese.out);
+    for (const char* forms : { "\n  -f, --furiten  ", "\n  -j, --json  ", "\n  -h, --help  ", "\n  -V, --version  " }) {
+        EXPECT_NE(english.out.find(forms), std::string::npos) << forms;
+        EXPECT_NE(japanese.out.find(forms), std::string::npos) << forms;
+    }
+    for (const char* status : { "0 every hand was analysed", "1 some hand was refused", "2 usage error", "3 the output could not be written" })
+        EXPECT_NE(english.out.find(status), std::string::npos) << status;
+    for (const char* status : { "終了ステータス: 0 ", "、1 ", "、2 ", "、3 " })
+        EXPECT_NE(japanese.out.find(status), std::string::npos) << status;
+    EXPECT_NE(japanese.out.find("フリテンあり"), std::string::npos);
 }
 
 TEST(Cli, StreamsAnswerBeforeTheNextLine)
@@ -214,7 +364,7 @@ TEST(Cli, VeryLongLineIsRefusedWithItsPosition)
     const std::string line = std::string(300000, ' ') + "1m" + std::string(300000, ' ') + "x";
     const CliResult result = RunCli({ "--json" }, line + "\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "{\"hand\": \"1m" + std::string(300000, ' ') + "x\", \"error\": \"unexpected character 'x' at position 300003" + kOnlyAllowed + "\"}\n");
+    EXPECT_EQ(result.out, "{\"hand\": \"1m" + std::string(38, ' ') + "...\", \"error\": \"unexpected character 'x' at position 300003" + kOnlyAllowed + "\"}\n");
 }
 
 } // namespace

@@ -32,6 +32,7 @@ const JsonCase kCases[] = {
     { "OverlongThreeByte", "\xe0\x80\xaf", "\"\\ufffd\\ufffd\\ufffd\"" },
     { "Surrogate", "\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\"" },
     { "PastU10FFFF", "\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\"" },
+    { "C1ControlsEscaped", "\xc2\x80\xc2\x9b\xc2\x9f\xc2\xa0", "\"\\u0080\\u009b\\u009f\xc2\xa0\"" },
     { "LastCodePoint", "\xf4\x8f\xbf\xbf", "\"\xf4\x8f\xbf\xbf\"" },
 };
 
