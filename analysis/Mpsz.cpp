@@ -158,13 +158,9 @@ std::size_t MpszReader::FeedPlain(std::string_view piece)
             m_tiles[static_cast<std::size_t>(count++)] = static_cast<TileIndex>(digit);
         } else if (c == ' ') {
             ++position;
-        } else if (SuitOfLetter(c) >= 0) {
-            m_count = count;
-            m_position = position;
-            TakeSymbol(c, static_cast<unsigned char>(c), std::string_view(&data[i], 1));
-            count = m_count;
-            position = m_position;
-            if (m_refused) {
+        } else if (const int suit = SuitOfLetter(c); suit >= 0 && m_group_start != count) {
+            ++position;
+            if (!CloseGroup(suit, count)) {
                 ++i;
                 break;
             }
@@ -255,6 +251,34 @@ void MpszReader::Take(char32_t code, std::string_view bytes, std::uint64_t begin
     TakeSymbol(symbol, code, bytes);
 }
 
+// Turns the digits of the open group, up to count, into kinds of suit;
+// false when that refuses the hand.
+inline bool MpszReader::CloseGroup(int suit, int count)
+{
+    for (int t = m_group_start; t < count; ++t) {
+        const std::size_t slot = static_cast<std::size_t>(t);
+        const int digit = m_tiles[slot];
+        TileIndex kind;
+        if (suit == 3) {
+            if (digit < 1 || digit > 7) {
+                RefuseHonour(digit, m_positions[slot]);
+                return false;
+            }
+            kind = kFirstHonour + digit - 1;
+        } else {
+            // 0 is the red five, the same kind as 5.
+            kind = 9 * suit + (digit == 0 ? 4 : digit - 1);
+        }
+        if (++m_counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
+            RefuseFifthCopy(kind);
+            return false;
+        }
+        m_tiles[slot] = kind;
+    }
+    m_group_start = count;
+    return true;
+}
+
 void MpszReader::TakeSymbol(char symbol, char32_t code, std::string_view bytes)
 {
     // The counts in locals: a store into m_counts or m_tiles could otherwise
@@ -276,32 +300,11 @@ void MpszReader::TakeSymbol(char symbol, char32_t code, std::string_view bytes)
         RefuseCharacter(code, bytes, position);
         return;
     }
-    const int group_start = m_group_start;
-    if (group_start == count) {
+    if (m_group_start == count) {
         RefuseLetter(symbol, position);
         return;
     }
-    for (int t = group_start; t < count; ++t) {
-        const std::size_t slot = static_cast<std::size_t>(t);
-        const int digit = m_tiles[slot];
-        TileIndex kind;
-        if (suit == 3) {
-            if (digit < 1 || digit > 7) {
-                RefuseHonour(digit, m_positions[slot]);
-                return;
-            }
-            kind = kFirstHonour + digit - 1;
-        } else {
-            // 0 is the red five, the same kind as 5.
-            kind = 9 * suit + (digit == 0 ? 4 : digit - 1);
-        }
-        if (++m_counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
-            RefuseFifthCopy(kind);
-            return;
-        }
-        m_tiles[slot] = kind;
-    }
-    m_group_start = count;
+    CloseGroup(suit, count);
 }
 
 // The reasons, out of the way of the common path.

@@ -68,6 +68,7 @@ private:
     void TakeBrokenSequence();
     void Take(char32_t code, std::string_view bytes, std::uint64_t begin, std::uint64_t end);
     void TakeSymbol(char symbol, char32_t code, std::string_view bytes);
+    bool CloseGroup(int suit, int count);
     [[gnu::noinline]] void RefuseFifteenth(char digit, std::uint64_t position);
     [[gnu::noinline]] void RefuseCharacter(char32_t code, std::string_view bytes, std::uint64_t position);
     [[gnu::noinline]] void RefuseLetter(char letter, std::uint64_t position);

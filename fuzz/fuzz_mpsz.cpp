@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the mpsz parser: a hand it accepts holds at most 14
 // tiles with at most 4 of a kind and comes back unchanged through its
-// canonical text; a hand it refuses has a readable reason. The CLI's JSON string of the
-// same bytes must be one valid, fully escaped JSON string in UTF-8.
+// canonical text; a hand it refuses has a readable reason; the same bytes in
+// three pieces read as they do whole. The CLI's JSON string of the same bytes
+// must be one valid, fully escaped JSON string in UTF-8.
 #include "analysis/Mpsz.h"
 #include "cli/JsonText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +21,8 @@ void Require(bool condition)
 }
 
 // Decodes one UTF-8 sequence by its code point ranges; returns its length or 0.
-std::size_t DecodeUtf8(std::string_view s, std::size_t i)
+// (Written apart from analysis/Utf8.h on purpose: it is the oracle.)
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, std::uint32_t* decoded = nullptr)
 {
     const unsigned char b0 = static_cast<unsigned char>(s[i]);
     const int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2
@@ -38,6 +41,8 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i)
     const std::uint32_t lowest[] = { 0, 0, 0x80, 0x800, 0x10000 };
     if (code < lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return 0;
+    if (decoded != nullptr)
+        *decoded = code;
     return static_cast<std::size_t>(length);
 }
 
@@ -62,8 +67,9 @@ void CheckJsonString(std::string_view json)
             }
             continue;
         }
-        const std::size_t length = DecodeUtf8(json, i);
-        Require(length != 0);
+        std::uint32_t code = 0;
+        const std::size_t length = DecodeUtf8(json, i, &code);
+        Require(length != 0 && !(code >= 0x80 && code <= 0x9F)); // no C1 control raw
         i += length;
     }
 }
@@ -91,11 +97,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view reason = parsed.error;
         Require(!reason.empty());
         for (std::size_t i = 0, length; i < reason.size(); i += length) {
+            std::uint32_t code = 0;
             Require(static_cast<unsigned char>(reason[i]) >= 0x20);
-            length = DecodeUtf8(reason, i);
-            Require(length != 0);
+            length = DecodeUtf8(reason, i, &code);
+            Require(length != 0 && code != 0x7F && !(code >= 0x80 && code <= 0x9F));
         }
     }
+    // In pieces, cut where the first two bytes say.
+    const std::size_t cut1 = size == 0 ? 0 : data[0] % (size + 1);
+    const std::size_t cut2 = size < 2 ? cut1 : std::max(cut1, static_cast<std::size_t>(data[1]) % (size + 1));
+    MpszReader whole, pieces;
+    whole.Feed(text);
+    pieces.Feed(text.substr(0, cut1));
+    pieces.Feed(text.substr(cut1, cut2 - cut1));
+    pieces.Feed(text.substr(cut2));
+    Require(pieces.ContentBegin() == whole.ContentBegin() && pieces.ContentEnd() == whole.ContentEnd());
+    Require(whole.ContentBegin() <= whole.ContentEnd() && whole.ContentEnd() <= size);
+    const MpszParse in_pieces = pieces.Finish();
+    Require(in_pieces.ok == parsed.ok && in_pieces.error == parsed.error);
+    Require(in_pieces.hand.count == parsed.hand.count && in_pieces.hand.tiles == parsed.hand.tiles);
     std::string json;
     AppendJsonString(json, text);
     CheckJsonString(json);

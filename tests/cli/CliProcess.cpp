@@ -65,11 +65,17 @@ int Spawn(const std::vector<std::string>& args, Pipe in, Pipe out, Pipe err, con
         if (stdout_file < 0)
             throw std::runtime_error("cannot open " + run.stdout_path);
     }
+    int stdin_file = -1;
+    if (!run.stdin_path.empty()) {
+        stdin_file = open(run.stdin_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (stdin_file < 0)
+            throw std::runtime_error("cannot open " + run.stdin_path);
+    }
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        dup2(in.read, 0);
+        dup2(stdin_file >= 0 ? stdin_file : in.read, 0);
         dup2(stdout_file >= 0 ? stdout_file : out.write, 1);
         dup2(err.write, 2);
         execve(argv[0], argv.data(), envp.data());
@@ -78,8 +84,9 @@ int Spawn(const std::vector<std::string>& args, Pipe in, Pipe out, Pipe err, con
     close(in.read);
     close(out.write);
     close(err.write);
-    if (stdout_file >= 0)
-        close(stdout_file);
+    for (int fd : { stdout_file, stdin_file })
+        if (fd >= 0)
+            close(fd);
     return pid;
 }
 

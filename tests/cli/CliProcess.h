@@ -16,6 +16,7 @@ struct CliResult {
 struct CliRun {
     std::vector<std::string> env; // "NAME=value"
     std::string stdout_path; // when not empty, standard output is this file (e.g. /dev/full)
+    std::string stdin_path = {}; // when not empty, standard input is this file instead of the input
 };
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input, const CliRun& run = {});

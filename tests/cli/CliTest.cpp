@@ -193,6 +193,8 @@ const CliCase kCases[] = {
     { "StdinFuriten", { "--furiten" }, "123456789m123p55s\n", kCompleteFuritenText, "", 0 },
     { "StdinEmpty", {}, "", "", "", 0 },
     { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", kJsonNoTiles + kJsonNoTiles + kJsonNoTiles, "", 0 },
+    // Input that cannot be read ends the answers with status 1.
+    { "UnreadableInput", { "-j", "1m", "-" }, "", "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "torvanel-cli: cannot read standard input: Is a directory\n", 1, { {}, "", "/" } },
 
     // Input as people have it: a byte order mark at the start of standard
     // input, full-width digits, suit letters and spaces as an input method
