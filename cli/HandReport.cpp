@@ -87,34 +87,14 @@ void AppendEchoEscaped(std::string& out, const Echo& echo)
         out.append(kCutMark);
 }
 
-void AppendTile(std::string& out, TileIndex k)
+// Copies of the wait that are not in the hand as entered nor seen: the ones
+// still to draw.
+int Remaining(const TileCounts& remaining, TileIndex wait)
 {
-    out += static_cast<char>('1' + k % 9);
-    out += kSuitLetters[k / 9];
+    return remaining[static_cast<std::size_t>(wait)];
 }
 
-void AppendNumber(std::string& out, int n)
-{
-    char digits[12];
-    int length = 0;
-    unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    do {
-        digits[length++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    if (n < 0)
-        out += '-';
-    while (length > 0)
-        out += digits[--length];
-}
-
-// Copies of the wait that are not in the hand as entered: the ones still to draw.
-int Remaining(const HandState& state, TileIndex wait)
-{
-    return kMaxCopies - state.Hand[static_cast<std::size_t>(wait)];
-}
-
-void AppendText(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+void AppendText(std::string& out, const Echo& hand, const TileCounts& remaining, int tiles, const CalcOutcome& outcome)
 {
     AppendEchoText(out, hand);
     out += '\n';
@@ -143,8 +123,8 @@ void AppendText(std::string& out, const Echo& hand, const HandState& state, int 
         int total = 0;
         for (TileIndex wait : row.waits) {
             out += ' ';
-            AppendNumber(out, Remaining(state, wait));
-            total += Remaining(state, wait);
+            AppendNumber(out, Remaining(remaining, wait));
+            total += Remaining(remaining, wait);
         }
         out += " 計";
         AppendNumber(out, total);
@@ -152,12 +132,15 @@ void AppendText(std::string& out, const Echo& hand, const HandState& state, int 
     }
 }
 
-void AppendJson(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome)
+void AppendJson(std::string& out, const Echo& hand, const TileCounts& counts, const TileCounts& remaining, int tiles,
+    const CalcOutcome& outcome, const ReportOptions& options)
 {
     out += "{\"hand\": ";
     AppendEchoJson(out, hand);
     out += ", \"tiles\": ";
     AppendNumber(out, tiles);
+    out += ", ";
+    AppendShantenJson(out, counts, tiles);
     out += ", \"header\": ";
     switch (outcome.header) {
     case ResultHeader::Complete:
@@ -196,33 +179,48 @@ void AppendJson(std::string& out, const Echo& hand, const HandState& state, int 
         for (std::size_t i = 0; i < row.waits.size(); ++i) {
             if (i != 0)
                 out += ", ";
-            AppendNumber(out, Remaining(state, row.waits[i]));
+            AppendNumber(out, Remaining(remaining, row.waits[i]));
         }
         out += "]}";
     }
-    out += "]}\n";
+    out += ']';
+    if (options.efficiency) {
+        out += ", ";
+        AppendEfficiencyJson(out, counts, tiles, remaining, options.seen);
+    }
+    out += "}\n";
 }
 
 // The answer to a parsed hand; text is the hand without the white space
 // around it, or its start when more says that it goes on.
+// A refused hand: its start and the reason on err, and with json an error
+// object on out.
+bool Refuse(const Echo& echo, std::string_view reason, const ReportOptions& options, std::string& out, std::string& err)
+{
+    err += "torvanel-cli: ";
+    AppendEchoEscaped(err, echo);
+    err += ": ";
+    err.append(reason);
+    err += '\n';
+    if (options.json) {
+        out += "{\"hand\": ";
+        AppendEchoJson(out, echo);
+        out += ", \"error\": ";
+        AppendJsonString(out, reason);
+        out += "}\n";
+    }
+    return false;
+}
+
 bool Answer(const MpszParse& parsed, std::string_view text, bool more, const ReportOptions& options, std::string& out, std::string& err)
 {
-    if (!parsed.ok) {
-        const Echo echo = EchoOf(text, more, kRefusedEchoCharacters);
-        err += "torvanel-cli: ";
-        AppendEchoEscaped(err, echo);
-        err += ": ";
-        err += parsed.error;
-        err += '\n';
-        if (options.json) {
-            out += "{\"hand\": ";
-            AppendEchoJson(out, echo);
-            out += ", \"error\": ";
-            AppendJsonString(out, parsed.error);
-            out += "}\n";
-        }
-        return false;
-    }
+    if (!parsed.ok)
+        return Refuse(EchoOf(text, more, kRefusedEchoCharacters), parsed.error, options, out, err);
+    const TileCounts counts = parsed.hand.Counts();
+    TileCounts remaining;
+    std::string over;
+    if (!RemainingOf(counts, options.seen, remaining, over))
+        return Refuse(EchoOf(text, more, kRefusedEchoCharacters), over, options, out, err);
     const Echo echo = EchoOf(text, more, kEchoCharacters);
     // The same path as the window: a fresh hand, each tile entered as a click
     // in the order written, then one press of the calculate button. The parser
@@ -231,10 +229,13 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
     for (int i = 0; i < parsed.hand.count; ++i)
         state.AddTile(parsed.hand.tiles[static_cast<std::size_t>(i)]);
     const CalcOutcome outcome = state.Calculate(options.furiten);
-    if (options.json)
-        AppendJson(out, echo, state, parsed.hand.count, outcome);
-    else
-        AppendText(out, echo, state, parsed.hand.count, outcome);
+    if (options.json) {
+        AppendJson(out, echo, counts, remaining, parsed.hand.count, outcome, options);
+    } else {
+        AppendText(out, echo, remaining, parsed.hand.count, outcome);
+        if (options.efficiency)
+            AppendEfficiencyText(out, counts, parsed.hand.count, remaining, options.seen);
+    }
     return true;
 }
 
@@ -249,6 +250,27 @@ bool Report(std::string_view text, bool line, const ReportOptions& options, std:
 }
 
 } // namespace
+
+void AppendTile(std::string& out, TileIndex k)
+{
+    out += static_cast<char>('1' + k % 9);
+    out += kSuitLetters[static_cast<std::size_t>(k / 9)];
+}
+
+void AppendNumber(std::string& out, int n)
+{
+    char digits[12];
+    int length = 0;
+    unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+        digits[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (n < 0)
+        out += '-';
+    while (length > 0)
+        out += digits[--length];
+}
 
 bool ReportHand(std::string_view hand, const ReportOptions& options, std::string& out, std::string& err)
 {

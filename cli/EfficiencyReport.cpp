@@ -1,0 +1,224 @@
+#include "cli/EfficiencyReport.h"
+
+#include "analysis/Efficiency.h"
+#include "analysis/Mpsz.h"
+#include "analysis/Shanten.h"
+#include "cli/HandReport.h"
+
+namespace {
+
+TileSet KindsIn(const TileCounts& counts)
+{
+    TileSet kinds;
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        if (counts[static_cast<std::size_t>(k)] > 0)
+            kinds.Insert(k);
+    return kinds;
+}
+
+void AppendShantenValue(std::string& out, int shanten)
+{
+    if (shanten == kNoShanten)
+        out += "null";
+    else
+        AppendNumber(out, shanten);
+}
+
+// 和了 (complete), 聴牌 (waiting) or N向聴.
+void AppendShantenWords(std::string& out, int shanten)
+{
+    if (shanten < 0) {
+        out += "和了";
+    } else if (shanten == 0) {
+        out += "聴牌";
+    } else {
+        AppendNumber(out, shanten);
+        out += "向聴";
+    }
+}
+
+EfficiencyTable TableOf(const TileCounts& hand, const TileCounts& remaining, const SeenTiles& seen)
+{
+    return Efficiency(hand, remaining, KindsIn(seen.river));
+}
+
+} // namespace
+
+bool ParseTileList(std::string_view text, TileCounts& counts, std::string& error)
+{
+    counts = {};
+    TileCounts group {}; // the digits waiting for their suit letter, by rank
+    bool pending = false;
+    bool red = false; // a 0 among them
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ')
+            continue;
+        if (c >= '0' && c <= '9') {
+            ++group[static_cast<std::size_t>(c == '0' ? 4 : c - '1')];
+            pending = true;
+            red = red || c == '0';
+            continue;
+        }
+        const std::string_view letters(kSuitLetters.data(), kSuitLetters.size());
+        const std::size_t suit = letters.find(c);
+        if (suit == std::string_view::npos) {
+            error = "unexpected character '" + std::string(1, c) + "' at position " + std::to_string(i + 1);
+            return false;
+        }
+        if (!pending) {
+            error = "suit letter '" + std::string(1, c) + "' with no digits at position " + std::to_string(i + 1);
+            return false;
+        }
+        if (suit == 3 && red) {
+            error = "no honour 0z (0 is a red five of m, p or s)";
+            return false;
+        }
+        for (int rank = 0; rank < 9; ++rank) {
+            const std::int32_t n = group[static_cast<std::size_t>(rank)];
+            if (n == 0)
+                continue;
+            if (suit == 3 && rank >= kTileKinds - kFirstHonour) {
+                error = "no honour " + std::to_string(rank + 1) + "z";
+                return false;
+            }
+            counts[static_cast<std::size_t>(9 * suit) + static_cast<std::size_t>(rank)] += n;
+        }
+        group = {};
+        pending = false;
+        red = false;
+    }
+    if (pending) {
+        error = "digits with no suit letter after them";
+        return false;
+    }
+    return true;
+}
+
+bool RemainingOf(const TileCounts& hand, const SeenTiles& seen, TileCounts& remaining, std::string& error)
+{
+    remaining = RemainingCopies(hand, seen.river, seen.elsewhere);
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        if (remaining[static_cast<std::size_t>(k)] >= 0)
+            continue;
+        error = TileName(k) + " is counted " + std::to_string(kMaxCopies - remaining[static_cast<std::size_t>(k)])
+            + " times in the hand, the river and the seen tiles (a kind has 4)";
+        return false;
+    }
+    return true;
+}
+
+void AppendShantenJson(std::string& out, const TileCounts& hand, int tiles)
+{
+    out += "\"shanten\": ";
+    if (!ShantenApplies(tiles)) {
+        out += "null";
+        return;
+    }
+    const Shanten s = ShantenOf(hand);
+    out += "{\"least\": ";
+    AppendShantenValue(out, s.least);
+    out += ", \"regular\": ";
+    AppendShantenValue(out, s.regular);
+    out += ", \"pairs\": ";
+    AppendShantenValue(out, s.pairs);
+    out += ", \"orphans\": ";
+    AppendShantenValue(out, s.orphans);
+    out += '}';
+}
+
+void AppendEfficiencyJson(std::string& out, const TileCounts& hand, int tiles, const TileCounts& remaining, const SeenTiles& seen)
+{
+    out += "\"efficiency\": ";
+    if (!ShantenApplies(tiles)) {
+        out += "null";
+        return;
+    }
+    const EfficiencyTable table = TableOf(hand, remaining, seen);
+    out += '[';
+    for (int r = 0; r < table.count; ++r) {
+        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
+        if (r != 0)
+            out += ", ";
+        out += "{\"discard\": ";
+        if (row.discard) {
+            out += '"';
+            AppendTile(out, *row.discard);
+            out += '"';
+        } else {
+            out += "null";
+        }
+        out += ", \"shanten\": ";
+        AppendNumber(out, row.shanten);
+        out += ", \"tiles\": [";
+        bool first = true;
+        for (TileIndex k : row.tiles) {
+            if (!first)
+                out += ", ";
+            first = false;
+            out += '"';
+            AppendTile(out, k);
+            out += '"';
+        }
+        out += "], \"remaining\": [";
+        first = true;
+        for (TileIndex k : row.tiles) {
+            if (!first)
+                out += ", ";
+            first = false;
+            AppendNumber(out, remaining[static_cast<std::size_t>(k)]);
+        }
+        out += "], \"total\": ";
+        AppendNumber(out, row.total);
+        out += row.furiten ? ", \"furiten\": true}" : ", \"furiten\": false}";
+    }
+    out += ']';
+}
+
+void AppendEfficiencyText(std::string& out, const TileCounts& hand, int tiles, const TileCounts& remaining, const SeenTiles& seen)
+{
+    if (!ShantenApplies(tiles))
+        return;
+    const Shanten s = ShantenOf(hand);
+    out += "  ";
+    AppendShantenWords(out, s.least);
+    out += " (一般形 ";
+    AppendShantenWords(out, s.regular);
+    if (s.pairs != kNoShanten) {
+        out += ", 七対子 ";
+        AppendShantenWords(out, s.pairs);
+        out += ", 国士無双 ";
+        AppendShantenWords(out, s.orphans);
+    }
+    out += ")\n";
+    const EfficiencyTable table = TableOf(hand, remaining, seen);
+    for (int r = 0; r < table.count; ++r) {
+        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
+        out += "  ";
+        if (row.discard) {
+            out += "打";
+            AppendTile(out, *row.discard);
+            out += ' ';
+            AppendShantenWords(out, row.shanten);
+            out += ' ';
+        }
+        out += "受け入れ";
+        if (row.tiles.Empty())
+            out += " なし";
+        for (TileIndex k : row.tiles) {
+            out += ' ';
+            AppendTile(out, k);
+        }
+        out += " (残り";
+        for (TileIndex k : row.tiles) {
+            out += ' ';
+            AppendNumber(out, remaining[static_cast<std::size_t>(k)]);
+        }
+        out += " 計";
+        AppendNumber(out, row.total);
+        out += "枚)";
+        if (row.furiten)
+            out += " フリテン";
+        out += '\n';
+    }
+}
