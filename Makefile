@@ -47,7 +47,7 @@ bench: deps
 
 fuzz: deps
 	@CXX=clang++ $(CMAKE) -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_FUZZ=ON -DTORVANEL_BUILD_TESTS=OFF >/dev/null
-	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-mpsz fuzz-bmp
+	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-mpsz fuzz-shanten fuzz-bmp
 	@bash fuzz/run $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 format:

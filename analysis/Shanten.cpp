@@ -100,16 +100,21 @@ struct Regular {
     // The positions of a part whose draw raises the best: a draw changes one
     // part only and raises its share by one at most, so it helps exactly when
     // it raises that part's share under some best split.
-    static std::uint64_t Gains(const Parts& parts, int part, const Shares& rest, int best)
+    static std::uint64_t Gains(const ShantenPartEntry& entry, const Shares& own, int part, const Shares& rest, int best)
     {
-        const auto up = static_cast<std::size_t>(part);
         std::uint32_t mask = 0;
         for (int combo = 0; combo <= 2 * kSets + 1; ++combo) {
             const int rest_combo = 2 * kSets + 1 - combo; // the other sets, and the pair if not here
-            if (parts.shares[up][static_cast<std::size_t>(combo)] + rest[static_cast<std::size_t>(rest_combo)] == best)
-                mask |= ShantenGainMask(*parts.entry[up], combo);
+            if (own[static_cast<std::size_t>(combo)] + rest[static_cast<std::size_t>(rest_combo)] == best)
+                mask |= ShantenGainMask(entry, combo);
         }
         return static_cast<std::uint64_t>(mask) << (kSuitKinds * part);
+    }
+
+    static std::uint64_t Gains(const Parts& parts, int part, const Shares& rest, int best)
+    {
+        const auto up = static_cast<std::size_t>(part);
+        return Gains(*parts.entry[up], parts.shares[up], part, rest, best);
     }
 
     // The best share and the kinds whose draw raises it.
@@ -150,12 +155,13 @@ struct Regular {
         return fixed;
     }
 
-    // `left` is the hand's parts with part q after the discard.
-    static int DiscardShareAndGains(const Parts& left, int q, const Fixed& fixed, std::uint64_t& gains)
+    // The hand's parts with part q's entry and shares after the discard.
+    static int DiscardShareAndGains(const Parts& parts, int q, const ShantenPartEntry& entry, const Shares& own,
+        const Fixed& fixed, std::uint64_t& gains)
     {
         const auto uq = static_cast<std::size_t>(q);
-        const int best = Best(left.shares[uq], fixed.trio[uq]);
-        gains = Gains(left, q, fixed.trio[uq], best);
+        const int best = Best(own, fixed.trio[uq]);
+        gains = Gains(entry, own, q, fixed.trio[uq], best);
         for (int r = 0; r < kParts; ++r) {
             if (r == q)
                 continue;
@@ -166,8 +172,8 @@ struct Regular {
             int y = x + 1;
             while (y == q || y == r)
                 ++y;
-            const Shares rest = Combine(left.shares[uq], fixed.pair[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
-            gains |= Gains(left, r, rest, best);
+            const Shares rest = Combine(own, fixed.pair[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
+            gains |= Gains(parts, r, rest, best);
         }
         return best;
     }
@@ -363,11 +369,10 @@ TileSet DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows)
             // A discard changes its own part only.
             const int part = k / kSuitKinds;
             --less[uk];
-            Parts left = parts;
-            left.Set(part, PartEntry(less, part));
+            const ShantenPartEntry& entry = PartEntry(less, part);
             ++less[uk];
             std::uint64_t gains = 0;
-            const int share = R::DiscardShareAndGains(left, part, fixed, gains);
+            const int share = R::DiscardShareAndGains(parts, part, entry, SharesOf(entry), fixed, gains);
             Kinds after = kinds;
             after.Discard(count, IsOrphan(k));
             const Held held_after = held.Less(k, count);

@@ -5,6 +5,8 @@
 #include "analysis/Shanten.h"
 #include "cli/HandReport.h"
 
+#include <cstring>
+
 namespace {
 
 TileSet KindsIn(const TileCounts& counts)
@@ -135,44 +137,69 @@ void AppendEfficiencyJson(std::string& out, const TileCounts& hand, int tiles, c
         return;
     }
     const EfficiencyTable table = TableOf(hand, remaining, seen);
-    out += '[';
+    // The rows are written into a buffer on the stack and appended at once:
+    // a 14-tile hand's table may list hundreds of tiles. At most 14 rows of at
+    // most 34 tiles take less than 14 * (34 * 9 + 120) bytes.
+    char buffer[14 * (34 * 9 + 120)];
+    char* p = buffer;
+    const auto put = [&](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    const auto put_number = [&](int n) {
+        if (n < 0) {
+            *p++ = '-';
+            n = -n;
+        }
+        char digits[12];
+        int length = 0;
+        do {
+            digits[length++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (length > 0)
+            *p++ = digits[--length];
+    };
+    const auto put_tile = [&](TileIndex k) {
+        *p++ = '"';
+        *p++ = static_cast<char>('1' + k % 9);
+        *p++ = kSuitLetters[static_cast<std::size_t>(k / 9)];
+        *p++ = '"';
+    };
+    *p++ = '[';
     for (int r = 0; r < table.count; ++r) {
         const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
         if (r != 0)
-            out += ", ";
-        out += "{\"discard\": ";
-        if (row.discard) {
-            out += '"';
-            AppendTile(out, *row.discard);
-            out += '"';
-        } else {
-            out += "null";
-        }
-        out += ", \"shanten\": ";
-        AppendNumber(out, row.shanten);
-        out += ", \"tiles\": [";
+            put(", ");
+        put("{\"discard\": ");
+        if (row.discard)
+            put_tile(*row.discard);
+        else
+            put("null");
+        put(", \"shanten\": ");
+        put_number(row.shanten);
+        put(", \"tiles\": [");
         bool first = true;
         for (TileIndex k : row.tiles) {
             if (!first)
-                out += ", ";
+                put(", ");
             first = false;
-            out += '"';
-            AppendTile(out, k);
-            out += '"';
+            put_tile(k);
         }
-        out += "], \"remaining\": [";
+        put("], \"remaining\": [");
         first = true;
         for (TileIndex k : row.tiles) {
             if (!first)
-                out += ", ";
+                put(", ");
             first = false;
-            AppendNumber(out, remaining[static_cast<std::size_t>(k)]);
+            put_number(remaining[static_cast<std::size_t>(k)]);
         }
-        out += "], \"total\": ";
-        AppendNumber(out, row.total);
-        out += row.furiten ? ", \"furiten\": true}" : ", \"furiten\": false}";
+        put("], \"total\": ");
+        put_number(row.total);
+        put(row.furiten ? ", \"furiten\": true}" : ", \"furiten\": false}");
     }
-    out += ']';
+    *p++ = ']';
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 void AppendEfficiencyText(std::string& out, const TileCounts& hand, int tiles, const TileCounts& remaining, const SeenTiles& seen)

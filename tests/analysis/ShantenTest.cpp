@@ -382,3 +382,49 @@ TEST(Efficiency, Table)
 }
 
 } // namespace
+
+namespace {
+
+// Ten million hands of 13 and of 14 tiles against the judge, and a million
+// discard tables by brute force: left to bench/run-all, not to ctest.
+TEST(ShantenSoak, TenMillionHandsOfThirteenAndFourteen)
+{
+    for (const int tiles : { 13, 14 }) {
+        oracle::Wall wall(77000 + static_cast<std::uint64_t>(tiles));
+        int wrong = 0;
+        for (int i = 0; i < 10000000; ++i)
+            ExpectExact(wall.Deal(tiles), wrong);
+        EXPECT_EQ(wrong, 0) << tiles << " tiles";
+    }
+}
+
+TEST(ShantenSoak, AMillionDiscardTables)
+{
+    oracle::Wall wall(78000);
+    int wrong = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        const TileCounts hand = i % 2 == 0 ? wall.Deal(14) : wall.NearComplete();
+        DiscardAcceptance rows;
+        for (TileIndex d : DiscardEffectiveTiles(hand, rows)) {
+            TileCounts left = hand;
+            --left[static_cast<std::size_t>(d)];
+            const int before = LeastShanten(left);
+            TileSet expected;
+            for (TileIndex k = 0; k < kTileKinds; ++k) {
+                auto& c = left[static_cast<std::size_t>(k)];
+                if (c == kMaxCopies)
+                    continue;
+                ++c;
+                if (LeastShanten(left) < before)
+                    expected.Insert(k);
+                --c;
+            }
+            const Acceptance& row = rows[static_cast<std::size_t>(d)];
+            if ((row.shanten != before || row.tiles != expected) && ++wrong <= kMaxReported)
+                ADD_FAILURE() << ToMpsz(hand) << " discarding " << TileName(d);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
