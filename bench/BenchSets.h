@@ -33,6 +33,36 @@ inline std::vector<TileCounts> RandomHands(int tiles, std::size_t count, std::ui
     return hands;
 }
 
+// Four random sets and a random pair within the four copies of each kind, added
+// to hand; false when the draws did not fit (the hand is then to be dropped).
+inline bool DealCompleteHand(std::mt19937_64& rng, TileCounts& hand)
+{
+    std::uniform_int_distribution<int> kind(0, kTileKinds - 1);
+    std::uniform_int_distribution<int> coin(0, 1);
+    int sets = 0;
+    for (int tries = 0; sets < 4 && tries < 100; ++tries) {
+        const int k = kind(rng);
+        const bool run = k < 27 && k % 9 <= 6 && coin(rng) == 1;
+        if (run) {
+            if (hand[k] == kMaxCopies || hand[k + 1] == kMaxCopies || hand[k + 2] == kMaxCopies)
+                continue;
+            ++hand[k];
+            ++hand[k + 1];
+            ++hand[k + 2];
+        } else {
+            if (hand[k] > kMaxCopies - 3)
+                continue;
+            hand[k] += 3;
+        }
+        ++sets;
+    }
+    const int pair = kind(rng);
+    if (sets < 4 || hand[pair] > kMaxCopies - 2)
+        return false;
+    hand[pair] += 2;
+    return true;
+}
+
 // 13-tile hands that wait (each confirmed by the reference search). Random
 // draws wait only about once in 9,000 hands, so each hand is built instead:
 // four random sets and a pair within the four copies of each kind, less one
@@ -40,33 +70,12 @@ inline std::vector<TileCounts> RandomHands(int tiles, std::size_t count, std::ui
 inline std::vector<TileCounts> WaitingHands13(std::size_t count, std::uint64_t seed)
 {
     std::mt19937_64 rng(seed);
-    std::uniform_int_distribution<int> kind(0, kTileKinds - 1);
-    std::uniform_int_distribution<int> coin(0, 1);
     std::vector<TileCounts> waiting;
     waiting.reserve(count);
     while (waiting.size() < count) {
         TileCounts hand {};
-        int sets = 0;
-        for (int tries = 0; sets < 4 && tries < 100; ++tries) {
-            const int k = kind(rng);
-            const bool run = k < 27 && k % 9 <= 6 && coin(rng) == 1;
-            if (run) {
-                if (hand[k] == kMaxCopies || hand[k + 1] == kMaxCopies || hand[k + 2] == kMaxCopies)
-                    continue;
-                ++hand[k];
-                ++hand[k + 1];
-                ++hand[k + 2];
-            } else {
-                if (hand[k] > kMaxCopies - 3)
-                    continue;
-                hand[k] += 3;
-            }
-            ++sets;
-        }
-        const int pair = kind(rng);
-        if (sets < 4 || hand[pair] > kMaxCopies - 2)
+        if (!DealCompleteHand(rng, hand))
             continue;
-        hand[pair] += 2;
         // Take out the tile at a random place of the strip order.
         int place = std::uniform_int_distribution<int>(0, kMaxTilesInHand - 1)(rng);
         for (TileIndex k = 0; k < kTileKinds; ++k) {
@@ -89,29 +98,12 @@ inline std::vector<TileCounts> CompleteHands14(std::size_t count, std::uint64_t 
 {
     std::mt19937_64 rng(seed);
     std::uniform_int_distribution<int> kind(0, kTileKinds - 1);
-    std::uniform_int_distribution<int> coin(0, 1);
     std::vector<TileCounts> hands;
     hands.reserve(count);
     while (hands.size() < count) {
         TileCounts hand {};
-        int sets = 0;
-        for (int tries = 0; sets < 4 && tries < 100; ++tries) {
-            const int k = kind(rng);
-            if (k < 27 && k % 9 <= 6 && coin(rng) == 1) {
-                if (hand[k] == kMaxCopies || hand[k + 1] == kMaxCopies || hand[k + 2] == kMaxCopies)
-                    continue;
-                ++hand[k], ++hand[k + 1], ++hand[k + 2];
-            } else {
-                if (hand[k] > kMaxCopies - 3)
-                    continue;
-                hand[k] += 3;
-            }
-            ++sets;
-        }
-        const int pair = kind(rng);
-        if (sets < 4 || hand[pair] > kMaxCopies - 2)
+        if (!DealCompleteHand(rng, hand))
             continue;
-        hand[pair] += 2;
         if (exchange) {
             const int out = kind(rng);
             const int in = kind(rng);

@@ -99,18 +99,17 @@ void ExpectExact(const TileCounts& hand, int& wrong)
                       << f.orphans;
 }
 
-// Every count vector of one suit, as a hand of its own whatever its size; the
-// suit turns with the shape (three tests, one a suit), so all three are covered.
-class ShantenOneSuit : public testing::TestWithParam<int> { };
-
-TEST_P(ShantenOneSuit, EveryShape)
+// Every count vector of `kinds` kinds from `base`, as a hand of its own
+// whatever its size; codes from `first` in steps of `step`.
+void ExpectEveryShape(int base, int kinds, int first, int step, int& checked, int& wrong)
 {
-    const int base = 9 * GetParam();
-    int checked = 0, wrong = 0;
-    for (int code = GetParam(); code < 1953125; code += 3) {
+    int codes = 1;
+    for (int j = 0; j < kinds; ++j)
+        codes *= 5;
+    for (int code = first; code < codes; code += step) {
         TileCounts hand {};
         int total = 0;
-        for (int j = 0, rest = code; j < 9; ++j, rest /= 5) {
+        for (int j = 0, rest = code; j < kinds; ++j, rest /= 5) {
             hand[static_cast<std::size_t>(base + j)] = rest % 5;
             total += rest % 5;
         }
@@ -119,6 +118,16 @@ TEST_P(ShantenOneSuit, EveryShape)
         ExpectExact(hand, wrong);
         ++checked;
     }
+}
+
+// Every one-suit shape; the suit turns with the shape (three tests, one a
+// suit), so all three are covered.
+class ShantenOneSuit : public testing::TestWithParam<int> { };
+
+TEST_P(ShantenOneSuit, EveryShape)
+{
+    int checked = 0, wrong = 0;
+    ExpectEveryShape(9 * GetParam(), 9, GetParam(), 3, checked, wrong);
     EXPECT_EQ(wrong, 0) << "of " << checked;
     EXPECT_GT(checked, 80000);
 }
@@ -129,18 +138,7 @@ INSTANTIATE_TEST_SUITE_P(EverySuit, ShantenOneSuit, testing::Values(0, 1, 2),
 TEST(ShantenExactness, EveryHonourShape)
 {
     int checked = 0, wrong = 0;
-    for (int code = 0; code < 78125; ++code) {
-        TileCounts hand {};
-        int total = 0;
-        for (int j = 0, rest = code; j < 7; ++j, rest /= 5) {
-            hand[static_cast<std::size_t>(kFirstHonour + j)] = rest % 5;
-            total += rest % 5;
-        }
-        if (!ShantenApplies(total))
-            continue;
-        ExpectExact(hand, wrong);
-        ++checked;
-    }
+    ExpectEveryShape(kFirstHonour, 7, 0, 1, checked, wrong);
     EXPECT_EQ(wrong, 0) << "of " << checked;
 }
 
