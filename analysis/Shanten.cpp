@@ -38,14 +38,27 @@ const ShantenPartEntry& PartEntry(const TileCounts& hand, int part)
     return part == kHonourPart ? HonourEntry(hand) : SuitEntry(hand, part);
 }
 
+// A part's gain masks, combo 2m + p.
+using GainMasks = std::array<std::uint32_t, kShantenCombos>;
+
+GainMasks GainMasksOf(const ShantenPartEntry& entry)
+{
+    GainMasks masks;
+    for (int i = 0; i < kShantenCombos; ++i)
+        masks[static_cast<std::size_t>(i)] = ShantenGainMask(entry, i);
+    return masks;
+}
+
 struct Parts {
     std::array<const ShantenPartEntry*, kParts> entry;
     std::array<Shares, kParts> shares;
+    std::array<GainMasks, kParts> gains;
 
     void Set(int part, const ShantenPartEntry& e)
     {
         entry[static_cast<std::size_t>(part)] = &e;
         shares[static_cast<std::size_t>(part)] = SharesOf(e);
+        gains[static_cast<std::size_t>(part)] = GainMasksOf(e);
     }
 };
 
@@ -100,13 +113,13 @@ struct Regular {
     // The positions of a part whose draw raises the best: a draw changes one
     // part only and raises its share by one at most, so it helps exactly when
     // it raises that part's share under some best split.
-    static std::uint64_t Gains(const ShantenPartEntry& entry, const Shares& own, int part, const Shares& rest, int best)
+    static std::uint64_t Gains(const GainMasks& masks, const Shares& own, int part, const Shares& rest, int best)
     {
         std::uint32_t mask = 0;
         for (int combo = 0; combo <= 2 * kSets + 1; ++combo) {
             const int rest_combo = 2 * kSets + 1 - combo; // the other sets, and the pair if not here
-            if (own[static_cast<std::size_t>(combo)] + rest[static_cast<std::size_t>(rest_combo)] == best)
-                mask |= ShantenGainMask(entry, combo);
+            const bool tight = own[static_cast<std::size_t>(combo)] + rest[static_cast<std::size_t>(rest_combo)] == best;
+            mask |= masks[static_cast<std::size_t>(combo)] & (0u - static_cast<std::uint32_t>(tight));
         }
         return static_cast<std::uint64_t>(mask) << (kSuitKinds * part);
     }
@@ -114,7 +127,7 @@ struct Regular {
     static std::uint64_t Gains(const Parts& parts, int part, const Shares& rest, int best)
     {
         const auto up = static_cast<std::size_t>(part);
-        return Gains(*parts.entry[up], parts.shares[up], part, rest, best);
+        return Gains(parts.gains[up], parts.shares[up], part, rest, best);
     }
 
     // The best share and the kinds whose draw raises it.
@@ -161,7 +174,7 @@ struct Regular {
     {
         const auto uq = static_cast<std::size_t>(q);
         const int best = Best(own, fixed.trio[uq]);
-        gains = Gains(entry, own, q, fixed.trio[uq], best);
+        gains = Gains(GainMasksOf(entry), own, q, fixed.trio[uq], best);
         for (int r = 0; r < kParts; ++r) {
             if (r == q)
                 continue;
