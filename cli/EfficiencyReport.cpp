@@ -147,6 +147,10 @@ void AppendEfficiencyJson(std::string& out, const TileCounts& hand, int tiles, c
         p += text.size();
     };
     const auto put_number = [&](int n) {
+        if (n >= 0 && n < 10) { // every remaining count, most shanten figures
+            *p++ = static_cast<char>('0' + n);
+            return;
+        }
         if (n < 0) {
             *p++ = '-';
             n = -n;

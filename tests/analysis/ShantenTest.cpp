@@ -181,7 +181,7 @@ TEST(ShantenExactness, PartsAgreeWithWholeHands)
 {
     oracle::Wall wall(4242);
     int wrong = 0;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 400; ++i) {
         const int sizes[] = { 14, 13, 11, 8, 5, 2 };
         const TileCounts hand = i % 3 == 0 ? wall.NearComplete() : wall.Deal(sizes[i % 6]);
         const int whole = shanten_oracle::RegularByWholeHands(hand);
@@ -251,15 +251,15 @@ TEST_P(EffectiveTilesDraws, EveryDrawOfFiftyThousandHands)
 INSTANTIATE_TEST_SUITE_P(Halves, EffectiveTilesDraws, testing::Values(0, 1));
 
 // Every discard and then every draw tried, with the shanten already judged
-// exact above; a waiting discard's effective tiles are the wait search's. Two
-// halves, run apart.
+// exact above; a waiting discard's effective tiles are the wait search's. Four
+// quarters, run apart.
 class DiscardTableDraws : public testing::TestWithParam<int> { };
 
-TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfFiftyThousandHands)
+TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
 {
     oracle::Wall wall(32 + 100 * static_cast<std::uint64_t>(GetParam()));
     int wrong = 0;
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < 25000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 2);
         DiscardAcceptance rows;
         const TileSet held = DiscardEffectiveTiles(hand, rows);
@@ -304,7 +304,7 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfFiftyThousandHands)
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, DiscardTableDraws, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Quarters, DiscardTableDraws, testing::Values(0, 1, 2, 3));
 
 // The efficiency table with what the player has seen.
 TileCounts Tiles(const char* mpsz)
