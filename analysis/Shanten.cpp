@@ -49,24 +49,24 @@ GainMasks GainMasksOf(const ShantenPartEntry& entry)
     return masks;
 }
 
+// The four parts' entries and shares, and their gain masks where effective
+// tiles are asked for (the shanten alone needs none).
 struct Parts {
     std::array<const ShantenPartEntry*, kParts> entry;
     std::array<Shares, kParts> shares;
     std::array<GainMasks, kParts> gains;
-
-    void Set(int part, const ShantenPartEntry& e)
-    {
-        entry[static_cast<std::size_t>(part)] = &e;
-        shares[static_cast<std::size_t>(part)] = SharesOf(e);
-        gains[static_cast<std::size_t>(part)] = GainMasksOf(e);
-    }
 };
 
-Parts PartsOf(const TileCounts& hand)
+Parts PartsOf(const TileCounts& hand, bool with_gains)
 {
     Parts parts;
-    for (int p = 0; p < kParts; ++p)
-        parts.Set(p, PartEntry(hand, p));
+    for (int p = 0; p < kParts; ++p) {
+        const auto up = static_cast<std::size_t>(p);
+        parts.entry[up] = &PartEntry(hand, p);
+        parts.shares[up] = SharesOf(*parts.entry[up]);
+        if (with_gains)
+            parts.gains[up] = GainMasksOf(*parts.entry[up]);
+    }
     return parts;
 }
 
@@ -333,7 +333,7 @@ Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kind
 
 Shanten ShantenOf(const TileCounts& hand)
 {
-    const Parts parts = PartsOf(hand);
+    const Parts parts = PartsOf(hand, false);
     const int tiles = TilesOf(parts);
     Shanten shanten;
     shanten.regular = 3 * SetsFor(tiles) + 1 - WithSets(tiles, [&](auto regular) { return regular.Share(parts); });
@@ -351,7 +351,7 @@ int LeastShanten(const TileCounts& hand) { return ShantenOf(hand).least; }
 
 Acceptance EffectiveTiles(const TileCounts& hand)
 {
-    const Parts parts = PartsOf(hand);
+    const Parts parts = PartsOf(hand, true);
     const int tiles = TilesOf(parts);
     std::uint64_t gains = 0;
     const int share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
@@ -363,7 +363,7 @@ Acceptance EffectiveTiles(const TileCounts& hand)
 
 TileSet DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows)
 {
-    const Parts parts = PartsOf(hand);
+    const Parts parts = PartsOf(hand, true);
     const int tiles = TilesOf(parts);
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};

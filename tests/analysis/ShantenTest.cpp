@@ -211,6 +211,25 @@ TileCounts HandOfKind(oracle::Wall& wall, int i, int remainder)
     return wall.Deal(remainder == 1 ? 13 : 14);
 }
 
+// The kinds (not held four times) whose draw lowers `least` of the hand:
+// every draw tried.
+template <typename Least>
+TileSet DrawsThatLower(TileCounts hand, Least least)
+{
+    const int before = least(hand);
+    TileSet lower;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        auto& c = hand[static_cast<std::size_t>(k)];
+        if (c == kMaxCopies)
+            continue;
+        ++c;
+        if (least(hand) < before)
+            lower.Insert(k);
+        --c;
+    }
+    return lower;
+}
+
 // Every draw tried: the effective tiles are exactly the kinds (not held four
 // times) whose draw lowers the shanten; a waiting 13-tile hand's effective
 // tiles are its waits. The shanten of the draws is the fast one, judged exact
@@ -227,17 +246,7 @@ TEST_P(EffectiveTilesDraws, EveryDrawOfFiftyThousandHands)
         const bool judge = i % 10 == 0;
         const auto least = [&](const TileCounts& h) { return judge ? shanten_oracle::Of(h).least : LeastShanten(h); };
         const int before = least(hand);
-        TileSet expected;
-        TileCounts drawn = hand;
-        for (TileIndex k = 0; k < kTileKinds; ++k) {
-            auto& c = drawn[static_cast<std::size_t>(k)];
-            if (c == kMaxCopies)
-                continue;
-            ++c;
-            if (least(drawn) < before)
-                expected.Insert(k);
-            --c;
-        }
+        const TileSet expected = DrawsThatLower(hand, least);
         bool ok = got.shanten == before && got.tiles == expected;
         if (TotalTiles(hand) == kMaxTilesInHand - 1 && before == 0)
             ok = ok && got.tiles == WaitsFast(hand);
@@ -276,16 +285,7 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
             expected_held.Insert(d);
             --cd;
             const int before = LeastShanten(left);
-            TileSet expected;
-            for (TileIndex k = 0; k < kTileKinds; ++k) {
-                auto& c = left[static_cast<std::size_t>(k)];
-                if (c == kMaxCopies)
-                    continue;
-                ++c;
-                if (LeastShanten(left) < before)
-                    expected.Insert(k);
-                --c;
-            }
+            const TileSet expected = DrawsThatLower(left, LeastShanten);
             ++cd;
             const Acceptance& row = rows[static_cast<std::size_t>(d)];
             ok = ok && row.shanten == before && row.tiles == expected;
@@ -407,16 +407,7 @@ TEST(ShantenSoak, AMillionDiscardTables)
             TileCounts left = hand;
             --left[static_cast<std::size_t>(d)];
             const int before = LeastShanten(left);
-            TileSet expected;
-            for (TileIndex k = 0; k < kTileKinds; ++k) {
-                auto& c = left[static_cast<std::size_t>(k)];
-                if (c == kMaxCopies)
-                    continue;
-                ++c;
-                if (LeastShanten(left) < before)
-                    expected.Insert(k);
-                --c;
-            }
+            const TileSet expected = DrawsThatLower(left, LeastShanten);
             const Acceptance& row = rows[static_cast<std::size_t>(d)];
             if ((row.shanten != before || row.tiles != expected) && ++wrong <= kMaxReported)
                 ADD_FAILURE() << ToMpsz(hand) << " discarding " << TileName(d);
