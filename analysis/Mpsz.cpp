@@ -12,49 +12,45 @@ constexpr char32_t kBrokenByte = 0x110000;
 
 constexpr std::string_view kOnlyAllowed = ": only digits, the suit letters m p s z and spaces may appear";
 
-// The ASCII form of a character: itself for ASCII, the half-width digit,
-// suit letter or space for the full-width ones, 0 for anything else.
+// The suit of each byte that is a suit letter (kSuitLetters), -1 for the others.
+constexpr std::array<signed char, 256> kSuitOfByte = [] {
+    std::array<signed char, 256> suits {};
+    suits.fill(-1);
+    for (std::size_t suit = 0; suit < kSuitLetters.size(); ++suit)
+        suits[static_cast<unsigned char>(kSuitLetters[suit])] = static_cast<signed char>(suit);
+    return suits;
+}();
+
+int SuitOfLetter(char c)
+{
+    return kSuitOfByte[static_cast<unsigned char>(c)];
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The ASCII form of a character: itself for ASCII; for the full-width forms
+// of the digits, the suit letters and the space, their half-width ones
+// (U+FF01..U+FF5E mirror ASCII 0x21..0x7E); 0 for anything else.
 char AsciiForm(char32_t code)
 {
     if (code < 0x80)
         return static_cast<char>(code);
-    if (code >= 0xFF10 && code <= 0xFF19)
-        return static_cast<char>('0' + (code - 0xFF10));
-    switch (code) {
-    case 0xFF4D:
-        return 'm';
-    case 0xFF50:
-        return 'p';
-    case 0xFF53:
-        return 's';
-    case 0xFF5A:
-        return 'z';
-    case 0x3000:
+    if (code == 0x3000)
         return ' ';
-    default:
-        return 0;
+    if (code >= 0xFF01 && code <= 0xFF5E) {
+        const char ascii = static_cast<char>(code - 0xFEE0);
+        if (IsDigit(ascii) || SuitOfLetter(ascii) >= 0)
+            return ascii;
     }
+    return 0;
 }
 
 bool IsWhiteAroundTheHand(char c)
 {
     return c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-int SuitOfLetter(char c)
-{
-    switch (c) {
-    case 'm':
-        return 0;
-    case 'p':
-        return 1;
-    case 's':
-        return 2;
-    case 'z':
-        return 3;
-    default:
-        return -1;
-    }
 }
 
 // Names a character so that the reason stays readable and valid UTF-8 whatever
@@ -140,7 +136,7 @@ std::size_t MpszReader::FeedPlain(std::string_view piece)
     if (!m_started) {
         while (i < size && data[i] == ' ')
             ++i;
-        if (i == size || (static_cast<unsigned char>(data[i] - '0') > 9 && SuitOfLetter(data[i]) < 0))
+        if (i == size || (!IsDigit(data[i]) && SuitOfLetter(data[i]) < 0))
             return i;
         m_started = true;
         m_content_begin = m_fed + i;
@@ -260,7 +256,7 @@ inline bool MpszReader::CloseGroup(int suit, int count)
         const int digit = m_tiles[slot];
         TileIndex kind;
         if (suit == 3) {
-            if (digit < 1 || digit > 7) {
+            if (digit < 1 || digit > kTileKinds - kFirstHonour) {
                 RefuseHonour(digit, m_positions[slot]);
                 return false;
             }
@@ -285,7 +281,7 @@ void MpszReader::TakeSymbol(char symbol, char32_t code, std::string_view bytes)
     // be taken to change them.
     const std::uint64_t position = m_position++;
     const int count = m_count;
-    if (symbol >= '0' && symbol <= '9') {
+    if (IsDigit(symbol)) {
         if (count == kMaxTilesInHand) {
             RefuseFifteenth(symbol, position);
             return;
