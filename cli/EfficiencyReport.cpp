@@ -3,8 +3,10 @@
 #include "analysis/Efficiency.h"
 #include "analysis/Mpsz.h"
 #include "analysis/Shanten.h"
+#include "analysis/Utf8.h"
 #include "cli/HandReport.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -46,14 +48,53 @@ EfficiencyTable TableOf(const TileCounts& hand, const TileCounts& remaining, con
 
 } // namespace
 
+namespace {
+
+// The ASCII form of a character of a tile list: itself, or for the full-width
+// digits, suit letters and space (as a Japanese input method types them) their
+// half-width ones; 0 for anything else.
+char TileListForm(char32_t code)
+{
+    if (code == 0x3000)
+        return ' ';
+    const char32_t ascii = code >= 0xFF01 && code <= 0xFF5E ? code - 0xFEE0 : code;
+    if (ascii == ' ' || (ascii >= '0' && ascii <= '9'))
+        return static_cast<char>(ascii);
+    for (const char letter : kSuitLetters)
+        if (ascii == static_cast<char32_t>(letter))
+            return letter;
+    return 0;
+}
+
+// A character named so that the message stays printable whatever it is.
+std::string DescribeCharacter(char32_t code, bool broken)
+{
+    char text[32];
+    if (broken)
+        std::snprintf(text, sizeof text, "byte 0x%02X", static_cast<unsigned>(code));
+    else if (code >= 0x21 && code <= 0x7E)
+        std::snprintf(text, sizeof text, "character '%c'", static_cast<char>(code));
+    else
+        std::snprintf(text, sizeof text, "character U+%04X", static_cast<unsigned>(code));
+    return text;
+}
+
+} // namespace
+
 bool ParseTileList(std::string_view text, TileCounts& counts, std::string& error)
 {
     counts = {};
     TileCounts group {}; // the digits waiting for their suit letter, by rank
     bool pending = false;
     bool red = false; // a 0 among them
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    std::size_t position = 0; // in characters, from 1
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char decoded = DecodeUtf8(text.substr(i));
+        const bool broken = decoded.length == 0;
+        const char32_t code = broken ? static_cast<unsigned char>(text[i]) : decoded.code;
+        i += broken ? 1 : decoded.length;
+        ++position;
+        const char c = broken ? 0 : TileListForm(code);
         if (c == ' ')
             continue;
         if (c >= '0' && c <= '9') {
@@ -62,14 +103,13 @@ bool ParseTileList(std::string_view text, TileCounts& counts, std::string& error
             red = red || c == '0';
             continue;
         }
-        const std::string_view letters(kSuitLetters.data(), kSuitLetters.size());
-        const std::size_t suit = letters.find(c);
-        if (suit == std::string_view::npos) {
-            error = "unexpected character '" + std::string(1, c) + "' at position " + std::to_string(i + 1);
+        if (c == 0) {
+            error = "unexpected " + DescribeCharacter(code, broken) + " at position " + std::to_string(position);
             return false;
         }
+        const std::size_t suit = std::string_view(kSuitLetters.data(), kSuitLetters.size()).find(c);
         if (!pending) {
-            error = "suit letter '" + std::string(1, c) + "' with no digits at position " + std::to_string(i + 1);
+            error = "suit letter '" + std::string(1, c) + "' with no digits at position " + std::to_string(position);
             return false;
         }
         if (suit == 3 && red) {

@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(error.empty());
     else
         Require(!error.empty());
+    for (const char c : error) // printed as it is: printable ASCII only
+        Require(c >= 0x20 && c < 0x7F);
     if (size == 0)
         return 0;
     const int sizes[] = { 1, 2, 4, 5, 7, 8, 10, 11, 13, 14 };

@@ -136,6 +136,14 @@ const EfficiencyCliCase kCases[] = {
         "torvanel-cli: 111m: 1m is counted 5 times in the hand, the river and the seen tiles (a kind has 4)\n", 1 },
     { "BadRiverIsAUsageError", { "-r", "12", "5m" }, "", "torvanel-cli: --river: digits with no suit letter after them\n" + kUsageTail, 2 },
     { "BadSeenIsAUsageError", { "--seen", "8z", "5m" }, "", "torvanel-cli: --seen: no honour 8z\n" + kUsageTail, 2 },
+    { "FullWidthRiver", { "-e", "-r", "２ｚ", "123m456p789s1112z" },
+        "123m456p789s1112z\n"
+        "  2z待ち (残り 2 計2)\n"
+        "  聴牌 (一般形 聴牌, 七対子 5向聴, 国士無双 8向聴)\n"
+        "  受け入れ 2z (残り 2 計2枚) フリテン\n",
+        "", 0 },
+    { "ControlCharacterInSeenIsNamed", { "-s", "1m\x1b[2J", "5m" }, "",
+        "torvanel-cli: --seen: unexpected character U+001B at position 3\n" + kUsageTail, 2 },
     { "RiverNeedsItsArgument", { "5m", "-r" }, "", "torvanel-cli: option '-r' needs an argument\n" + kUsageTail, 2 },
 };
 
