@@ -6,20 +6,38 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
 constexpr int kParts = 4; // three suits, then the honours
 constexpr int kHonourPart = 3;
 
-// A part's shares, combo 2m + p.
-using Shares = std::array<int, kShantenCombos>;
+// A part's shares, by the number of sets m: without the pair and with it.
+struct Shares {
+    std::array<std::uint8_t, 8> none;
+    std::array<std::uint8_t, 8> pair;
 
+    int At(int combo) const { return (combo & 1 ? pair : none)[static_cast<std::size_t>(combo >> 1)]; }
+};
+
+// The table's nibbles spread into bytes: the even ones (no pair) and the odd
+// ones (with the pair) each in order of m. Combo 0's nibble holds the part's
+// tiles, not a share, and is cleared.
 Shares SharesOf(const ShantenPartEntry& entry)
 {
+    std::uint64_t nibbles = entry.word[0] & 0xFFFFFFFFFFu;
+    std::uint64_t none = 0;
+    std::uint64_t pair = 0;
+    for (int m = 0; m < kShantenCombos / 2; ++m) {
+        none |= (nibbles & 0xFu) << (8 * m);
+        pair |= ((nibbles >> 4) & 0xFu) << (8 * m);
+        nibbles >>= 8;
+    }
+    none &= ~std::uint64_t { 0xFF };
     Shares shares;
-    for (int i = 0; i < kShantenCombos; ++i)
-        shares[static_cast<std::size_t>(i)] = ShantenShare(entry, i);
+    std::memcpy(shares.none.data(), &none, sizeof none);
+    std::memcpy(shares.pair.data(), &pair, sizeof pair);
     return shares;
 }
 
@@ -82,13 +100,13 @@ struct Regular {
             int none = 0;
             int pair = 0;
             for (int a = 0; a <= m; ++a) {
-                const auto xa = static_cast<std::size_t>(2 * a);
-                const auto yb = static_cast<std::size_t>(2 * (m - a));
-                none = std::max(none, x[xa] + y[yb]);
-                pair = std::max(pair, std::max(x[xa + 1] + y[yb], x[xa] + y[yb + 1]));
+                const auto ua = static_cast<std::size_t>(a);
+                const auto ub = static_cast<std::size_t>(m - a);
+                none = std::max(none, x.none[ua] + y.none[ub]);
+                pair = std::max(pair, std::max(x.pair[ua] + y.none[ub], x.none[ua] + y.pair[ub]));
             }
-            z[static_cast<std::size_t>(2 * m)] = none;
-            z[static_cast<std::size_t>(2 * m + 1)] = pair;
+            z.none[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(none);
+            z.pair[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(pair);
         }
         return z;
     }
@@ -98,9 +116,9 @@ struct Regular {
     {
         int best = 0;
         for (int m = 0; m <= kSets; ++m) {
-            const auto a = static_cast<std::size_t>(2 * m);
-            const auto b = static_cast<std::size_t>(2 * (kSets - m));
-            best = std::max(best, std::max(part[a] + rest[b + 1], part[a + 1] + rest[b]));
+            const auto a = static_cast<std::size_t>(m);
+            const auto b = static_cast<std::size_t>(kSets - m);
+            best = std::max(best, std::max(part.none[a] + rest.pair[b], part.pair[a] + rest.none[b]));
         }
         return best;
     }
@@ -118,7 +136,7 @@ struct Regular {
         std::uint32_t mask = 0;
         for (int combo = 0; combo <= 2 * kSets + 1; ++combo) {
             const int rest_combo = 2 * kSets + 1 - combo; // the other sets, and the pair if not here
-            const bool tight = own[static_cast<std::size_t>(combo)] + rest[static_cast<std::size_t>(rest_combo)] == best;
+            const bool tight = own.At(combo) + rest.At(rest_combo) == best;
             mask |= masks[static_cast<std::size_t>(combo)] & (0u - static_cast<std::uint32_t>(tight));
         }
         return static_cast<std::uint64_t>(mask) << (kSuitKinds * part);
