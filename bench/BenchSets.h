@@ -98,12 +98,30 @@ inline std::vector<TileCounts> LessOneTile(std::vector<TileCounts> hands, std::u
     return hands;
 }
 
+// Each hand with one tile swapped for a tile of another kind that is not full:
+// the hands a player has just drawn into or out of.
+inline std::vector<TileCounts> ExchangeOneTile(std::vector<TileCounts> hands, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> kind(0, kTileKinds - 1);
+    for (TileCounts& hand : hands) {
+        for (;;) {
+            const int out = kind(rng);
+            const int in = kind(rng);
+            if (out == in || hand[out] == 0 || hand[in] == kMaxCopies)
+                continue;
+            --hand[out];
+            ++hand[in];
+            break;
+        }
+    }
+    return hands;
+}
+
 // The sets both analysis benchmarks measure, so that their figures compare:
-// R14 and R13 drawn from the wall (4096 of each), C14 complete hands and T13
-// those less one tile (65,536 of each: more hands than a branch predictor
-// learns, and their suits spread over the fact table as entered hands do).
+// R14 and R13 drawn from the wall, C14 complete hands, T13 those less one
+// tile and N14 those one exchange away, 4096 of each.
 inline constexpr std::size_t kBenchSetSize = 4096;
-inline constexpr std::size_t kBuiltSetSize = 4096;
 
 inline const std::vector<TileCounts>& R14()
 {
@@ -119,12 +137,19 @@ inline const std::vector<TileCounts>& R13()
 
 inline const std::vector<TileCounts>& C14()
 {
-    static const std::vector<TileCounts> hands = CompleteHands14(kBuiltSetSize, 1414);
+    static const std::vector<TileCounts> hands = CompleteHands14(kBenchSetSize, 1414);
     return hands;
 }
 
 inline const std::vector<TileCounts>& T13()
 {
     static const std::vector<TileCounts> hands = LessOneTile(C14(), 1313);
+    return hands;
+}
+
+// N14: C14 one exchange away.
+inline const std::vector<TileCounts>& N14()
+{
+    static const std::vector<TileCounts> hands = ExchangeOneTile(C14(), 1415);
     return hands;
 }

@@ -7,6 +7,7 @@
 #include "analysis/GreedyAgari.h"
 #include "analysis/HandState.h"
 #include "analysis/SuitTable.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSets.h"
 #include "tests/support/Reference.h"
 
@@ -97,22 +98,4 @@ BENCHMARK_CAPTURE(DiscardWaitsFastOn, C14, C14);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Medians of five runs unless the command line says otherwise (a later
-    // flag wins).
-    std::vector<char*> args { argv[0] };
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions.data());
-    args.push_back(aggregates.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    benchmark::AddCustomContext("suit_table_bytes", std::to_string(sizeof(kSuitFacts)));
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, "suit_table_bytes", std::to_string(sizeof(kSuitFacts))); }

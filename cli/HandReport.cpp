@@ -125,35 +125,16 @@ void AppendEchoEscaped(std::string& out, const Echo& echo)
         out.append(kCutMark);
 }
 
-void AppendTile(std::string& out, TileIndex k)
+// Copies of the wait that are not in the hand as entered nor seen: the ones
+// still to draw.
+int Remaining(const TileCounts& remaining, TileIndex wait)
 {
-    out += static_cast<char>('1' + k % 9);
-    out += kSuitLetters[k / 9];
-}
-
-void AppendNumber(std::string& out, int n)
-{
-    char digits[12];
-    int length = 0;
-    unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    do {
-        digits[length++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    if (n < 0)
-        out += '-';
-    while (length > 0)
-        out += digits[--length];
-}
-
-// Copies of the wait that are not in the hand as entered: the ones still to draw.
-int Remaining(const HandState& state, TileIndex wait)
-{
-    return kMaxCopies - state.Hand[static_cast<std::size_t>(wait)];
+    return remaining[static_cast<std::size_t>(wait)];
 }
 
 // explanation is null without --explain.
-void AppendText(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome, const HandExplanation* explanation)
+void AppendText(std::string& out, const Echo& hand, const TileCounts& remaining, int tiles, const CalcOutcome& outcome,
+    const HandExplanation* explanation)
 {
     AppendEchoText(out, hand);
     out += '\n';
@@ -186,8 +167,8 @@ void AppendText(std::string& out, const Echo& hand, const HandState& state, int 
         int total = 0;
         for (TileIndex wait : row.waits) {
             out += ' ';
-            AppendNumber(out, Remaining(state, wait));
-            total += Remaining(state, wait);
+            AppendNumber(out, Remaining(remaining, wait));
+            total += Remaining(remaining, wait);
         }
         out += " 計";
         AppendNumber(out, total);
@@ -197,12 +178,15 @@ void AppendText(std::string& out, const Echo& hand, const HandState& state, int 
     }
 }
 
-void AppendJson(std::string& out, const Echo& hand, const HandState& state, int tiles, const CalcOutcome& outcome, const HandExplanation* explanation)
+void AppendJson(std::string& out, const Echo& hand, const TileCounts& counts, const TileCounts& remaining, int tiles,
+    const CalcOutcome& outcome, const ReportOptions& options, const HandExplanation* explanation)
 {
     out += "{\"hand\": ";
     AppendEchoJson(out, hand);
     out += ", \"tiles\": ";
     AppendNumber(out, tiles);
+    out += ", ";
+    AppendShantenJson(out, counts, tiles);
     out += ", \"header\": ";
     switch (outcome.header) {
     case ResultHeader::Complete:
@@ -244,7 +228,7 @@ void AppendJson(std::string& out, const Echo& hand, const HandState& state, int 
         for (std::size_t i = 0; i < row.waits.size(); ++i) {
             if (i != 0)
                 out += ", ";
-            AppendNumber(out, Remaining(state, row.waits[i]));
+            AppendNumber(out, Remaining(remaining, row.waits[i]));
         }
         out += ']';
         if (explanation) {
@@ -253,44 +237,62 @@ void AppendJson(std::string& out, const Echo& hand, const HandState& state, int 
         }
         out += '}';
     }
-    out += "]}\n";
+    out += ']';
+    if (options.efficiency) {
+        out += ", ";
+        AppendEfficiencyJson(out, counts, tiles, remaining, options.seen);
+    }
+    out += "}\n";
+}
+
+// A refused hand: its start and the reason on err, and with json an error
+// object on out.
+bool Refuse(const Echo& echo, std::string_view reason, const ReportOptions& options, std::string& out, std::string& err)
+{
+    err += "torvanel-cli: ";
+    AppendEchoEscaped(err, echo);
+    err += ": ";
+    err.append(reason);
+    err += '\n';
+    if (options.json) {
+        out += "{\"hand\": ";
+        AppendEchoJson(out, echo);
+        out += ", \"error\": ";
+        AppendJsonString(out, reason);
+        out += "}\n";
+    }
+    return false;
 }
 
 // The answer to a parsed hand; text is the hand without the white space
 // around it, or its start when more says that it goes on.
 bool Answer(const MpszParse& parsed, std::string_view text, bool more, const ReportOptions& options, std::string& out, std::string& err)
 {
-    if (!parsed.ok) {
-        const Echo echo = EchoOf(text, more, kRefusedEchoCharacters);
-        err += "torvanel-cli: ";
-        AppendEchoEscaped(err, echo);
-        err += ": ";
-        err += parsed.error;
-        err += '\n';
-        if (options.json) {
-            out += "{\"hand\": ";
-            AppendEchoJson(out, echo);
-            out += ", \"error\": ";
-            AppendJsonString(out, parsed.error);
-            out += "}\n";
-        }
-        return false;
-    }
+    if (!parsed.ok)
+        return Refuse(EchoOf(text, more, kRefusedEchoCharacters), parsed.error, options, out, err);
+    const TileCounts counts = parsed.hand.Counts();
+    TileCounts remaining;
+    std::string over;
+    if (!RemainingOf(counts, options.seen, remaining, over))
+        return Refuse(EchoOf(text, more, kRefusedEchoCharacters), over, options, out, err);
     const Echo echo = EchoOf(text, more, kEchoCharacters);
     // The same path as the window: a fresh hand, each tile entered as a click,
     // then one press of the calculate button. The parser has already refused
     // a fifth copy and a fifteenth tile, so no click would fail, and the state
     // the clicks leave is made at once.
-    HandState state = HandState::Entered(parsed.hand.Counts());
+    HandState state = HandState::Entered(counts);
     const CalcOutcome outcome = state.Calculate(options.furiten);
     HandExplanation explanation;
     if (options.explain)
         explanation = ExplainOutcome(state.Hand, outcome);
     const HandExplanation* explained = options.explain ? &explanation : nullptr;
-    if (options.json)
-        AppendJson(out, echo, state, parsed.hand.count, outcome, explained);
-    else
-        AppendText(out, echo, state, parsed.hand.count, outcome, explained);
+    if (options.json) {
+        AppendJson(out, echo, counts, remaining, parsed.hand.count, outcome, options, explained);
+    } else {
+        AppendText(out, echo, remaining, parsed.hand.count, outcome, explained);
+        if (options.efficiency)
+            AppendEfficiencyText(out, counts, parsed.hand.count, remaining, options.seen);
+    }
     return true;
 }
 
@@ -305,6 +307,27 @@ bool Report(std::string_view text, bool line, const ReportOptions& options, std:
 }
 
 } // namespace
+
+void AppendTile(std::string& out, TileIndex k)
+{
+    out += static_cast<char>('1' + k % 9);
+    out += kSuitLetters[static_cast<std::size_t>(k / 9)];
+}
+
+void AppendNumber(std::string& out, int n)
+{
+    char digits[12];
+    int length = 0;
+    unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+        digits[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (n < 0)
+        out += '-';
+    while (length > 0)
+        out += digits[--length];
+}
 
 bool ReportHand(std::string_view hand, const ReportOptions& options, std::string& out, std::string& err)
 {

@@ -1,19 +1,27 @@
 #pragma once
 
 #include "analysis/Mpsz.h"
+#include "cli/EfficiencyReport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// How torvanel-cli answers: the check box "フリテンあり", the output form, and
-// whether each row is explained (cli/ExplainReport.h).
+// How torvanel-cli answers: the check box "フリテンあり", the output form, the
+// shanten and efficiency answer, what the player has seen, and whether each
+// row is explained (cli/ExplainReport.h).
 struct ReportOptions {
     bool furiten = false;
     bool json = false;
+    bool efficiency = false;
     bool explain = false;
+    SeenTiles seen {};
 };
+
+// A kind's name ("5m") and a number, appended to an answer.
+void AppendTile(std::string& out, TileIndex k);
+void AppendNumber(std::string& out, int n);
 
 // The most of a hand its answer shows again, in characters: a refused hand is
 // cut to a readable length with "..."; an analysed one holds at most 28

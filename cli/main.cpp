@@ -49,6 +49,12 @@ struct CliOption {
 constexpr CliOption kOptions[] = {
     { "furiten", 'f', nullptr, "list a discard also when it waits on its own kind", "自分の待ちの牌を切る打牌も出す (「フリテンあり」)" },
     { "json", 'j', nullptr, "one JSON object a line", "一行に一つの JSON オブジェクトで出す" },
+    { "efficiency", 'e', nullptr, "the shanten and the effective tiles, best discard first",
+        "向聴数と受け入れを出す (良い打牌から)" },
+    { "river", 'r', "TILES", "your own discards (mpsz): remaining copies and furiten",
+        "自分の捨て牌 (mpsz): 残り枚数とフリテンに数える" },
+    { "seen", 's', "TILES", "tiles seen elsewhere (mpsz): remaining copies",
+        "ほかに見えている牌 (mpsz): 残り枚数に数える" },
     { "explain", 'x', nullptr, "under each row, every split of each wait and its shape", "各行の下に、待ちごとの面子の分け方と待ちの形を出す" },
     { "jobs", 'J', "N", "analyse in N threads, the answers in input order (default 1)",
         "N 個のスレッドで調べる (答えは入力の順、既定 1)" },
@@ -70,6 +76,14 @@ constexpr HelpText kEnglishHelp = {
     "leaves a waiting hand and its waits; a 13-tile hand waits on some tiles or\n"
     "is not waiting. Other sizes are not analysed.\n"
     "\n"
+    "With --efficiency a hand of 3n+1 or 3n+2 tiles (1 to 14; the sets it lacks\n"
+    "count as called) also gets its shanten (regular, seven pairs, thirteen\n"
+    "orphans) and its effective tiles, the draws that lower it, with their\n"
+    "remaining copies: for 3n+2 tiles one row a discard, best first. --river and\n"
+    "--seen take the tiles you have seen out of the remaining copies; a waiting\n"
+    "row that waits on a tile of your river, or on the tile it discards, is\n"
+    "furiten. A kind counted more than 4 times in all refuses the hand.\n"
+    "\n"
     "HAND is digits, each group closed by a suit letter: m, p, s for the suits,\n"
     "z for the honours 1z..7z (East South West North White Green Red); 0 is a\n"
     "red five. Example: 123m456p789s1122z. Full-width digits, letters and spaces\n"
@@ -86,6 +100,13 @@ constexpr HelpText kJapaneseHelp = {
     "mpsz 表記で書いた麻雀の手牌を Torvanel のウィンドウと同じように調べます。\n"
     "14枚の手は上がっているかどうかと、聴牌になる打牌とその待ちを、13枚の手は\n"
     "待ちを出します。ほかの枚数の手は調べません。\n"
+    "\n"
+    "--efficiency を付けると、3n+1 枚か 3n+2 枚 (1〜14枚、足りない面子は鳴いた\n"
+    "ものとします) の手に向聴数 (一般形・七対子・国士無双) と、向聴数を下げる\n"
+    "受け入れとその残り枚数を出します。3n+2 枚の手は打牌ごとに一行、良い順です。\n"
+    "--river と --seen に書いた見えている牌は残り枚数から除き、自分の捨て牌や\n"
+    "切る牌で上がる聴牌の行はフリテンと出します。一種類が合わせて4枚を超える\n"
+    "手は受け付けません。\n"
     "\n"
     "手牌は数字を並べ、まとまりごとに種類の文字で閉じて書きます: m 萬子、p 筒子、\n"
     "s 索子、z 字牌 (1z..7z = 東 南 西 北 白 發 中)。0 は赤五です。\n"
@@ -635,6 +656,17 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
                 UsageError("invalid --jobs argument '" + std::string(text) + "' (a number from 1 to "
                     + std::to_string(kMaxJobs) + ")");
             jobs = n;
+            break;
+        }
+        case 'e':
+            options.efficiency = true;
+            break;
+        case 'r':
+        case 's': {
+            std::string error;
+            TileCounts& counts = c == 'r' ? options.seen.river : options.seen.elsewhere;
+            if (!ParseTileList(optarg, counts, error))
+                UsageError(std::string(c == 'r' ? "--river" : "--seen") + ": " + error);
             break;
         }
         case 'h': {

@@ -29,7 +29,7 @@ const std::string kCompleteFuritenText = "123456789m123p55s\n"
                                          "  3p切りで 3p待ち (残り 3 計3)\n"
                                          "  5s切りで 5s待ち (残り 2 計2)\n";
 
-const std::string kCompleteFuritenJson = "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"header\": \"complete\", \"rows\": ["
+const std::string kCompleteFuritenJson = "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"shanten\": {\"least\": -1, \"regular\": -1, \"pairs\": 5, \"orphans\": 10}, \"header\": \"complete\", \"rows\": ["
                                          "{\"discard\": \"1m\", \"waits\": [\"1m\", \"4m\", \"7m\"], \"remaining\": [3, 3, 3]}, "
                                          "{\"discard\": \"2m\", \"waits\": [\"2m\"], \"remaining\": [3]}, "
                                          "{\"discard\": \"3m\", \"waits\": [\"3m\"], \"remaining\": [3]}, "
@@ -61,7 +61,7 @@ std::string Repeat(const std::string& text, int times)
 
 const std::string kFortyEast = Repeat("東", 40);
 const std::string kFortyFiveEast = Repeat("東", 45);
-const std::string kJsonNoTiles = "{\"hand\": \"\", \"tiles\": 0, \"header\": null, \"rows\": []}\n";
+const std::string kJsonNoTiles = "{\"hand\": \"\", \"tiles\": 0, \"shanten\": null, \"header\": null, \"rows\": []}\n";
 const CliRun kToDevFull = { {}, "/dev/full" };
 
 CliRun Env(std::vector<std::string> env)
@@ -94,7 +94,7 @@ const CliCase kCases[] = {
     { "RedFiveShownAsFive", { "1230m456p789s111z" }, "", "1230m456p789s111z\n  5m待ち (残り 3 計3)\n", "", 0 },
     { "ArgumentTrimmed", { "  \t123m \n" }, "", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n", "", 0 },
     { "SeveralArguments", { "123m", "1m" }, "", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n1m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "", 0 },
-    { "OptionsAfterHands", { "123456789m123p55s", "--json" }, "", "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"header\": \"complete\", \"rows\": []}\n", "", 0 },
+    { "OptionsAfterHands", { "123456789m123p55s", "--json" }, "", "{\"hand\": \"123456789m123p55s\", \"tiles\": 14, \"shanten\": {\"least\": -1, \"regular\": -1, \"pairs\": 5, \"orphans\": 10}, \"header\": \"complete\", \"rows\": []}\n", "", 0 },
     { "DoubleDashEndsOptions", { "--", "--json" }, "", "", "torvanel-cli: --json: unexpected character '-' at position 1" + kOnlyAllowed + "\n", 1 },
 
     // Every form of the options: short, long, abbreviated, combined, anywhere
@@ -104,7 +104,7 @@ const CliCase kCases[] = {
     { "ShortOptionsCombined", { "-fj", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
     { "ShortOptionsCombinedOtherOrder", { "-jf", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
     { "LongOptionsAbbreviated", { "--fur", "--js", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
-    { "OptionBetweenHands", { "123456789m123p55s", "-f", "-j", "5m" }, "", kCompleteFuritenJson + "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "OptionBetweenHands", { "123456789m123p55s", "-f", "-j", "5m" }, "", kCompleteFuritenJson + "{\"hand\": \"5m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "", 0 },
     { "DoubleDashKeepsShortOptionAsHand", { "-j", "--", "-f" }, "", "{\"hand\": \"-f\", \"error\": \"unexpected character '-' at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: -f: unexpected character '-' at position 1" + kOnlyAllowed + "\n", 1 },
     { "ShortVersion", { "-V" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
     { "VersionBeforeHands", { "-V", "0z" }, "", "torvanel-cli " TORVANEL_VERSION "\n", "", 0 },
@@ -112,7 +112,7 @@ const CliCase kCases[] = {
     // "-" is standard input, in its place among the HANDs, also after "--".
     { "DashReadsStandardInput", { "-" }, "1m\n", "1m\n" + kOneTile, "", 0 },
     { "DashInItsPlace", { "2m", "-", "3m" }, "1m\n", "2m\n" + kOneTile + "1m\n" + kOneTile + "3m\n" + kOneTile, "", 0 },
-    { "DashAfterDoubleDash", { "-j", "--", "-" }, "5m", "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "DashAfterDoubleDash", { "-j", "--", "-" }, "5m", "{\"hand\": \"5m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "", 0 },
 
     // The help, in the language of the messages.
     { "HelpEnglishByDefault", { "--help" }, "", kEnglishUsage, "", 0, {}, true },
@@ -134,12 +134,12 @@ const CliCase kCases[] = {
 
     // JSON, one line a hand, keys in their order.
     { "JsonCompleteWithFuriten", { "--json", "--furiten", "123456789m123p55s" }, "", kCompleteFuritenJson, "", 0 },
-    { "JsonThirteenWaiting", { "--json", "1112345678999m" }, "", "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n", "", 0 },
-    { "JsonNotWaiting", { "--json", "13579m2468p1357s" }, "", "{\"hand\": \"13579m2468p1357s\", \"tiles\": 13, \"header\": \"not_waiting\", \"rows\": []}\n", "", 0 },
-    { "JsonFourteenWithNothing", { "--json", "1359m159p159s1234z" }, "", "{\"hand\": \"1359m159p159s1234z\", \"tiles\": 14, \"header\": null, \"rows\": []}\n", "", 0 },
-    { "JsonOtherSize", { "--json", "5m" }, "", "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
-    { "JsonRedFiveCanonical", { "--json", "1230m456p789s111z" }, "", "{\"hand\": \"1230m456p789s111z\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"5m\"], \"remaining\": [3]}]}\n", "", 0 },
-    { "JsonRedFiveDiscard", { "--json", "123406789m123p57s" }, "", "{\"hand\": \"123406789m123p57s\", \"tiles\": 14, \"header\": null, \"rows\": [{\"discard\": \"5s\", \"waits\": [\"7s\"], \"remaining\": [3]}, {\"discard\": \"7s\", \"waits\": [\"5s\"], \"remaining\": [3]}]}\n", "", 0 },
+    { "JsonThirteenWaiting", { "--json", "1112345678999m" }, "", "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 4, \"orphans\": 10}, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n", "", 0 },
+    { "JsonNotWaiting", { "--json", "13579m2468p1357s" }, "", "{\"hand\": \"13579m2468p1357s\", \"tiles\": 13, \"shanten\": {\"least\": 4, \"regular\": 4, \"pairs\": 6, \"orphans\": 10}, \"header\": \"not_waiting\", \"rows\": []}\n", "", 0 },
+    { "JsonFourteenWithNothing", { "--json", "1359m159p159s1234z" }, "", "{\"hand\": \"1359m159p159s1234z\", \"tiles\": 14, \"shanten\": {\"least\": 3, \"regular\": 7, \"pairs\": 6, \"orphans\": 3}, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "JsonOtherSize", { "--json", "5m" }, "", "{\"hand\": \"5m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "JsonRedFiveCanonical", { "--json", "1230m456p789s111z" }, "", "{\"hand\": \"1230m456p789s111z\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 5, \"orphans\": 9}, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"5m\"], \"remaining\": [3]}]}\n", "", 0 },
+    { "JsonRedFiveDiscard", { "--json", "123406789m123p57s" }, "", "{\"hand\": \"123406789m123p57s\", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 6, \"orphans\": 10}, \"header\": null, \"rows\": [{\"discard\": \"5s\", \"waits\": [\"7s\"], \"remaining\": [3]}, {\"discard\": \"7s\", \"waits\": [\"5s\"], \"remaining\": [3]}]}\n", "", 0 },
 
     // Every refusal, in text and in JSON; the next hand is still answered.
     { "RefusedCharacter", { "12x3m", "1m" }, "", "1m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "torvanel-cli: 12x3m: unexpected character 'x' at position 3" + kOnlyAllowed + "\n", 1 },
@@ -157,7 +157,7 @@ const CliCase kCases[] = {
                                                                                                      "{\"hand\": \"0z\", \"error\": \"'0z' at position 1 is no tile: the honours are 1z to 7z\"}\n"
                                                                                                      "{\"hand\": \"11m111m\", \"error\": \"5 copies of 1m\"}\n"
                                                                                                      "{\"hand\": \"123456789m123456p\", \"error\": \"more than 14 tiles (the 15th is '6' at position 16)\"}\n"
-                                                                                                     "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n",
+                                                                                                     "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n",
         "torvanel-cli: 12x3m: unexpected character 'x' at position 3" + kOnlyAllowed + "\n"
                                                                                        "torvanel-cli: 123m45: digits '45' from position 5 have no suit letter after them\n"
                                                                                        "torvanel-cli: 123mp: suit letter 'p' at position 5 has no digits before it\n"
@@ -185,16 +185,16 @@ const CliCase kCases[] = {
     // CR trimmed, a last line without its newline answered too.
     { "StdinText", {}, "123m\r\n\n   \n\t1m 2m \n5m", "123m\n  13枚か14枚の手だけを調べます (この手は3枚)\n1m 2m\n  13枚か14枚の手だけを調べます (この手は2枚)\n5m\n  13枚か14枚の手だけを調べます (この手は1枚)\n", "", 0 },
     { "StdinJsonLineForLine", { "--json" }, "1m\n0z\n\n1112345678999m\n",
-        "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n"
+        "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n"
         "{\"hand\": \"0z\", \"error\": \"'0z' at position 1 is no tile: the honours are 1z to 7z\"}\n"
-        "{\"hand\": \"\", \"tiles\": 0, \"header\": null, \"rows\": []}\n"
-        "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n",
+        "{\"hand\": \"\", \"tiles\": 0, \"shanten\": null, \"header\": null, \"rows\": []}\n"
+        "{\"hand\": \"1112345678999m\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 4, \"orphans\": 10}, \"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"2m\", \"3m\", \"4m\", \"5m\", \"6m\", \"7m\", \"8m\", \"9m\"], \"remaining\": [1, 3, 3, 3, 3, 3, 3, 3, 1]}]}\n",
         "torvanel-cli: 0z: '0z' at position 1 is no tile: the honours are 1z to 7z\n", 1 },
     { "StdinFuriten", { "--furiten" }, "123456789m123p55s\n", kCompleteFuritenText, "", 0 },
     { "StdinEmpty", {}, "", "", "", 0 },
     { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", kJsonNoTiles + kJsonNoTiles + kJsonNoTiles, "", 0 },
     // Input that cannot be read ends the answers with status 1.
-    { "UnreadableInput", { "-j", "1m", "-" }, "", "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "torvanel-cli: cannot read standard input: Is a directory\n", 1, { {}, "", "/" } },
+    { "UnreadableInput", { "-j", "1m", "-" }, "", "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "torvanel-cli: cannot read standard input: Is a directory\n", 1, { {}, "", "/" } },
 
     // Input as people have it: a byte order mark at the start of standard
     // input, full-width digits, suit letters and spaces as an input method
@@ -202,7 +202,7 @@ const CliCase kCases[] = {
     { "ByteOrderMarkSkipped", {}, "\xEF\xBB\xBF"
                                   "123m\n",
         "123m\n" + kThreeTiles, "", 0 },
-    { "ByteOrderMarkThenBlankLineJson", { "-j" }, "\xEF\xBB\xBF\n1m\n", kJsonNoTiles + "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "ByteOrderMarkThenBlankLineJson", { "-j" }, "\xEF\xBB\xBF\n1m\n", kJsonNoTiles + "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "", 0 },
     { "ByteOrderMarkOnlyAtTheStart", {}, "1m\n\xEF\xBB\xBF"
                                          "2m\n",
         "1m\n" + kOneTile, "torvanel-cli: \xEF\xBB\xBF"
@@ -219,7 +219,7 @@ const CliCase kCases[] = {
             + kOnlyAllowed + "\n",
         1 },
     { "FullWidthHand", { "１２３４５６７８９ｍ１２３ｐ５５ｓ" }, "", "１２３４５６７８９ｍ１２３ｐ５５ｓ\n  上がっています\n", "", 0 },
-    { "FullWidthMixedWithHalfWidth", { "-j", "123ｍ　４５６p" }, "", "{\"hand\": \"123ｍ　４５６p\", \"tiles\": 6, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "FullWidthMixedWithHalfWidth", { "-j", "123ｍ　４５６p" }, "", "{\"hand\": \"123ｍ　４５６p\", \"tiles\": 6, \"shanten\": null, \"header\": null, \"rows\": []}\n", "", 0 },
     { "FullWidthSpacesAroundTrimmed", {}, "　１ｍ　\n", "１ｍ\n" + kOneTile, "", 0 },
     { "FullWidthRedFiveAndHonours", { "-f", "１２３０ｍ４５６ｐ７８９ｓ１１１ｚ" }, "", "１２３０ｍ４５６ｐ７８９ｓ１１１ｚ\n  5m待ち (残り 3 計3)\n", "", 0 },
     { "FullWidthPositionsInCharacters", { "１２３ｍx" }, "", "", "torvanel-cli: １２３ｍx: unexpected character 'x' at position 5" + kOnlyAllowed + "\n", 1 },
@@ -233,7 +233,7 @@ const CliCase kCases[] = {
 
     // In JSON every line of input gets its line of output, a blank one too;
     // text skips blank lines.
-    { "JsonBlankLinesAnswered", { "-j" }, "1m\n\n \t\r\n　\n2m", "{\"hand\": \"1m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n" + kJsonNoTiles + kJsonNoTiles + kJsonNoTiles + "{\"hand\": \"2m\", \"tiles\": 1, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "JsonBlankLinesAnswered", { "-j" }, "1m\n\n \t\r\n　\n2m", "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n" + kJsonNoTiles + kJsonNoTiles + kJsonNoTiles + "{\"hand\": \"2m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "", 0 },
     { "JsonOnlyNewline", { "-j" }, "\n", kJsonNoTiles, "", 0 },
     { "JsonEmptyArgument", { "-j", "" }, "", kJsonNoTiles, "", 0 },
     { "TextBlankLinesSkipped", {}, "\n\n　\n1m\n\n", "1m\n" + kOneTile, "", 0 },
@@ -253,7 +253,7 @@ const CliCase kCases[] = {
     { "RefusedEchoCut", { "-j", std::string(41, 'x') }, "", "{\"hand\": \"" + std::string(40, 'x') + "...\", \"error\": \"unexpected character 'x' at position 1" + kOnlyAllowed + "\"}\n", "torvanel-cli: " + std::string(40, 'x') + "...: unexpected character 'x' at position 1" + kOnlyAllowed + "\n", 1 },
     { "RefusedEchoCutInCharacters", { kFortyFiveEast }, "", "", "torvanel-cli: " + kFortyEast + "...: unexpected character '東' (U+6771) at position 1" + kOnlyAllowed + "\n", 1 },
     { "RefusedEchoCutEscapesEachByte", { std::string(45, '\x01') }, "", "", "torvanel-cli: " + Repeat("\\x01", 40) + "...: unexpected character U+0001 at position 1" + kOnlyAllowed + "\n", 1 },
-    { "AnalysedEchoCutOnlyByLongSpaces", { "-j", "1m" + std::string(300, ' ') + "2m" }, "", "{\"hand\": \"1m" + std::string(198, ' ') + "...\", \"tiles\": 2, \"header\": null, \"rows\": []}\n", "", 0 },
+    { "AnalysedEchoCutOnlyByLongSpaces", { "-j", "1m" + std::string(300, ' ') + "2m" }, "", "{\"hand\": \"1m" + std::string(198, ' ') + "...\", \"tiles\": 2, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "", 0 },
 
     // Usage errors.
     { "UnknownOption", { "--bogus", "123m" }, "", "", "torvanel-cli: unknown option '--bogus'\n" + kUsageTail, 2 },

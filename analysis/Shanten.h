@@ -1,0 +1,57 @@
+#pragma once
+
+#include "analysis/TileSet.h"
+#include "analysis/Tiles.h"
+
+#include <array>
+#include <cstdint>
+
+// How far a hand is from complete (shanten) and which draws bring it closer
+// (effective tiles), exactly, by table lookups (ShantenTable.h).
+//
+// A hand of t tiles, t = 3n+1 or 3n+2 (1 <= t <= 14), lacks 4 - n sets, which
+// count as called. Each form's shanten is the tiles of a waiting hand (3n+1)
+// less the most tiles a complete hand of that form can share with this one,
+// complete hands never holding a fifth tile of a kind:
+//   regular: n sets and one pair;
+//   seven pairs (13 and 14 tiles only): seven different kinds held twice, so
+//     6 - pairs + max(0, 7 - kinds), four of a kind being one pair;
+//   thirteen orphans (13 and 14 tiles only): every terminal and honour once and
+//     one of them twice, so 13 - orphan kinds - (1 if one is held twice).
+// The least of those is the hand's shanten: -1 complete, 0 waiting (3n+1) or
+// one discard from waiting (3n+2).
+//
+// The functions below take counts 0..4 of a size ShantenApplies to.
+
+inline constexpr int kNoShanten = 99; // a form that does not apply to the size
+
+struct Shanten {
+    int least = kNoShanten;
+    int regular = kNoShanten;
+    int pairs = kNoShanten; // kNoShanten outside 13 and 14 tiles
+    int orphans = kNoShanten; // kNoShanten outside 13 and 14 tiles
+
+    bool operator==(const Shanten&) const = default;
+};
+
+// Whether a hand of `tiles` tiles has a shanten: 1..14 and not a multiple of 3.
+constexpr bool ShantenApplies(int tiles) { return tiles >= 1 && tiles <= kMaxTilesInHand && tiles % 3 != 0; }
+
+Shanten ShantenOf(const TileCounts& hand);
+
+// The least shanten alone.
+int LeastShanten(const TileCounts& hand);
+
+// A hand of 3n+1 tiles: its shanten and the kinds whose draw lowers it (never a
+// kind held four times).
+struct Acceptance {
+    int shanten = kNoShanten;
+    TileSet tiles;
+};
+Acceptance EffectiveTiles(const TileCounts& hand);
+
+// A hand of 3n+2 tiles: for each kind held, the hand left by that discard as
+// EffectiveTiles answers it. Returns the kinds held; rows[k] is meaningful
+// for those only.
+using DiscardAcceptance = std::array<Acceptance, kTileKinds>;
+TileSet DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows);

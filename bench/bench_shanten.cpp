@@ -1,0 +1,138 @@
+// Shanten, effective tiles and the discard table on the fixed seeded sets,
+// beside the fast and greedy wait analyses of the same hands: R14 and R13 are
+// wall draws, C14 complete hands, N14 complete hands with one tile exchanged,
+// T13 waiting hands. Each iteration analyses the next hand of its set.
+
+#include "analysis/Efficiency.h"
+#include "analysis/FastAgari.h"
+#include "analysis/GreedyAgari.h"
+#include "analysis/Shanten.h"
+#include "analysis/ShantenTable.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchSets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename Work>
+void EachHand(benchmark::State& bench, const std::vector<TileCounts>& hands, Work work)
+{
+    std::size_t i = 0;
+    for (auto _ : bench) {
+        work(hands[i]);
+        i = i + 1 == hands.size() ? 0 : i + 1;
+    }
+}
+
+void Shanten14(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    EachHand(s, hands, [](const TileCounts& h) { benchmark::DoNotOptimize(LeastShanten(h)); });
+}
+
+void AllForms(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    EachHand(s, hands, [](const TileCounts& h) { benchmark::DoNotOptimize(ShantenOf(h)); });
+}
+
+void Effective(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    EachHand(s, hands, [](const TileCounts& h) { benchmark::DoNotOptimize(EffectiveTiles(h)); });
+}
+
+void Discards(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    DiscardAcceptance rows;
+    EachHand(s, hands, [&](const TileCounts& h) {
+        benchmark::DoNotOptimize(DiscardEffectiveTiles(h, rows));
+        benchmark::DoNotOptimize(rows);
+    });
+}
+
+// The table as the command-line companion prints it: remaining copies,
+// totals, furiten marks and the order.
+void Table(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    const TileCounts none {};
+    EachHand(s, hands, [&](const TileCounts& h) {
+        benchmark::DoNotOptimize(Efficiency(h, RemainingCopies(h, none, none), TileSet()));
+    });
+}
+
+void BM_LeastShanten_R14(benchmark::State& s) { Shanten14(s, R14()); }
+void BM_LeastShanten_C14(benchmark::State& s) { Shanten14(s, C14()); }
+void BM_LeastShanten_N14(benchmark::State& s) { Shanten14(s, N14()); }
+void BM_ShantenOf_R13(benchmark::State& s) { AllForms(s, R13()); }
+void BM_EffectiveTiles_R13(benchmark::State& s) { Effective(s, R13()); }
+void BM_EffectiveTiles_T13(benchmark::State& s) { Effective(s, T13()); }
+void BM_DiscardEffectiveTiles_R14(benchmark::State& s) { Discards(s, R14()); }
+void BM_DiscardEffectiveTiles_C14(benchmark::State& s) { Discards(s, C14()); }
+void BM_DiscardEffectiveTiles_N14(benchmark::State& s) { Discards(s, N14()); }
+void BM_Efficiency_R14(benchmark::State& s) { Table(s, R14()); }
+void BM_Efficiency_N14(benchmark::State& s) { Table(s, N14()); }
+
+// The wait analyses beside them, on the same sets.
+void BM_IsCompleteFast_R14(benchmark::State& s)
+{
+    EachHand(s, R14(), [](const TileCounts& h) { benchmark::DoNotOptimize(IsCompleteFast(h)); });
+}
+void BM_IsCompleteGreedy_R14(benchmark::State& s)
+{
+    EachHand(s, R14(), [](const TileCounts& h) { benchmark::DoNotOptimize(IsCompleteGreedy(h)); });
+}
+void BM_WaitsFast_R13(benchmark::State& s)
+{
+    EachHand(s, R13(), [](const TileCounts& h) { benchmark::DoNotOptimize(WaitsFast(h)); });
+}
+void BM_WaitsGreedy_R13(benchmark::State& s)
+{
+    EachHand(s, R13(), [](const TileCounts& h) { benchmark::DoNotOptimize(WaitsGreedy(h)); });
+}
+void BM_DiscardWaitsFast_R14(benchmark::State& s)
+{
+    DiscardWaits waits;
+    EachHand(s, R14(), [&](const TileCounts& h) {
+        benchmark::DoNotOptimize(DiscardWaitsFast(h, waits));
+        benchmark::DoNotOptimize(waits);
+    });
+}
+// The greedy discard analysis: the wait search of each discard in turn.
+void BM_DiscardWaitsGreedy_R14(benchmark::State& s)
+{
+    EachHand(s, R14(), [](const TileCounts& h) {
+        TileCounts less = h;
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            if (h[static_cast<std::size_t>(k)] == 0)
+                continue;
+            --less[static_cast<std::size_t>(k)];
+            benchmark::DoNotOptimize(WaitsGreedy(less));
+            ++less[static_cast<std::size_t>(k)];
+        }
+    });
+}
+
+BENCHMARK(BM_LeastShanten_R14);
+BENCHMARK(BM_LeastShanten_C14);
+BENCHMARK(BM_LeastShanten_N14);
+BENCHMARK(BM_ShantenOf_R13);
+BENCHMARK(BM_EffectiveTiles_R13);
+BENCHMARK(BM_EffectiveTiles_T13);
+BENCHMARK(BM_DiscardEffectiveTiles_R14);
+BENCHMARK(BM_DiscardEffectiveTiles_C14);
+BENCHMARK(BM_DiscardEffectiveTiles_N14);
+BENCHMARK(BM_Efficiency_R14);
+BENCHMARK(BM_Efficiency_N14);
+BENCHMARK(BM_IsCompleteFast_R14);
+BENCHMARK(BM_IsCompleteGreedy_R14);
+BENCHMARK(BM_WaitsFast_R13);
+BENCHMARK(BM_WaitsGreedy_R13);
+BENCHMARK(BM_DiscardWaitsFast_R14);
+BENCHMARK(BM_DiscardWaitsGreedy_R14);
+
+} // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, "shanten_table_bytes", std::to_string(sizeof(kShantenSuitTable) + sizeof(kShantenHonourTable))); }

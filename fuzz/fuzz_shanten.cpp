@@ -1,0 +1,110 @@
+// Feeds arbitrary bytes to the shanten analysis and the CLI's efficiency
+// answer. The first byte picks the hand's size, the bytes after it its tiles
+// (a fifth copy is skipped), the rest the river and the seen tiles. The fast
+// figures must equal the exact search's (tests/analysis/ShantenOracle.h), each
+// effective tile must lower the shanten and every other draw must not, and
+// the table must be in its order with its totals; the tile-list parser must
+// take the same bytes as text without harm.
+#include "analysis/Efficiency.h"
+#include "analysis/Shanten.h"
+#include "cli/EfficiencyReport.h"
+#include "tests/analysis/ShantenOracle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    TileCounts listed {};
+    if (ParseTileList(std::string_view(reinterpret_cast<const char*>(data), size), listed, error))
+        Require(error.empty());
+    else
+        Require(!error.empty());
+    for (const char c : error) // printed as it is: printable ASCII only
+        Require(c >= 0x20 && c < 0x7F);
+    if (size == 0)
+        return 0;
+    const int sizes[] = { 1, 2, 4, 5, 7, 8, 10, 11, 13, 14 };
+    const int wanted = sizes[data[0] % 10];
+    TileCounts hand {};
+    int tiles = 0;
+    std::size_t i = 1;
+    for (; i < size && tiles < wanted; ++i) {
+        auto& c = hand[data[i] % kTileKinds];
+        if (c < kMaxCopies) {
+            ++c;
+            ++tiles;
+        }
+    }
+    if (tiles != wanted)
+        return 0;
+    SeenTiles seen;
+    for (std::size_t j = i; j < size; ++j)
+        ++(data[j] & 0x80 ? seen.river : seen.elsewhere)[(data[j] & 0x7F) % kTileKinds];
+
+    const Shanten s = ShantenOf(hand);
+    const shanten_oracle::Figures f = shanten_oracle::Of(hand);
+    Require(s.least == f.least && s.regular == f.regular && s.pairs == f.pairs && s.orphans == f.orphans);
+
+    const auto check_acceptance = [](TileCounts h, const Acceptance& a) {
+        Require(a.shanten == LeastShanten(h));
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            auto& c = h[static_cast<std::size_t>(k)];
+            if (c == kMaxCopies) {
+                Require(!a.tiles.Contains(k));
+                continue;
+            }
+            ++c;
+            Require(a.tiles.Contains(k) == (LeastShanten(h) < a.shanten));
+            --c;
+        }
+    };
+    if (tiles % 3 == 1) {
+        check_acceptance(hand, EffectiveTiles(hand));
+    } else {
+        DiscardAcceptance rows;
+        for (TileIndex k : DiscardEffectiveTiles(hand, rows)) {
+            TileCounts less = hand;
+            --less[static_cast<std::size_t>(k)];
+            check_acceptance(less, rows[static_cast<std::size_t>(k)]);
+        }
+    }
+
+    TileCounts remaining;
+    if (!RemainingOf(hand, seen, remaining, error))
+        return 0;
+    TileSet river;
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        if (seen.river[static_cast<std::size_t>(k)] > 0)
+            river.Insert(k);
+    const EfficiencyTable table = Efficiency(hand, remaining, river);
+    for (int r = 0; r < table.count; ++r) {
+        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
+        int total = 0;
+        for (TileIndex k : row.tiles)
+            total += remaining[static_cast<std::size_t>(k)];
+        Require(row.total == total);
+        if (r > 0) {
+            const EfficiencyRow& before = table.rows[static_cast<std::size_t>(r - 1)];
+            Require(before.shanten < row.shanten || (before.shanten == row.shanten && (before.total > row.total || (before.total == row.total && *before.discard < *row.discard))));
+        }
+    }
+    std::string out;
+    AppendEfficiencyJson(out, hand, tiles, remaining, seen);
+    AppendEfficiencyText(out, hand, tiles, remaining, seen);
+    Require(!out.empty());
+    return 0;
+}

@@ -1,0 +1,419 @@
+// Shanten and effective tiles judged against an exact search of the complete
+// hands (ShantenOracle.h) and against the wait search already there.
+
+#include "analysis/Shanten.h"
+#include "analysis/Efficiency.h"
+#include "analysis/FastAgari.h"
+#include "analysis/Mpsz.h"
+#include "tests/analysis/Oracle.h"
+#include "tests/analysis/ShantenOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kMaxReported = 10;
+
+TileCounts Hand(const char* mpsz)
+{
+    const MpszParse parsed = ParseMpsz(mpsz);
+    EXPECT_TRUE(parsed.ok) << mpsz << ": " << parsed.error;
+    return parsed.hand.Counts();
+}
+
+std::string Kinds(TileSet set)
+{
+    std::string text;
+    for (TileIndex k : set)
+        text += TileName(k);
+    return text;
+}
+
+struct ShantenCase {
+    const char* name;
+    const char* hand;
+    int least, regular, pairs, orphans;
+};
+
+constexpr int N = kNoShanten;
+constexpr ShantenCase kCases[] = {
+    // Cases hand analysers are reported to get wrong.
+    { "FifthEastDoesNotExist", "123456789m1111z", 1, 1, 5, 9 },
+    { "QuadIsNotTripletAndPair", "123456789m5555p", 1, 1, 5, 11 },
+    { "FourHonourKindsOnly", "11112222333444z", 1, 1, 5, 8 },
+    { "SevenPairsWithTriplets", "66677888s55p2255m", 1, 1, 1, 13 },
+    { "OrphansWithATriplet", "19m19p19s11134567z", 0, 6, 5, 0 },
+    { "QuadIsOnePair", "5566m233799p4444z", 1, 2, 1, 10 },
+    // Plain ones.
+    { "Complete", "123m456p789s11122z", -1, -1, 4, 8 },
+    { "CompleteSevenPairs", "1122m3344p5566s77z", -1, 3, -1, 10 },
+    { "CompleteOrphans", "19m19p19s12345677z", -1, 7, 5, -1 },
+    { "Waiting", "123m456p789s1112z", 0, 0, 5, 8 },
+    { "NothingJoined", "159m159p159s1234z", 3, 8, 6, 3 },
+    { "OneTile", "5m", 0, 0, N, N },
+    { "TwoDifferent", "5m7z", 0, 0, N, N },
+    { "TwoSame", "77z", -1, -1, N, N },
+    { "FourTilesQuad", "1111z", 1, 1, N, N },
+    { "FiveTiles", "12m345p", 0, 0, N, N },
+    { "EightTiles", "1111m2222p", 1, 1, N, N },
+    { "ElevenTilesComplete", "11122233344z", -1, -1, N, N },
+};
+
+TEST(ShantenCases, Table)
+{
+    for (const ShantenCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const TileCounts hand = Hand(c.hand);
+        const Shanten s = ShantenOf(hand);
+        EXPECT_EQ(s.least, c.least) << c.hand;
+        EXPECT_EQ(s.regular, c.regular) << c.hand;
+        EXPECT_EQ(s.pairs, c.pairs) << c.hand;
+        EXPECT_EQ(s.orphans, c.orphans) << c.hand;
+        // The judge agrees with the table, in both of its searches.
+        const shanten_oracle::Figures f = shanten_oracle::Of(hand);
+        EXPECT_EQ(f.least, c.least) << c.hand;
+        EXPECT_EQ(f.regular, c.regular) << c.hand;
+        EXPECT_EQ(f.pairs, c.pairs) << c.hand;
+        EXPECT_EQ(f.orphans, c.orphans) << c.hand;
+        EXPECT_EQ(shanten_oracle::RegularByWholeHands(hand), c.regular) << c.hand;
+    }
+}
+
+// The fast figures, the judge's, and the existing analysis's verdicts agree.
+void ExpectExact(const TileCounts& hand, int& wrong)
+{
+    const Shanten s = ShantenOf(hand);
+    const shanten_oracle::Figures f = shanten_oracle::Of(hand);
+    const int tiles = TotalTiles(hand);
+    bool ok = s.least == f.least && s.regular == f.regular && s.pairs == f.pairs && s.orphans == f.orphans;
+    if (tiles == kMaxTilesInHand)
+        ok = ok && (s.least == -1) == IsCompleteFast(hand);
+    if (tiles == kMaxTilesInHand - 1)
+        ok = ok && (s.least == 0) == !WaitsFast(hand).Empty();
+    if (!ok && ++wrong <= kMaxReported)
+        ADD_FAILURE() << ToMpsz(hand) << ": least " << s.least << " regular " << s.regular << " pairs " << s.pairs
+                      << " orphans " << s.orphans << "; expected " << f.least << " " << f.regular << " " << f.pairs << " "
+                      << f.orphans;
+}
+
+// Every count vector of `kinds` kinds from `base`, as a hand of its own
+// whatever its size; codes from `first` in steps of `step`.
+void ExpectEveryShape(int base, int kinds, int first, int step, int& checked, int& wrong)
+{
+    int codes = 1;
+    for (int j = 0; j < kinds; ++j)
+        codes *= 5;
+    for (int code = first; code < codes; code += step) {
+        TileCounts hand {};
+        int total = 0;
+        for (int j = 0, rest = code; j < kinds; ++j, rest /= 5) {
+            hand[static_cast<std::size_t>(base + j)] = rest % 5;
+            total += rest % 5;
+        }
+        if (!ShantenApplies(total))
+            continue;
+        ExpectExact(hand, wrong);
+        ++checked;
+    }
+}
+
+// Every one-suit shape; the suit turns with the shape (three tests, one a
+// suit), so all three are covered.
+class ShantenOneSuit : public testing::TestWithParam<int> { };
+
+TEST_P(ShantenOneSuit, EveryShape)
+{
+    int checked = 0, wrong = 0;
+    ExpectEveryShape(9 * GetParam(), 9, GetParam(), 3, checked, wrong);
+    EXPECT_EQ(wrong, 0) << "of " << checked;
+    EXPECT_GT(checked, 80000);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySuit, ShantenOneSuit, testing::Values(0, 1, 2),
+    [](const testing::TestParamInfo<int>& info) { return std::string(1, kSuitLetters[static_cast<std::size_t>(info.param)]); });
+
+TEST(ShantenExactness, EveryHonourShape)
+{
+    int checked = 0, wrong = 0;
+    ExpectEveryShape(kFirstHonour, 7, 0, 1, checked, wrong);
+    EXPECT_EQ(wrong, 0) << "of " << checked;
+}
+
+// A million hands of each size from a shuffled wall.
+class ShantenRandom : public testing::TestWithParam<int> { };
+
+TEST_P(ShantenRandom, AMillionHands)
+{
+    const int tiles = GetParam();
+    oracle::Wall wall(9000 + static_cast<std::uint64_t>(tiles));
+    int wrong = 0;
+    for (int i = 0; i < 1000000; ++i)
+        ExpectExact(wall.Deal(tiles), wrong);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, ShantenRandom, testing::Values(1, 2, 4, 5, 7, 8, 10, 11, 13, 14),
+    [](const testing::TestParamInfo<int>& info) { return "Tiles" + std::to_string(info.param); });
+
+// Complete hands and hands one exchange away, where the figures are small.
+TEST(ShantenExactness, CompleteAndNearlyComplete)
+{
+    oracle::Wall wall(77);
+    int wrong = 0;
+    for (int i = 0; i < 100000; ++i) {
+        TileCounts hand = i % 2 == 0 ? wall.Complete() : wall.NearComplete();
+        ExpectExact(hand, wrong);
+        // Less one tile: 13 tiles, mostly waiting.
+        TileIndex k = wall.Uniform(0, kTileKinds - 1);
+        while (hand[static_cast<std::size_t>(k)] == 0)
+            k = (k + 1) % kTileKinds;
+        --hand[static_cast<std::size_t>(k)];
+        ExpectExact(hand, wrong);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The judge's part-by-part search against its whole-hand search.
+TEST(ShantenExactness, PartsAgreeWithWholeHands)
+{
+    oracle::Wall wall(4242);
+    int wrong = 0;
+    for (int i = 0; i < 400; ++i) {
+        const int sizes[] = { 14, 13, 11, 8, 5, 2 };
+        const TileCounts hand = i % 3 == 0 ? wall.NearComplete() : wall.Deal(sizes[i % 6]);
+        const int whole = shanten_oracle::RegularByWholeHands(hand);
+        if (whole != ShantenOf(hand).regular && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": regular " << ShantenOf(hand).regular << ", whole hands " << whole;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A random hand of a 3n+1 or 3n+2 size, mostly 13 or 14 tiles, or a complete or
+// nearly complete one made that size.
+TileCounts HandOfKind(oracle::Wall& wall, int i, int remainder)
+{
+    const int small[] = { 1, 4, 7, 10, 2, 5, 8, 11 };
+    if (i % 4 == 1) {
+        TileCounts hand = i % 8 == 1 ? wall.Complete() : wall.NearComplete();
+        if (remainder == 1) {
+            TileIndex k = wall.Uniform(0, kTileKinds - 1);
+            while (hand[static_cast<std::size_t>(k)] == 0)
+                k = (k + 1) % kTileKinds;
+            --hand[static_cast<std::size_t>(k)];
+        }
+        return hand;
+    }
+    if (i % 4 == 3)
+        return wall.Deal(small[(i / 4) % 4 + (remainder == 2 ? 4 : 0)]);
+    return wall.Deal(remainder == 1 ? 13 : 14);
+}
+
+// The kinds (not held four times) whose draw lowers `least` of the hand:
+// every draw tried.
+template <typename Least>
+TileSet DrawsThatLower(TileCounts hand, Least least)
+{
+    const int before = least(hand);
+    TileSet lower;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        auto& c = hand[static_cast<std::size_t>(k)];
+        if (c == kMaxCopies)
+            continue;
+        ++c;
+        if (least(hand) < before)
+            lower.Insert(k);
+        --c;
+    }
+    return lower;
+}
+
+// Every draw tried: the effective tiles are exactly the kinds (not held four
+// times) whose draw lowers the shanten; a waiting 13-tile hand's effective
+// tiles are its waits. The shanten of the draws is the fast one, judged exact
+// above; on every tenth hand the judge's own is used. Two halves, run apart.
+class EffectiveTilesDraws : public testing::TestWithParam<int> { };
+
+TEST_P(EffectiveTilesDraws, EveryDrawOfFiftyThousandHands)
+{
+    oracle::Wall wall(31 + static_cast<std::uint64_t>(GetParam()));
+    int wrong = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const TileCounts hand = HandOfKind(wall, i, 1);
+        const Acceptance got = EffectiveTiles(hand);
+        const bool judge = i % 10 == 0;
+        const auto least = [&](const TileCounts& h) { return judge ? shanten_oracle::Of(h).least : LeastShanten(h); };
+        const int before = least(hand);
+        const TileSet expected = DrawsThatLower(hand, least);
+        bool ok = got.shanten == before && got.tiles == expected;
+        if (TotalTiles(hand) == kMaxTilesInHand - 1 && before == 0)
+            ok = ok && got.tiles == WaitsFast(hand);
+        if (!ok && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": shanten " << got.shanten << " tiles " << Kinds(got.tiles)
+                          << "; expected " << before << " " << Kinds(expected);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, EffectiveTilesDraws, testing::Values(0, 1));
+
+// Every discard and then every draw tried, with the shanten already judged
+// exact above; a waiting discard's effective tiles are the wait search's. Four
+// quarters, run apart.
+class DiscardTableDraws : public testing::TestWithParam<int> { };
+
+TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
+{
+    oracle::Wall wall(32 + 100 * static_cast<std::uint64_t>(GetParam()));
+    int wrong = 0;
+    for (int i = 0; i < 25000; ++i) {
+        const TileCounts hand = HandOfKind(wall, i, 2);
+        DiscardAcceptance rows;
+        const TileSet held = DiscardEffectiveTiles(hand, rows);
+        DiscardWaits waits;
+        const bool fourteen = TotalTiles(hand) == kMaxTilesInHand;
+        const TileSet waiting = fourteen ? DiscardWaitsFast(hand, waits) : TileSet();
+        TileCounts left = hand;
+        bool ok = true;
+        TileSet expected_held;
+        for (TileIndex d = 0; d < kTileKinds; ++d) {
+            auto& cd = left[static_cast<std::size_t>(d)];
+            if (cd == 0)
+                continue;
+            expected_held.Insert(d);
+            --cd;
+            const int before = LeastShanten(left);
+            const TileSet expected = DrawsThatLower(left, LeastShanten);
+            ++cd;
+            const Acceptance& row = rows[static_cast<std::size_t>(d)];
+            ok = ok && row.shanten == before && row.tiles == expected;
+            if (fourteen)
+                ok = ok && (before == 0) == waiting.Contains(d) && (before != 0 || row.tiles == waits[static_cast<std::size_t>(d)]);
+            if (!ok) {
+                if (++wrong <= kMaxReported)
+                    ADD_FAILURE() << ToMpsz(hand) << " discarding " << TileName(d) << ": shanten " << row.shanten
+                                  << " tiles " << Kinds(row.tiles) << "; expected " << before << " " << Kinds(expected);
+                break;
+            }
+        }
+        if (held != expected_held && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": discards " << Kinds(held);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quarters, DiscardTableDraws, testing::Values(0, 1, 2, 3));
+
+// The efficiency table with what the player has seen.
+TileCounts Tiles(const char* mpsz)
+{
+    TileCounts counts {};
+    for (const char* group = mpsz; *group;) {
+        const char* letter = group;
+        while (*letter >= '0' && *letter <= '9')
+            ++letter;
+        const int suit = static_cast<int>(std::string_view("mpsz").find(*letter));
+        for (const char* d = group; d < letter; ++d)
+            ++counts[static_cast<std::size_t>(9 * suit + (*d == '0' ? 4 : *d - '1'))];
+        group = letter + 1;
+    }
+    return counts;
+}
+
+// The first `rows` rows of the table as text.
+std::string Describe(const EfficiencyTable& table, int rows)
+{
+    std::string text;
+    for (int i = 0; i < table.count && i < rows; ++i) {
+        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(i)];
+        if (!text.empty())
+            text += ' ';
+        text += row.discard ? TileName(*row.discard) : "-";
+        text += ':' + std::to_string(row.shanten) + ':' + Kinds(row.tiles) + ':' + std::to_string(row.total);
+        if (row.furiten)
+            text += ":furiten";
+    }
+    return text;
+}
+
+struct EfficiencyCase {
+    const char* name;
+    const char* hand;
+    const char* river;
+    const char* seen;
+    const char* rows; // discard:shanten:tiles:total[:furiten], in the table's order
+};
+
+constexpr EfficiencyCase kEfficiency[] = {
+    { "WaitingHand", "123m456p789s1112z", "", "", "-:0:2z:3" },
+    { "SeenCopiesLeaveTheCount", "123m456p789s1112z", "", "22z", "-:0:2z:1" },
+    { "RiverMakesFuriten", "123m456p789s1112z", "2z", "", "-:0:2z:2:furiten" },
+    { "RiverOffTheWaitsIsNotFuriten", "123m456p789s1112z", "9m1z", "", "-:0:2z:3" },
+    { "NotWaitingIsNeverFuriten", "13m456p789s11123z", "2m", "", "-:1:2m2z3z:9" },
+    // The first rows: shanten ascending, then more copies left first.
+    { "RiverReordersAndMarks", "123m456p789s11123z", "3z", "", "3z:0:2z:3 2z:0:3z:2:furiten 1m:1:1m4m2z3z:12" },
+    { "TiesGoByKind", "123m456p789s11123z", "", "", "2z:0:3z:3 3z:0:2z:3 1m:1:1m4m2z3z:13 4p:1:4p7p2z3z:13" },
+    { "WaitingOnTheDiscardIsFuriten", "11234m456p789s111z", "", "", "2m:0:2m5m:7:furiten 4p:0:4p7p:7:furiten" },
+    { "TwoTilesSeenElsewhere", "5m7z", "", "5m", "5m:0:7z:3 7z:0:5m:2" },
+};
+
+TEST(Efficiency, Table)
+{
+    // The hand with all of a kind seen is refused earlier; it is the caller's
+    // check, shown here by a negative count.
+    EXPECT_EQ(RemainingCopies(Tiles("11m"), Tiles(""), Tiles("1111m"))[0], -2);
+    for (const EfficiencyCase& c : kEfficiency) {
+        SCOPED_TRACE(c.name);
+        const TileCounts hand = Tiles(c.hand);
+        const TileCounts river = Tiles(c.river);
+        TileSet river_kinds;
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            if (river[static_cast<std::size_t>(k)] > 0)
+                river_kinds.Insert(k);
+        const EfficiencyTable table = Efficiency(hand, RemainingCopies(hand, river, Tiles(c.seen)), river_kinds);
+        const std::string expected = c.rows;
+        const int rows = 1 + static_cast<int>(std::count(expected.begin(), expected.end(), ' '));
+        EXPECT_EQ(Describe(table, rows), expected) << c.hand;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Ten million hands of 13 and of 14 tiles against the judge, and a million
+// discard tables by brute force: left to bench/run-all, not to ctest.
+TEST(ShantenSoak, TenMillionHandsOfThirteenAndFourteen)
+{
+    for (const int tiles : { 13, 14 }) {
+        oracle::Wall wall(77000 + static_cast<std::uint64_t>(tiles));
+        int wrong = 0;
+        for (int i = 0; i < 10000000; ++i)
+            ExpectExact(wall.Deal(tiles), wrong);
+        EXPECT_EQ(wrong, 0) << tiles << " tiles";
+    }
+}
+
+TEST(ShantenSoak, AMillionDiscardTables)
+{
+    oracle::Wall wall(78000);
+    int wrong = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        const TileCounts hand = i % 2 == 0 ? wall.Deal(14) : wall.NearComplete();
+        DiscardAcceptance rows;
+        for (TileIndex d : DiscardEffectiveTiles(hand, rows)) {
+            TileCounts left = hand;
+            --left[static_cast<std::size_t>(d)];
+            const int before = LeastShanten(left);
+            const TileSet expected = DrawsThatLower(left, LeastShanten);
+            const Acceptance& row = rows[static_cast<std::size_t>(d)];
+            if ((row.shanten != before || row.tiles != expected) && ++wrong <= kMaxReported)
+                ADD_FAILURE() << ToMpsz(hand) << " discarding " << TileName(d);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
