@@ -95,21 +95,21 @@ const ExplainCase kCases[] = {
 
     // JSON: "complete_splits" after the header, "explain" last in each row.
     { "JsonWaiting", { "-jx", "123m456p789s1155z" },
-        "{\"hand\": \"123m456p789s1155z\", \"tiles\": 13, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1z\", \"5z\"], \"remaining\": [2, 2], \"explain\": ["
+        "{\"hand\": \"123m456p789s1155z\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 4, \"orphans\": 8}, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1z\", \"5z\"], \"remaining\": [2, 2], \"explain\": ["
         "{\"wait\": \"1z\", \"splits\": [{\"form\": \"regular\", \"pair\": \"5z\", \"sets\": [\"123m\", \"456p\", \"789s\", \"111z\"], \"shapes\": [\"shanpon\"]}]}, "
         "{\"wait\": \"5z\", \"splits\": [{\"form\": \"regular\", \"pair\": \"1z\", \"sets\": [\"123m\", \"456p\", \"789s\", \"555z\"], \"shapes\": [\"shanpon\"]}]}]}]}\n" },
     { "JsonTwoReadingsInOneSplit", { "--json", "--explain", "2344m456p789s111z" },
-        "{\"hand\": \"2344m456p789s111z\", \"tiles\": 13, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"4m\"], \"remaining\": [4, 2], \"explain\": ["
+        "{\"hand\": \"2344m456p789s111z\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 4, \"orphans\": 10}, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"4m\"], \"remaining\": [4, 2], \"explain\": ["
         "{\"wait\": \"1m\", \"splits\": [{\"form\": \"regular\", \"pair\": \"4m\", \"sets\": [\"123m\", \"456p\", \"789s\", \"111z\"], \"shapes\": [\"ryanmen\"]}]}, "
         "{\"wait\": \"4m\", \"splits\": [{\"form\": \"regular\", \"pair\": \"4m\", \"sets\": [\"234m\", \"456p\", \"789s\", \"111z\"], \"shapes\": [\"tanki\", \"ryanmen\"]}]}]}]}\n" },
     { "JsonSevenPairsAndRegular", { "-xj", "112233m445566p7s" },
-        "{\"hand\": \"112233m445566p7s\", \"tiles\": 13, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"7s\"], \"remaining\": [3], \"explain\": ["
+        "{\"hand\": \"112233m445566p7s\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 0, \"orphans\": 11}, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"7s\"], \"remaining\": [3], \"explain\": ["
         "{\"wait\": \"7s\", \"splits\": [{\"form\": \"regular\", \"pair\": \"7s\", \"sets\": [\"123m\", \"123m\", \"456p\", \"456p\"], \"shapes\": [\"tanki\"]}, "
         "{\"form\": \"seven_pairs\", \"pairs\": [\"1m\", \"2m\", \"3m\", \"4p\", \"5p\", \"6p\", \"7s\"], \"shapes\": [\"tanki\"]}]}]}]}\n" },
     { "JsonThirteenOrphans", { "-xj", "119m19p19s123456z", "19m19p19s1234567z" },
-        "{\"hand\": \"119m19p19s123456z\", \"tiles\": 13, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"7z\"], \"remaining\": [4], \"explain\": ["
+        "{\"hand\": \"119m19p19s123456z\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 7, \"pairs\": 5, \"orphans\": 0}, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"7z\"], \"remaining\": [4], \"explain\": ["
         "{\"wait\": \"7z\", \"splits\": [{\"form\": \"thirteen_orphans\", \"pair\": \"1m\", \"shapes\": [\"kokushi\"]}]}]}]}\n"
-        "{\"hand\": \"19m19p19s1234567z\", \"tiles\": 13, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"9m\", \"1p\", \"9p\", \"1s\", \"9s\", \"1z\", \"2z\", \"3z\", \"4z\", \"5z\", \"6z\", \"7z\"], \"remaining\": [3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3], \"explain\": ["
+        "{\"hand\": \"19m19p19s1234567z\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 8, \"pairs\": 6, \"orphans\": 0}, \"header\": null, \"complete_splits\": null, \"rows\": [{\"discard\": null, \"waits\": [\"1m\", \"9m\", \"1p\", \"9p\", \"1s\", \"9s\", \"1z\", \"2z\", \"3z\", \"4z\", \"5z\", \"6z\", \"7z\"], \"remaining\": [3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3], \"explain\": ["
         "{\"wait\": \"1m\", \"splits\": [{\"form\": \"thirteen_orphans\", \"pair\": \"1m\", \"shapes\": [\"kokushi13\"]}]}, "
         "{\"wait\": \"9m\", \"splits\": [{\"form\": \"thirteen_orphans\", \"pair\": \"9m\", \"shapes\": [\"kokushi13\"]}]}, "
         "{\"wait\": \"1p\", \"splits\": [{\"form\": \"thirteen_orphans\", \"pair\": \"1p\", \"shapes\": [\"kokushi13\"]}]}, "
@@ -124,12 +124,12 @@ const ExplainCase kCases[] = {
         "{\"wait\": \"6z\", \"splits\": [{\"form\": \"thirteen_orphans\", \"pair\": \"6z\", \"shapes\": [\"kokushi13\"]}]}, "
         "{\"wait\": \"7z\", \"splits\": [{\"form\": \"thirteen_orphans\", \"pair\": \"7z\", \"shapes\": [\"kokushi13\"]}]}]}]}\n" },
     { "JsonCompleteHand", { "-xj", "112233m445566p77s" },
-        "{\"hand\": \"112233m445566p77s\", \"tiles\": 14, \"header\": \"complete\", \"complete_splits\": ["
+        "{\"hand\": \"112233m445566p77s\", \"tiles\": 14, \"shanten\": {\"least\": -1, \"regular\": -1, \"pairs\": -1, \"orphans\": 11}, \"header\": \"complete\", \"complete_splits\": ["
         "{\"form\": \"regular\", \"pair\": \"7s\", \"sets\": [\"123m\", \"123m\", \"456p\", \"456p\"]}, "
         "{\"form\": \"seven_pairs\", \"pairs\": [\"1m\", \"2m\", \"3m\", \"4p\", \"5p\", \"6p\", \"7s\"]}], \"rows\": []}\n" },
     { "JsonNothingToExplain", { "-xj", "13579m2468p1357s", "5m" },
-        "{\"hand\": \"13579m2468p1357s\", \"tiles\": 13, \"header\": \"not_waiting\", \"complete_splits\": null, \"rows\": []}\n"
-        "{\"hand\": \"5m\", \"tiles\": 1, \"header\": null, \"complete_splits\": null, \"rows\": []}\n" },
+        "{\"hand\": \"13579m2468p1357s\", \"tiles\": 13, \"shanten\": {\"least\": 4, \"regular\": 4, \"pairs\": 6, \"orphans\": 10}, \"header\": \"not_waiting\", \"complete_splits\": null, \"rows\": []}\n"
+        "{\"hand\": \"5m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"complete_splits\": null, \"rows\": []}\n" },
     { "JsonRefusedHandUnchanged", { "-xj", "11111m" }, "{\"hand\": \"11111m\", \"error\": \"5 copies of 1m\"}\n" },
 };
 
