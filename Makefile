@@ -44,12 +44,13 @@ test: build
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory test-san
 
-# The same tests (the real window under Xvfb aside) built a second time with
-# AddressSanitizer and UBSan.
+# The same tests built a second time with AddressSanitizer and UBSan, but for
+# the real window under Xvfb and the long sweeps labelled slow: those run in
+# the plain build above, and their code runs here under the unit tests.
 test-san: deps
 	@$(CMAKE) -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DTORVANEL_SANITIZE=ON >/dev/null
 	@$(CMAKE) --build $(BUILD_SAN) -j $(JOBS)
-	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
+	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^(e2e|slow)$$'
 
 bench:
 	@bash scripts/deps build run test bench
