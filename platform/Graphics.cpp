@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -82,6 +83,71 @@ QFont TextFont(const TFont& font)
     return f;
 }
 
+// Draws text on an opaque cell: the painter's origin and clip as they come.
+void DrawTextCell(QPainter& painter, const QRect& cell, int ascent, const QFont& font, const QString& text,
+    const QColor& ink, const QColor& paper)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.fillRect(cell, paper);
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QPoint(cell.x(), cell.y() + ascent), text);
+}
+
+// One text in one font as the painter draws it on its cell: the cell's size
+// and, a pixel each, whether a glyph covers it. Unsmoothed glyphs at whole
+// pixels come out the same wherever the cell stands, in any two colours.
+struct TextCell {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> glyphs;
+    bool two_colours = true; // false: the font drew more than ink and paper
+};
+
+TextCell MakeTextCell(const TFont& font, const std::string& text)
+{
+    const QFont f = TextFont(font);
+    const QFontMetrics metrics(f);
+    const QString qtext = QString::fromStdString(text);
+    TextCell cell;
+    cell.width = std::max(0, metrics.horizontalAdvance(qtext));
+    cell.height = std::max(0, metrics.height());
+    if (cell.width == 0 || cell.height == 0)
+        return cell;
+    QImage image(cell.width, cell.height, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        DrawTextCell(painter, QRect(0, 0, cell.width, cell.height), metrics.ascent(), f, qtext, Qt::white, Qt::black);
+    }
+    cell.glyphs.reserve(std::size_t(cell.width) * std::size_t(cell.height));
+    for (int y = 0; y < cell.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < cell.width; ++x) {
+            const QRgb pixel = line[x] | 0xff000000u;
+            cell.two_colours = cell.two_colours && (pixel == 0xffffffffu || pixel == 0xff000000u);
+            cell.glyphs.push_back(pixel == 0xffffffffu ? 1 : 0);
+        }
+    }
+    return cell;
+}
+
+// The cells drawn so far, by font and text (the GUI thread's only): a window
+// draws the same few texts again and again, and shaping a text is most of
+// drawing it. Emptied when it grows large, so that any texts at all keep it small.
+const TextCell& CellOf(const TFont& font, const std::string& text)
+{
+    using Key = std::tuple<std::string, int, TFontStyles, std::string>;
+    static std::map<Key, TextCell> cells;
+    Key key { font.Name, font.Height, font.Style, text };
+    if (const auto it = cells.find(key); it != cells.end())
+        return it->second;
+    if (cells.size() >= 256)
+        cells.clear();
+    TextCell cell = MakeTextCell(font, text);
+    return cells.emplace(std::move(key), std::move(cell)).first->second;
+}
+
 QRgb SourcePixel(const QImage* image, std::int64_t x, std::int64_t y)
 {
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height())
@@ -119,6 +185,11 @@ void PutBlock(DeviceContext& dest, const QImage* source, int x, int y, int w, in
         dest.Changed();
         return;
     }
+    // A surface that cannot be drawn on now (a paint box outside the part of
+    // its window being painted) is spared the block.
+    QPainter* painter = image ? nullptr : dest.Begin();
+    if (!image && !painter)
+        return;
     QImage block(bw, bh, QImage::Format_RGB32);
     for (int j = 0; j < bh; ++j)
         fill(j0 + j, i0, bw, reinterpret_cast<QRgb*>(block.scanLine(j)));
@@ -130,11 +201,9 @@ void PutBlock(DeviceContext& dest, const QImage* source, int x, int y, int w, in
         dest.Changed();
         return;
     }
-    if (QPainter* painter = dest.Begin()) {
-        painter->drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), block);
-        dest.End();
-        dest.Changed();
-    }
+    painter->drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), block);
+    dest.End();
+    dest.Changed();
 }
 
 // The part [begin, end) of n pixels from `from` that lies in 0..limit-1.
@@ -247,10 +316,27 @@ void TCanvas::FillRect(const TRect& r)
 {
     if (!m_dc || r.Width() <= 0 || r.Height() <= 0)
         return;
+    const QColor color = ToQColor(Brush.Color);
+    if (QImage* image = m_dc->Image(); image && color.alpha() == 255) {
+        // An opaque fill of a bitmap is its colour stored in each pixel.
+        if (image->isNull())
+            return;
+        const QRect inside = QRect(r.Left, r.Top, r.Width(), r.Height()) & image->rect();
+        if (inside.isEmpty())
+            return;
+        uchar* bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + inside.left();
+            std::fill(line, line + inside.width(), color.rgba());
+        }
+        m_dc->Changed();
+        return;
+    }
     QPainter* painter = m_dc->Begin();
     if (!painter)
         return;
-    painter->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
+    painter->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), color);
     m_dc->End();
     m_dc->Changed();
 }
@@ -259,6 +345,29 @@ void TCanvas::TextOut(int X, int Y, const std::string& text)
 {
     if (!m_dc || text.empty())
         return;
+    const QColor ink = ToQColor(Font.Color);
+    const QColor paper = ToQColor(Brush.Color);
+    if (QImage* image = m_dc->Image(); image && ink.alpha() == 255 && paper.alpha() == 255) {
+        const TextCell& cell = CellOf(Font, text);
+        if (cell.two_colours) {
+            if (image->isNull())
+                return;
+            // The cell as the painter draws it: paper, and ink where its glyphs are.
+            const QRect inside = QRect(X, Y, cell.width, cell.height) & image->rect();
+            if (inside.isEmpty())
+                return;
+            uchar* bits = image->bits();
+            const qsizetype stride = image->bytesPerLine();
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                const std::uint8_t* glyphs = cell.glyphs.data() + std::size_t(y - Y) * std::size_t(cell.width) + (inside.left() - X);
+                QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + inside.left();
+                for (int i = 0; i < inside.width(); ++i)
+                    line[i] = glyphs[i] ? ink.rgba() : paper.rgba();
+            }
+            m_dc->Changed();
+            return;
+        }
+    }
     QPainter* painter = m_dc->Begin();
     if (!painter)
         return;
@@ -266,22 +375,14 @@ void TCanvas::TextOut(int X, int Y, const std::string& text)
     const QFontMetrics metrics(font);
     const QString qtext = QString::fromStdString(text);
     const QRect cell(X, Y, metrics.horizontalAdvance(qtext), metrics.height());
-    painter->setRenderHint(QPainter::TextAntialiasing, false);
-    painter->fillRect(cell, ToQColor(Brush.Color));
-    painter->setClipRect(cell, Qt::IntersectClip);
-    painter->setFont(font);
-    painter->setPen(ToQColor(Font.Color));
-    painter->drawText(QPoint(X, Y + metrics.ascent()), qtext);
+    DrawTextCell(*painter, cell, metrics.ascent(), font, qtext, ink, paper);
     m_dc->End();
     m_dc->Changed();
 }
 
-int TCanvas::TextWidth(const std::string& text)
-{
-    return QFontMetrics(TextFont(Font)).horizontalAdvance(QString::fromStdString(text));
-}
+int TCanvas::TextWidth(const std::string& text) { return CellOf(Font, text).width; }
 
-int TCanvas::TextHeight(const std::string&) { return QFontMetrics(TextFont(Font)).height(); }
+int TCanvas::TextHeight(const std::string& text) { return CellOf(Font, text).height; }
 
 // ---------------------------------------------------------------- TBitmap
 
