@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -326,10 +327,13 @@ void TCanvas::FillRect(const TRect& r)
             return;
         uchar* bits = image->bits();
         const qsizetype stride = image->bytesPerLine();
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + inside.left();
-            std::fill(line, line + inside.width(), color.rgba());
-        }
+        // One line is filled, the others copied from it: a block copy is the
+        // fastest store there is, and a fill may cover a whole bitmap.
+        QRgb* first = reinterpret_cast<QRgb*>(bits + inside.top() * stride) + inside.left();
+        std::fill(first, first + inside.width(), color.rgba());
+        const std::size_t bytes = std::size_t(inside.width()) * sizeof(QRgb);
+        for (int y = inside.top() + 1; y <= inside.bottom(); ++y)
+            std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + inside.left(), first, bytes);
         m_dc->Changed();
         return;
     }
@@ -358,11 +362,13 @@ void TCanvas::TextOut(int X, int Y, const std::string& text)
                 return;
             uchar* bits = image->bits();
             const qsizetype stride = image->bytesPerLine();
+            const QRgb ink_pixel = ink.rgba();
+            const QRgb paper_pixel = paper.rgba();
             for (int y = inside.top(); y <= inside.bottom(); ++y) {
                 const std::uint8_t* glyphs = cell.glyphs.data() + std::size_t(y - Y) * std::size_t(cell.width) + (inside.left() - X);
                 QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + inside.left();
                 for (int i = 0; i < inside.width(); ++i)
-                    line[i] = glyphs[i] ? ink.rgba() : paper.rgba();
+                    line[i] = glyphs[i] ? ink_pixel : paper_pixel;
             }
             m_dc->Changed();
             return;
