@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <climits>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -236,6 +237,32 @@ void Spans(int d, int s, std::vector<Span>& spans)
         const std::int64_t end = std::max(begin + 1, (std::int64_t { i } + 1) * s / d);
         spans[static_cast<std::size_t>(i)] = Span { begin, end };
     }
+}
+
+// The blocks StretchBlt made lately from bitmaps, by the source's pixels (a
+// bitmap's cache key changes with every change to its pixels), the part read
+// and the size made: a window draws the same few tiles at one size again and
+// again. Emptied when it grows large; blocks larger than a few tiles are made
+// each time.
+constexpr std::int64_t kMostScaledPixels = 4096;
+
+struct ScaledKey {
+    qint64 image;
+    int sx, sy, sw, sh, dw, dh;
+    auto operator<=>(const ScaledKey&) const = default;
+};
+
+template <class Make>
+const QImage& ScaledBlock(const ScaledKey& key, Make make)
+{
+    thread_local std::map<ScaledKey, QImage> blocks;
+    if (const auto it = blocks.find(key); it != blocks.end())
+        return it->second;
+    if (blocks.size() >= 128)
+        blocks.clear();
+    QImage block(key.dw, key.dh, QImage::Format_RGB32);
+    make(block);
+    return blocks.emplace(key, std::move(block)).first->second;
 }
 
 } // namespace
@@ -527,12 +554,14 @@ bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy,
     thread_local std::vector<Span> columns;
     thread_local std::vector<Span> rows;
     thread_local std::vector<QRgb> merged;
-    Spans(dw, sw, columns);
-    Spans(dh, sh, rows);
-    // The AND over one destination row's source rows of the source columns
-    // the block reads: source column sx + c at merged[c].
-    merged.resize(static_cast<std::size_t>(sw));
-    PutBlock(*dest, source, x, y, dw, dh, [&](int j, int i0, int n, QRgb* out) {
+    const auto prepare = [&] {
+        Spans(dw, sw, columns);
+        Spans(dh, sh, rows);
+        // The AND over one destination row's source rows of the source
+        // columns the block reads: source column sx + c at merged[c].
+        merged.resize(static_cast<std::size_t>(sw));
+    };
+    const auto scaled_row = [&](int j, int i0, int n, QRgb* out) {
         // Pixels outside the source are white, which leaves an AND unchanged:
         // only the part of a span inside the source counts.
         const Span& row = rows[static_cast<std::size_t>(j)];
@@ -557,6 +586,22 @@ bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy,
                 pixel &= merged[static_cast<std::size_t>(c)];
             out[i] = pixel | 0xff000000u;
         }
-    });
+    };
+    if (source && !source->isNull() && std::int64_t { dw } * dh <= kMostScaledPixels) {
+        // A block of a bitmap is made once and copied after that.
+        const ScaledKey key { source->cacheKey(), sx, sy, sw, sh, dw, dh };
+        const QImage& block = ScaledBlock(key, [&](QImage& made) {
+            prepare();
+            for (int j = 0; j < dh; ++j)
+                scaled_row(j, 0, dw, reinterpret_cast<QRgb*>(made.scanLine(j)));
+        });
+        PutBlock(*dest, source, x, y, dw, dh, [&](int j, int i0, int n, QRgb* out) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(block.constScanLine(j)) + i0;
+            std::copy(line, line + n, out);
+        });
+        return true;
+    }
+    prepare();
+    PutBlock(*dest, source, x, y, dw, dh, scaled_row);
     return true;
 }
