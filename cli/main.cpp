@@ -346,8 +346,9 @@ public:
 
     int Count() const { return m_count; }
 
-    // Runs task(0) .. task(Count() - 1) at once and returns when all are done.
-    void Run(const std::function<void(int)>& task)
+    // Runs task(0) .. task(Count() - 1) at once and returns when all are
+    // done; the caller runs meanwhile() first, then the last task.
+    void Run(const std::function<void(int)>& task, const std::function<void()>& meanwhile)
     {
         {
             const std::lock_guard lock(m_mutex);
@@ -356,6 +357,8 @@ public:
             ++m_generation;
         }
         m_start.notify_all();
+        if (meanwhile)
+            meanwhile();
         task(m_count - 1);
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_pending == 0; });
@@ -410,8 +413,10 @@ public:
     }
 
     // Answers the lines of text, each ended by '\n' (the last one too);
-    // false when one was refused.
-    bool Report(std::string_view text, const ReportOptions& options, Output& output)
+    // false when one was refused. When the lines are shared, the reading
+    // thread runs meanwhile() while the other threads start on them.
+    bool Report(std::string_view text, const ReportOptions& options, Output& output,
+        const std::function<void()>& meanwhile = {})
     {
         if (!m_workers || text.size() < kBytesToShare) {
             bool all_ok = ReportLines(text, options, output.Out(), output.Err(), &output);
@@ -439,7 +444,7 @@ public:
                 run.ok = ReportLines(text.substr(begin, end - begin), options, run.out, run.err, nullptr);
             }
         };
-        m_workers->Run(task);
+        m_workers->Run(task, meanwhile);
         // What came before, then each share's answers in input order.
         bool all_ok = true;
         output.Flush();
@@ -452,7 +457,7 @@ public:
     }
 
     // Shares of a block for each thread.
-    static constexpr std::size_t kSharesAThread = 4;
+    static constexpr std::size_t kSharesAThread = 16;
 
 private:
     // Less than this is answered on the reading thread: a pipe that pauses
@@ -505,17 +510,42 @@ bool ReportStdin(const ReportOptions& options, int jobs, Output& output)
     bool all_ok = true;
     // Larger blocks when threads share them: fewer hand-overs a hand.
     std::vector<char> block(jobs > 1 ? std::size_t { 1 } << 20 : std::size_t { 1 } << 18);
+    // When threads share a block, the next one is read while they answer it,
+    // if it is already there (reading then never waits).
+    std::vector<char> next_block(jobs > 1 ? block.size() : 0);
+    ssize_t next_read = 0; // what that read returned; 0: no block read ahead
+    int next_error = 0;
+    const std::function<void()> read_ahead = [&] {
+        if (!InputWaiting())
+            return;
+        do
+            next_read = read(STDIN_FILENO, next_block.data(), next_block.size());
+        while (next_read < 0 && errno == EINTR);
+        next_error = next_read < 0 ? errno : 0;
+        if (next_read == 0)
+            next_read = -1; // the end of input, read ahead (with no error)
+    };
     HandLine line; // a line cut by the end of a block
     std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
     bool at_start = true;
     for (;;) {
-        // Every answer is out before the program waits for input; when more
-        // is already there, the last answers may still be on their way.
-        if (InputWaiting())
+        ssize_t n = 0;
+        if (next_read != 0) {
+            // Read while the last block was answered.
+            block.swap(next_block);
+            n = next_read > 0 || next_error != 0 ? next_read : 0;
+            errno = next_error;
+            next_read = 0;
             output.Flush();
-        else
-            output.Finish();
-        const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
+        } else {
+            // Every answer is out before the program waits for input; when
+            // more is already there, the last answers may still be on their way.
+            if (InputWaiting())
+                output.Flush();
+            else
+                output.Finish();
+            n = read(STDIN_FILENO, block.data(), block.size());
+        }
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -554,7 +584,7 @@ bool ReportStdin(const ReportOptions& options, int jobs, Output& output)
         }
         // The complete lines, then the start of a line the next block goes on with.
         const std::size_t complete = rest.find_last_of('\n') + 1; // 0 when there is no newline
-        all_ok &= lines.Report(rest.substr(0, complete), options, output);
+        all_ok &= lines.Report(rest.substr(0, complete), options, output, read_ahead);
         rest.remove_prefix(complete);
         if (!rest.empty())
             line.Feed(rest);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -28,13 +29,13 @@ public:
     std::function<void()> on_close;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         // On a screen of more than one device pixel a pixel, the copies of
         // tiles into the strip are magnified by whole pixels, never smoothed.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        ScopedPaint paint(&painter, this);
+        ScopedPaint paint(&painter, this, event->region());
         TForm* form = m_form;
         Dispatch([form] {
             if (form->OnPaint)

@@ -10,9 +10,12 @@
 #include <QPalette>
 #include <algorithm>
 #include <climits>
+#include <compare>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -82,6 +85,71 @@ QFont TextFont(const TFont& font)
     return f;
 }
 
+// Draws text on an opaque cell: the painter's origin and clip as they come.
+void DrawTextCell(QPainter& painter, const QRect& cell, int ascent, const QFont& font, const QString& text,
+    const QColor& ink, const QColor& paper)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.fillRect(cell, paper);
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QPoint(cell.x(), cell.y() + ascent), text);
+}
+
+// One text in one font as the painter draws it on its cell: the cell's size
+// and, a pixel each, whether a glyph covers it. Unsmoothed glyphs at whole
+// pixels come out the same wherever the cell stands, in any two colours.
+struct TextCell {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> glyphs;
+    bool two_colours = true; // false: the font drew more than ink and paper
+};
+
+TextCell MakeTextCell(const TFont& font, const std::string& text)
+{
+    const QFont f = TextFont(font);
+    const QFontMetrics metrics(f);
+    const QString qtext = QString::fromStdString(text);
+    TextCell cell;
+    cell.width = std::max(0, metrics.horizontalAdvance(qtext));
+    cell.height = std::max(0, metrics.height());
+    if (cell.width == 0 || cell.height == 0)
+        return cell;
+    QImage image(cell.width, cell.height, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        DrawTextCell(painter, QRect(0, 0, cell.width, cell.height), metrics.ascent(), f, qtext, Qt::white, Qt::black);
+    }
+    cell.glyphs.reserve(std::size_t(cell.width) * std::size_t(cell.height));
+    for (int y = 0; y < cell.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < cell.width; ++x) {
+            const QRgb pixel = line[x] | 0xff000000u;
+            cell.two_colours = cell.two_colours && (pixel == 0xffffffffu || pixel == 0xff000000u);
+            cell.glyphs.push_back(pixel == 0xffffffffu ? 1 : 0);
+        }
+    }
+    return cell;
+}
+
+// The cells drawn so far, by font and text (the GUI thread's only): a window
+// draws the same few texts again and again, and shaping a text is most of
+// drawing it. Emptied when it grows large, so that any texts at all keep it small.
+const TextCell& CellOf(const TFont& font, const std::string& text)
+{
+    using Key = std::tuple<std::string, int, TFontStyles, std::string>;
+    static std::map<Key, TextCell> cells;
+    Key key { font.Name, font.Height, font.Style, text };
+    if (const auto it = cells.find(key); it != cells.end())
+        return it->second;
+    if (cells.size() >= 256)
+        cells.clear();
+    TextCell cell = MakeTextCell(font, text);
+    return cells.emplace(std::move(key), std::move(cell)).first->second;
+}
+
 QRgb SourcePixel(const QImage* image, std::int64_t x, std::int64_t y)
 {
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height())
@@ -119,6 +187,11 @@ void PutBlock(DeviceContext& dest, const QImage* source, int x, int y, int w, in
         dest.Changed();
         return;
     }
+    // A surface that cannot be drawn on now (a paint box outside the part of
+    // its window being painted) is spared the block.
+    QPainter* painter = image ? nullptr : dest.Begin();
+    if (!image && !painter)
+        return;
     QImage block(bw, bh, QImage::Format_RGB32);
     for (int j = 0; j < bh; ++j)
         fill(j0 + j, i0, bw, reinterpret_cast<QRgb*>(block.scanLine(j)));
@@ -130,11 +203,9 @@ void PutBlock(DeviceContext& dest, const QImage* source, int x, int y, int w, in
         dest.Changed();
         return;
     }
-    if (QPainter* painter = dest.Begin()) {
-        painter->drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), block);
-        dest.End();
-        dest.Changed();
-    }
+    painter->drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), block);
+    dest.End();
+    dest.Changed();
 }
 
 // The part [begin, end) of n pixels from `from` that lies in 0..limit-1.
@@ -166,6 +237,32 @@ void Spans(int d, int s, std::vector<Span>& spans)
         const std::int64_t end = std::max(begin + 1, (std::int64_t { i } + 1) * s / d);
         spans[static_cast<std::size_t>(i)] = Span { begin, end };
     }
+}
+
+// The blocks StretchBlt made lately from bitmaps, by the source's pixels (a
+// bitmap's cache key changes with every change to its pixels), the part read
+// and the size made: a window draws the same few tiles at one size again and
+// again. Emptied when it grows large; blocks larger than a few tiles are made
+// each time.
+constexpr std::int64_t kMostScaledPixels = 4096;
+
+struct ScaledKey {
+    qint64 image;
+    int sx, sy, sw, sh, dw, dh;
+    auto operator<=>(const ScaledKey&) const = default;
+};
+
+template <class Make>
+const QImage& ScaledBlock(const ScaledKey& key, Make make)
+{
+    thread_local std::map<ScaledKey, QImage> blocks;
+    if (const auto it = blocks.find(key); it != blocks.end())
+        return it->second;
+    if (blocks.size() >= 128)
+        blocks.clear();
+    QImage block(key.dw, key.dh, QImage::Format_RGB32);
+    make(block);
+    return blocks.emplace(key, std::move(block)).first->second;
 }
 
 } // namespace
@@ -247,10 +344,30 @@ void TCanvas::FillRect(const TRect& r)
 {
     if (!m_dc || r.Width() <= 0 || r.Height() <= 0)
         return;
+    const QColor color = ToQColor(Brush.Color);
+    if (QImage* image = m_dc->Image(); image && color.alpha() == 255) {
+        // An opaque fill of a bitmap is its colour stored in each pixel.
+        if (image->isNull())
+            return;
+        const QRect inside = QRect(r.Left, r.Top, r.Width(), r.Height()) & image->rect();
+        if (inside.isEmpty())
+            return;
+        uchar* bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
+        // One line is filled, the others copied from it: a block copy is the
+        // fastest store there is, and a fill may cover a whole bitmap.
+        QRgb* first = reinterpret_cast<QRgb*>(bits + inside.top() * stride) + inside.left();
+        std::fill(first, first + inside.width(), color.rgba());
+        const std::size_t bytes = std::size_t(inside.width()) * sizeof(QRgb);
+        for (int y = inside.top() + 1; y <= inside.bottom(); ++y)
+            std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + inside.left(), first, bytes);
+        m_dc->Changed();
+        return;
+    }
     QPainter* painter = m_dc->Begin();
     if (!painter)
         return;
-    painter->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
+    painter->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), color);
     m_dc->End();
     m_dc->Changed();
 }
@@ -259,6 +376,31 @@ void TCanvas::TextOut(int X, int Y, const std::string& text)
 {
     if (!m_dc || text.empty())
         return;
+    const QColor ink = ToQColor(Font.Color);
+    const QColor paper = ToQColor(Brush.Color);
+    if (QImage* image = m_dc->Image(); image && ink.alpha() == 255 && paper.alpha() == 255) {
+        const TextCell& cell = CellOf(Font, text);
+        if (cell.two_colours) {
+            if (image->isNull())
+                return;
+            // The cell as the painter draws it: paper, and ink where its glyphs are.
+            const QRect inside = QRect(X, Y, cell.width, cell.height) & image->rect();
+            if (inside.isEmpty())
+                return;
+            uchar* bits = image->bits();
+            const qsizetype stride = image->bytesPerLine();
+            const QRgb ink_pixel = ink.rgba();
+            const QRgb paper_pixel = paper.rgba();
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                const std::uint8_t* glyphs = cell.glyphs.data() + std::size_t(y - Y) * std::size_t(cell.width) + (inside.left() - X);
+                QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + inside.left();
+                for (int i = 0; i < inside.width(); ++i)
+                    line[i] = glyphs[i] ? ink_pixel : paper_pixel;
+            }
+            m_dc->Changed();
+            return;
+        }
+    }
     QPainter* painter = m_dc->Begin();
     if (!painter)
         return;
@@ -266,22 +408,14 @@ void TCanvas::TextOut(int X, int Y, const std::string& text)
     const QFontMetrics metrics(font);
     const QString qtext = QString::fromStdString(text);
     const QRect cell(X, Y, metrics.horizontalAdvance(qtext), metrics.height());
-    painter->setRenderHint(QPainter::TextAntialiasing, false);
-    painter->fillRect(cell, ToQColor(Brush.Color));
-    painter->setClipRect(cell, Qt::IntersectClip);
-    painter->setFont(font);
-    painter->setPen(ToQColor(Font.Color));
-    painter->drawText(QPoint(X, Y + metrics.ascent()), qtext);
+    DrawTextCell(*painter, cell, metrics.ascent(), font, qtext, ink, paper);
     m_dc->End();
     m_dc->Changed();
 }
 
-int TCanvas::TextWidth(const std::string& text)
-{
-    return QFontMetrics(TextFont(Font)).horizontalAdvance(QString::fromStdString(text));
-}
+int TCanvas::TextWidth(const std::string& text) { return CellOf(Font, text).width; }
 
-int TCanvas::TextHeight(const std::string&) { return QFontMetrics(TextFont(Font)).height(); }
+int TCanvas::TextHeight(const std::string& text) { return CellOf(Font, text).height; }
 
 // ---------------------------------------------------------------- TBitmap
 
@@ -420,12 +554,14 @@ bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy,
     thread_local std::vector<Span> columns;
     thread_local std::vector<Span> rows;
     thread_local std::vector<QRgb> merged;
-    Spans(dw, sw, columns);
-    Spans(dh, sh, rows);
-    // The AND over one destination row's source rows of the source columns
-    // the block reads: source column sx + c at merged[c].
-    merged.resize(static_cast<std::size_t>(sw));
-    PutBlock(*dest, source, x, y, dw, dh, [&](int j, int i0, int n, QRgb* out) {
+    const auto prepare = [&] {
+        Spans(dw, sw, columns);
+        Spans(dh, sh, rows);
+        // The AND over one destination row's source rows of the source
+        // columns the block reads: source column sx + c at merged[c].
+        merged.resize(static_cast<std::size_t>(sw));
+    };
+    const auto scaled_row = [&](int j, int i0, int n, QRgb* out) {
         // Pixels outside the source are white, which leaves an AND unchanged:
         // only the part of a span inside the source counts.
         const Span& row = rows[static_cast<std::size_t>(j)];
@@ -450,6 +586,22 @@ bool StretchBlt(HDC dest, int x, int y, int dw, int dh, HDC src, int sx, int sy,
                 pixel &= merged[static_cast<std::size_t>(c)];
             out[i] = pixel | 0xff000000u;
         }
-    });
+    };
+    if (source && !source->isNull() && std::int64_t { dw } * dh <= kMostScaledPixels) {
+        // A block of a bitmap is made once and copied after that.
+        const ScaledKey key { source->cacheKey(), sx, sy, sw, sh, dw, dh };
+        const QImage& block = ScaledBlock(key, [&](QImage& made) {
+            prepare();
+            for (int j = 0; j < dh; ++j)
+                scaled_row(j, 0, dw, reinterpret_cast<QRgb*>(made.scanLine(j)));
+        });
+        PutBlock(*dest, source, x, y, dw, dh, [&](int j, int i0, int n, QRgb* out) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(block.constScanLine(j)) + i0;
+            std::copy(line, line + n, out);
+        });
+        return true;
+    }
+    prepare();
+    PutBlock(*dest, source, x, y, dw, dh, scaled_row);
     return true;
 }

@@ -23,9 +23,13 @@ public:
         QWidget* widget = m_box.Widget();
         if (!paint.painter || !widget || !paint.surface->isAncestorOf(widget))
             return nullptr;
+        // A box outside the painted part would draw nothing: it is not drawn on.
+        const QPoint origin = widget->mapTo(paint.surface, QPoint(0, 0));
+        if (!paint.region.intersects(QRect(origin, Extent())))
+            return nullptr;
         m_painter = paint.painter;
         m_painter->save();
-        m_painter->translate(widget->mapTo(paint.surface, QPoint(0, 0)));
+        m_painter->translate(origin);
         m_painter->setClipRect(QRect(QPoint(0, 0), Extent()), Qt::IntersectClip);
         return m_painter;
     }
@@ -52,10 +56,10 @@ PaintInProgress g_current_paint;
 
 const PaintInProgress& CurrentPaint() { return g_current_paint; }
 
-ScopedPaint::ScopedPaint(QPainter* painter, QWidget* surface)
+ScopedPaint::ScopedPaint(QPainter* painter, QWidget* surface, const QRegion& region)
     : m_previous(g_current_paint)
 {
-    g_current_paint = PaintInProgress { painter, surface };
+    g_current_paint = PaintInProgress { painter, surface, region };
 }
 
 ScopedPaint::~ScopedPaint() { g_current_paint = m_previous; }

@@ -238,4 +238,31 @@ TEST(StretchBlt, SourceOutsideTheBitmapIsWhite)
     EXPECT_EQ(small->Pixel(1, 1), clWhite);
 }
 
+TEST(StretchBlt, AChangedSourceIsReadAfresh)
+{
+    // The same block of the same bitmap taken again after its pixels changed
+    // (through its canvas, and pixel by pixel) shows the new pixels.
+    auto cell = PatternBitmap(kCellW, kCellH);
+    auto first = FilledBitmap(kSmallW, kSmallH, kMarker);
+    ASSERT_TRUE(StretchBlt(first->Canvas()->Handle(), 0, 0, kSmallW, kSmallH, cell->Canvas()->Handle(), 0, 0, kCellW, kCellH, SRCCOPY));
+    cell->Canvas()->Brush.Color = clBlack;
+    cell->Canvas()->FillRect(Rect(0, 0, kCellW, 5));
+    auto second = FilledBitmap(kSmallW, kSmallH, kMarker);
+    ASSERT_TRUE(StretchBlt(second->Canvas()->Handle(), 0, 0, kSmallW, kSmallH, cell->Canvas()->Handle(), 0, 0, kCellW, kCellH, SRCCOPY));
+    SetPixel(*cell, kCellW - 1, kCellH - 1, clBlack);
+    auto third = FilledBitmap(kSmallW, kSmallH, kMarker);
+    ASSERT_TRUE(StretchBlt(third->Canvas()->Handle(), 0, 0, kSmallW, kSmallH, cell->Canvas()->Handle(), 0, 0, kCellW, kCellH, SRCCOPY));
+    EXPECT_NE(first->Pixel(0, 0), clBlack);
+    EXPECT_EQ(second->Pixel(0, 0), clBlack);
+    EXPECT_EQ(second->Pixel(0, kSmallH - 1), first->Pixel(0, kSmallH - 1));
+    EXPECT_NE(second->Pixel(kSmallW - 1, kSmallH - 1), clBlack);
+    EXPECT_EQ(third->Pixel(kSmallW - 1, kSmallH - 1), clBlack);
+
+    // Another bitmap of the same size is its own source.
+    auto other = FilledBitmap(kCellW, kCellH, clGreen);
+    auto fourth = FilledBitmap(kSmallW, kSmallH, kMarker);
+    ASSERT_TRUE(StretchBlt(fourth->Canvas()->Handle(), 0, 0, kSmallW, kSmallH, other->Canvas()->Handle(), 0, 0, kCellW, kCellH, SRCCOPY));
+    EXPECT_EQ(fourth->Pixel(3, 3), clGreen);
+}
+
 } // namespace

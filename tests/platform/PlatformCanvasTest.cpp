@@ -12,6 +12,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +127,52 @@ TEST(Canvas, OpaqueTextShowsOnlyItsTwoColoursInsideItsCell)
         EXPECT_GT(white, 0);
         EXPECT_GT(green, 0);
     }
+}
+
+TEST(Canvas, TextOnABitmapIsWhatAPainterDraws)
+{
+    // The oracle: an unsmoothed QPainter on the bitmap's own pixels, the text
+    // on an opaque cell cut at it, in two pairs of colours, each text drawn
+    // twice (the second time as it was kept), the second font bold.
+    constexpr int kW = 120;
+    constexpr int kH = 40;
+    struct Colours {
+        TColor ink, paper;
+    };
+    for (const TFontStyles style : { TFontStyles { 0 }, TFontStyles { fsBold } })
+        for (const Colours colours : { Colours { clWhite, clGreen }, Colours { clBlack, RGBColor(0xc0, 0xd0, 0xe0) } })
+            for (int pass = 0; pass < 2; ++pass)
+                for (const auto& c : kTexts) {
+                    SCOPED_TRACE(std::string(c.name) + (style ? " bold" : "") + " pass " + std::to_string(pass));
+                    auto bitmap = FilledBitmap(kW, kH, kMarker);
+                    TCanvas* canvas = bitmap->Canvas();
+                    canvas->Font.Style = style;
+                    canvas->Font.Color = colours.ink;
+                    canvas->Brush.Color = colours.paper;
+                    canvas->TextOut(c.x, c.y, c.text);
+
+                    QImage expected(kW, kH, QImage::Format_RGB32);
+                    expected.fill(QColor::fromRgb(0xff000000u | kMarker));
+                    QFont font = ToQFont(canvas->Font);
+                    font.setStyleStrategy(QFont::NoAntialias);
+                    const QFontMetrics metrics(font);
+                    const QString text = QString::fromStdString(c.text);
+                    const QRect cell(c.x, c.y, metrics.horizontalAdvance(text), metrics.height());
+                    EXPECT_EQ(canvas->TextWidth(c.text), cell.width());
+                    EXPECT_EQ(canvas->TextHeight(c.text), cell.height());
+                    {
+                        QPainter painter(&expected);
+                        painter.setRenderHint(QPainter::TextAntialiasing, false);
+                        painter.fillRect(cell, ToQColor(colours.paper));
+                        painter.setClipRect(cell);
+                        painter.setFont(font);
+                        painter.setPen(ToQColor(colours.ink));
+                        painter.drawText(QPoint(c.x, c.y + metrics.ascent()), text);
+                    }
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x)
+                            ASSERT_EQ(bitmap->Pixel(x, y), expected.pixel(x, y) & 0x00ffffffu) << "at " << x << "," << y;
+                }
 }
 
 TEST(Bitmap, ResizingKeepsTheOverlapAndMakesNewPixelsWhite)
