@@ -107,6 +107,9 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
     CliResult result;
     std::size_t written = 0;
     int in_fd = in.write;
+    // Writes take what the pipe has room for and never wait: a program that
+    // writes its answers before it reads on must find them read meanwhile.
+    fcntl(in_fd, F_SETFL, fcntl(in_fd, F_GETFL) | O_NONBLOCK);
     if (input.empty()) {
         close(in_fd);
         in_fd = -1;
@@ -121,7 +124,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
             const ssize_t n = write(in_fd, input.data() + written, std::min<std::size_t>(input.size() - written, 65536));
             if (n > 0)
                 written += static_cast<std::size_t>(n);
-            if (n < 0 || written == input.size()) {
+            if ((n < 0 && errno != EAGAIN) || written == input.size()) {
                 close(in_fd);
                 in_fd = -1;
             }

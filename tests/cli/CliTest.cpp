@@ -327,14 +327,16 @@ TEST(Cli, StreamsAnswerBeforeTheNextLine)
 
 TEST(Cli, StreamsALineSplitAcrossWrites)
 {
-    CliSession cli({});
-    cli.Write("123");
-    cli.Write("m\n");
-    bool timed_out = false;
-    EXPECT_EQ(cli.ReadLine(10000, timed_out), "123m");
-    ASSERT_FALSE(timed_out);
-    EXPECT_EQ(cli.ReadLine(10000, timed_out), "  13枚か14枚の手だけを調べます (この手は3枚)");
-    EXPECT_EQ(cli.Finish(), 0);
+    for (const char* jobs : { "1", "4" }) {
+        CliSession cli({ "-J", jobs });
+        cli.Write("123");
+        cli.Write("m\n");
+        bool timed_out = false;
+        EXPECT_EQ(cli.ReadLine(10000, timed_out), "123m") << jobs;
+        ASSERT_FALSE(timed_out) << jobs;
+        EXPECT_EQ(cli.ReadLine(10000, timed_out), "  13枚か14枚の手だけを調べます (この手は3枚)") << jobs;
+        EXPECT_EQ(cli.Finish(), 0) << jobs;
+    }
 }
 
 TEST(Cli, ManyLinesAnswerLineForLine)
@@ -390,7 +392,10 @@ std::string MixedInput(int lines)
 TEST(CliJobs, SameAnswersInTheSameOrderAsOneThread)
 {
     const std::string input = MixedInput(40000) + "1m2m"; // the last line without its newline
-    for (const std::vector<std::string>& form : { std::vector<std::string> {}, std::vector<std::string> { "--json" } }) {
+    // Answers of every length: with --efficiency a line's answer is a
+    // hundred times the line, so the threads take smaller pieces of input.
+    const std::vector<std::string> forms[] = { {}, { "--json" }, { "--json", "-e" } };
+    for (const std::vector<std::string>& form : forms) {
         std::vector<std::string> one = form;
         one.insert(one.end(), { "--furiten", "-J", "1" });
         std::vector<std::string> four = form;

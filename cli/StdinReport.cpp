@@ -1,0 +1,402 @@
+#include "cli/StdinReport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Whether standard input can be read without waiting.
+bool InputWaiting()
+{
+    pollfd input { STDIN_FILENO, POLLIN, 0 };
+    return poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0;
+}
+
+// Answers the lines of text, each ended by '\n' (the last one too); output,
+// when given, is flushed when large. False when one was refused.
+bool ReportLines(std::string_view text, const ReportOptions& options, std::string& out, std::string& err,
+    Output* output)
+{
+    bool all_ok = true;
+    for (const char* newline; (newline = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()))) != nullptr;) {
+        const std::string_view line = text.substr(0, static_cast<std::size_t>(newline - text.data()));
+        all_ok &= ReportLine(line, options, out, err);
+        if (output)
+            output->FlushIfLarge();
+        text.remove_prefix(line.size() + 1);
+    }
+    return all_ok;
+}
+
+// Where the reading loop reads into, and what becomes of the lines it read:
+// answered at once on one thread, or handed to threads.
+class Answerer {
+public:
+    virtual ~Answerer() = default;
+
+    // Where the next read goes.
+    virtual std::span<char> Buffer() = 0;
+    // Answers of the reading thread's own (a line cut by a block's end): they
+    // come before the lines handed over next.
+    virtual std::string& Out() = 0;
+    virtual std::string& Err() = 0;
+    // The complete lines at the start of what was read into Buffer(), each
+    // ended by '\n'. False when one was refused (as far as known yet).
+    virtual bool Answer(std::string_view lines) = 0;
+    // Before each read; when input is not waiting, the read may wait, so
+    // every answer so far must be out first.
+    virtual void BeforeRead(bool input_waiting) = 0;
+    // Every answer is written; false when a line handed over was refused.
+    virtual bool Finish() = 0;
+};
+
+// One thread: each block's lines are answered as soon as they are read.
+class AnsweredAtOnce final : public Answerer {
+public:
+    AnsweredAtOnce(const ReportOptions& options, Output& output)
+        : m_options(options)
+        , m_output(output)
+        , m_block(std::size_t { 1 } << 18)
+    {
+    }
+
+    std::span<char> Buffer() override { return m_block; }
+    std::string& Out() override { return m_output.Out(); }
+    std::string& Err() override { return m_output.Err(); }
+    bool Answer(std::string_view lines) override
+    {
+        m_output.FlushIfLarge();
+        return ReportLines(lines, m_options, m_output.Out(), m_output.Err(), &m_output);
+    }
+    void BeforeRead(bool) override { m_output.Flush(); }
+    bool Finish() override
+    {
+        m_output.Flush();
+        return true;
+    }
+
+private:
+    const ReportOptions& m_options;
+    Output& m_output;
+    std::vector<char> m_block;
+};
+
+// Many threads: the input goes in chunks of whole lines to the threads that
+// answer them, and one more thread writes the answers chunk by chunk in input
+// order. A fixed number of chunks go round, so memory stays bounded: when all
+// are taken, the reading thread answers chunks too until one is written.
+// Chunks are small enough for the threads to take turns fairly, and no
+// thread waits for the others between them. How much input a chunk takes
+// follows the size of the answers, so that with long answers (--efficiency)
+// the chunks in flight still hold a bounded amount of text.
+class AnsweredByThreads final : public Answerer {
+public:
+    AnsweredByThreads(const ReportOptions& options, int jobs)
+        : m_options(options)
+    {
+        const std::size_t chunks = 2 * static_cast<std::size_t>(jobs) + 2;
+        m_answer_bytes = std::clamp(kAnswerBytesInFlight / chunks, kChunkBytes, 8 * kChunkBytes);
+        for (std::size_t i = 0; i < chunks; ++i) {
+            m_chunks.push_back(std::make_unique<Chunk>());
+            m_free.push_back(m_chunks.back().get());
+        }
+        // The reading thread answers too, so jobs - 1 more answer.
+        for (int i = 1; i < jobs; ++i)
+            m_threads.emplace_back([this] { AnswerChunks(); });
+        m_threads.emplace_back([this] { WriteChunks(); });
+    }
+
+    ~AnsweredByThreads() override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_to_answer.notify_all();
+        m_to_write.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    AnsweredByThreads(const AnsweredByThreads&) = delete;
+    AnsweredByThreads& operator=(const AnsweredByThreads&) = delete;
+
+    std::span<char> Buffer() override
+    {
+        Chunk& chunk = Current();
+        return std::span<char>(chunk.input).first(chunk.read_bytes);
+    }
+    std::string& Out() override { return Current().out; }
+    std::string& Err() override { return Current().err; }
+
+    bool Answer(std::string_view lines) override
+    {
+        Chunk& chunk = Current();
+        std::unique_lock lock(m_mutex);
+        if (m_order.empty() && lines.size() < kBytesToShare && !InputWaiting()) {
+            // A few lines with nothing before them still to be written and
+            // nothing after them yet, as from a pipe that pauses: answered
+            // and written here at once.
+            lock.unlock();
+            const bool ok = ReportLines(lines, m_options, chunk.out, chunk.err, nullptr);
+            Write(chunk, false);
+            return ok;
+        }
+        chunk.lines = lines;
+        m_order.push_back(&chunk);
+        if (lines.empty()) {
+            chunk.answered = true; // only the reading thread's answers
+            if (m_order.front() == &chunk)
+                m_to_write.notify_one();
+        } else {
+            m_waiting.push_back(&chunk);
+            m_to_answer.notify_one();
+        }
+        m_current = nullptr;
+        return true;
+    }
+
+    void BeforeRead(bool input_waiting) override
+    {
+        if (!input_waiting)
+            Drain();
+    }
+
+    bool Finish() override
+    {
+        if (m_current && (!m_current->out.empty() || !m_current->err.empty()))
+            Answer({});
+        Drain();
+        const std::lock_guard lock(m_mutex);
+        return m_all_ok;
+    }
+
+private:
+    // Less than this, with nothing else on its way, is answered on the
+    // reading thread.
+    static constexpr std::size_t kBytesToShare = 1 << 14;
+    // A chunk's input: the most, and the least it is made when its answers
+    // would be long.
+    static constexpr std::size_t kChunkBytes = 1 << 16;
+    static constexpr std::size_t kLeastChunkBytes = 1 << 11;
+    // About how much answer text all chunks together may hold.
+    static constexpr std::size_t kAnswerBytesInFlight = std::size_t { 16 } << 20;
+
+    struct Chunk {
+        std::vector<char> input = std::vector<char>(kChunkBytes);
+        std::size_t read_bytes = kLeastChunkBytes; // of input, read into it
+        std::string_view lines; // the complete lines in input
+        std::string out;
+        std::string err;
+        bool ok = true;
+        bool answered = false;
+    };
+
+    // The chunk the reading thread fills.
+    Chunk& Current()
+    {
+        if (m_current)
+            return *m_current;
+        std::unique_lock lock(m_mutex);
+        while (m_free.empty()) {
+            if (!HelpAnswer(lock))
+                m_freed.wait(lock);
+        }
+        m_current = m_free.back();
+        m_free.pop_back();
+        m_current->read_bytes = m_read_bytes;
+        return *m_current;
+    }
+
+    // Every chunk handed over is written; the reading thread answers what
+    // is left to answer meanwhile.
+    void Drain()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_order.empty()) {
+            if (!HelpAnswer(lock))
+                m_freed.wait(lock);
+        }
+    }
+
+    // With the lock held: answers a chunk that waits for a thread, if there is
+    // one, and says whether there was.
+    bool HelpAnswer(std::unique_lock<std::mutex>& lock)
+    {
+        if (m_waiting.empty())
+            return false;
+        Chunk* chunk = m_waiting.front();
+        m_waiting.pop_front();
+        AnswerChunk(*chunk, lock);
+        return true;
+    }
+
+    // Answers a chunk with the lock released, then, with it held again, makes
+    // the next reads as large as answers of this length allow.
+    void AnswerChunk(Chunk& chunk, std::unique_lock<std::mutex>& lock)
+    {
+        lock.unlock();
+        chunk.ok = ReportLines(chunk.lines, m_options, chunk.out, chunk.err, nullptr);
+        lock.lock();
+        const std::size_t answers = chunk.out.size() + chunk.err.size();
+        if (chunk.lines.size() >= kLeastChunkBytes / 2) {
+            const double per_byte = static_cast<double>(answers) / static_cast<double>(chunk.lines.size());
+            const double fits = static_cast<double>(m_answer_bytes) / std::max(per_byte, 1.0);
+            m_read_bytes = static_cast<std::size_t>(std::clamp(fits, double { kLeastChunkBytes }, double { kChunkBytes }));
+        }
+        Answered(chunk);
+    }
+
+    // With the lock held.
+    void Answered(Chunk& chunk)
+    {
+        chunk.answered = true;
+        if (m_order.front() == &chunk)
+            m_to_write.notify_one();
+    }
+
+    void AnswerChunks()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_to_answer.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+            if (m_waiting.empty())
+                return;
+            Chunk* chunk = m_waiting.front();
+            m_waiting.pop_front();
+            AnswerChunk(*chunk, lock);
+        }
+    }
+
+    void WriteChunks()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_to_write.wait(lock, [this] { return m_order.empty() ? m_stop : m_order.front()->answered; });
+            if (m_order.empty())
+                return;
+            Chunk* chunk = m_order.front();
+            lock.unlock();
+            Write(*chunk, true);
+            lock.lock();
+            m_all_ok &= chunk->ok;
+            chunk->ok = true;
+            chunk->answered = false;
+            m_order.pop_front();
+            m_free.push_back(chunk);
+            m_freed.notify_one();
+        }
+    }
+
+    // Writes a chunk's answers, standard error first, and empties them.
+    static void Write(Chunk& chunk, bool on_other_thread)
+    {
+        WriteAll(STDERR_FILENO, chunk.err, on_other_thread);
+        WriteAll(STDOUT_FILENO, chunk.out, on_other_thread);
+        chunk.err.clear();
+        chunk.out.clear();
+    }
+
+    const ReportOptions& m_options;
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    Chunk* m_current = nullptr; // of the reading thread; in no list below
+
+    std::mutex m_mutex;
+    std::vector<Chunk*> m_free;
+    std::deque<Chunk*> m_waiting; // to be answered, in input order
+    std::deque<Chunk*> m_order; // handed over, not yet written, in input order
+    std::condition_variable m_to_answer;
+    std::condition_variable m_to_write;
+    std::condition_variable m_freed; // a chunk was written
+    std::size_t m_answer_bytes = 0; // that one chunk should hold at most
+    std::size_t m_read_bytes = kLeastChunkBytes; // for the next chunk, from the last answered
+    bool m_all_ok = true;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads; // last: they start once the rest is ready
+};
+
+// Reads standard input in blocks and hands every complete line of a block to
+// answerer before reading the next one. A line is never kept whole: one cut
+// by a block's end goes on in a HandLine.
+bool ReadLines(const ReportOptions& options, Answerer& answerer)
+{
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    bool all_ok = true;
+    HandLine line; // a line cut by the end of a block
+    std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
+    bool at_start = true;
+    for (;;) {
+        answerer.BeforeRead(InputWaiting());
+        const std::span<char> block = answerer.Buffer();
+        const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            answerer.Finish();
+            WriteAll(STDERR_FILENO, std::string("torvanel-cli: cannot read standard input: ") + std::strerror(error) + "\n");
+            return false;
+        }
+        if (n == 0)
+            break;
+        std::string_view rest(block.data(), static_cast<std::size_t>(n));
+        if (at_start) {
+            // A byte order mark may come split over reads from a pipe.
+            while (mark_bytes < kByteOrderMark.size() && !rest.empty() && rest.front() == kByteOrderMark[mark_bytes]) {
+                ++mark_bytes;
+                rest.remove_prefix(1);
+            }
+            if (rest.empty() && mark_bytes < kByteOrderMark.size())
+                continue;
+            at_start = false;
+            if (mark_bytes < kByteOrderMark.size())
+                line.Feed(kByteOrderMark.substr(0, mark_bytes)); // not a mark: the first line's bytes
+        }
+        if (!line.Empty()) {
+            // The end of a line cut by the last block's end comes first.
+            const void* newline = std::memchr(rest.data(), '\n', rest.size());
+            if (newline == nullptr) {
+                line.Feed(rest);
+                continue;
+            }
+            const std::string_view piece = rest.substr(0, static_cast<std::size_t>(static_cast<const char*>(newline) - rest.data()));
+            line.Feed(piece);
+            all_ok &= line.Report(options, answerer.Out(), answerer.Err());
+            rest.remove_prefix(piece.size() + 1);
+        }
+        // The complete lines, then the start of a line the next block goes on with.
+        const std::size_t complete = rest.find_last_of('\n') + 1; // 0 when there is no newline
+        const std::string_view tail = rest.substr(complete);
+        if (!tail.empty())
+            line.Feed(tail);
+        all_ok &= answerer.Answer(rest.substr(0, complete));
+    }
+    if (at_start && mark_bytes < kByteOrderMark.size())
+        line.Feed(kByteOrderMark.substr(0, mark_bytes));
+    if (!line.Empty()) // a last line without its newline
+        all_ok &= line.Report(options, answerer.Out(), answerer.Err());
+    return answerer.Finish() && all_ok;
+}
+
+} // namespace
+
+bool ReportStdin(const ReportOptions& options, int jobs, Output& output)
+{
+    output.Flush();
+    if (jobs > 1) {
+        AnsweredByThreads answerer(options, jobs);
+        return ReadLines(options, answerer);
+    }
+    AnsweredAtOnce answerer(options, output);
+    return ReadLines(options, answerer);
+}
