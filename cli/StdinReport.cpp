@@ -28,7 +28,7 @@ bool ReportLines(std::string_view text, const ReportOptions& options, std::strin
     Output* output)
 {
     bool all_ok = true;
-    for (const char* newline; (newline = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()))) != nullptr;) {
+    for (const char* newline; !text.empty() && (newline = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()))) != nullptr;) {
         const std::string_view line = text.substr(0, static_cast<std::size_t>(newline - text.data()));
         all_ok &= ReportLine(line, options, out, err);
         if (output)
