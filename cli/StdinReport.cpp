@@ -104,10 +104,15 @@ public:
     AnsweredByThreads(const ReportOptions& options, int jobs)
         : m_options(options)
     {
-        const std::size_t chunks = 2 * static_cast<std::size_t>(jobs) + 2;
+        // Four chunks a thread: while the writing thread waits for a core,
+        // the others go on answering into the chunks left.
+        const std::size_t chunks = 4 * static_cast<std::size_t>(jobs) + 2;
         m_answer_bytes = std::clamp(kAnswerBytesInFlight / chunks, kChunkBytes, 8 * kChunkBytes);
         for (std::size_t i = 0; i < chunks; ++i) {
             m_chunks.push_back(std::make_unique<Chunk>());
+            // Room for the answers a chunk is made to hold, so that they do
+            // not grow by doubling past it.
+            m_chunks.back()->out.reserve(m_answer_bytes + m_answer_bytes / 4);
             m_free.push_back(m_chunks.back().get());
         }
         // The reading thread answers too, so jobs - 1 more answer.
