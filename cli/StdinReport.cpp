@@ -139,7 +139,7 @@ public:
     std::span<char> Buffer() override
     {
         Chunk& chunk = Current();
-        return std::span<char>(chunk.input).first(chunk.read_bytes);
+        return std::span<char>(chunk.input.get(), chunk.read_bytes);
     }
     std::string& Out() override { return Current().out; }
     std::string& Err() override { return Current().err; }
@@ -193,12 +193,13 @@ private:
     // A chunk's input: the most, and the least it is made when its answers
     // would be long.
     static constexpr std::size_t kChunkBytes = 1 << 16;
-    static constexpr std::size_t kLeastChunkBytes = 1 << 11;
+    static constexpr std::size_t kLeastChunkBytes = 1 << 9;
     // About how much answer text all chunks together may hold.
     static constexpr std::size_t kAnswerBytesInFlight = std::size_t { 16 } << 20;
 
     struct Chunk {
-        std::vector<char> input = std::vector<char>(kChunkBytes);
+        // Not cleared: a page takes memory only once a read reaches it.
+        std::unique_ptr<char[]> input = std::make_unique_for_overwrite<char[]>(kChunkBytes);
         std::size_t read_bytes = kLeastChunkBytes; // of input, read into it
         std::string_view lines; // the complete lines in input
         std::string out;
