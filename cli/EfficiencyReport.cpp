@@ -6,6 +6,7 @@
 #include "analysis/Utf8.h"
 #include "cli/HandReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,14 +19,6 @@ TileSet KindsIn(const TileCounts& counts)
         if (counts[static_cast<std::size_t>(k)] > 0)
             kinds.Insert(k);
     return kinds;
-}
-
-void AppendShantenValue(std::string& out, int shanten)
-{
-    if (shanten == kNoShanten)
-        out += "null";
-    else
-        AppendNumber(out, shanten);
 }
 
 // 和了 (complete), 聴牌 (waiting) or N向聴.
@@ -140,6 +133,11 @@ bool ParseTileList(std::string_view text, TileCounts& counts, std::string& error
 bool RemainingOf(const TileCounts& hand, const SeenTiles& seen, TileCounts& remaining, std::string& error)
 {
     remaining = RemainingCopies(hand, seen.river, seen.elsewhere);
+    int least = kMaxCopies;
+    for (const int copies : remaining)
+        least = std::min(least, copies);
+    if (least >= 0)
+        return true;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (remaining[static_cast<std::size_t>(k)] >= 0)
             continue;
@@ -158,15 +156,36 @@ void AppendShantenJson(std::string& out, const TileCounts& hand, int tiles)
         return;
     }
     const Shanten s = ShantenOf(hand);
-    out += "{\"least\": ";
-    AppendShantenValue(out, s.least);
-    out += ", \"regular\": ";
-    AppendShantenValue(out, s.regular);
-    out += ", \"pairs\": ";
-    AppendShantenValue(out, s.pairs);
-    out += ", \"orphans\": ";
-    AppendShantenValue(out, s.orphans);
-    out += '}';
+    // Written into a buffer and appended at once: every JSON line has it.
+    char text[96];
+    char* at = text;
+    const auto put = [&at](std::string_view piece) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    };
+    const auto value = [&](int shanten) {
+        if (shanten == kNoShanten) {
+            put("null");
+            return;
+        }
+        if (shanten < 0) {
+            *at++ = '-';
+            shanten = -shanten;
+        }
+        if (shanten >= 10)
+            *at++ = static_cast<char>('0' + shanten / 10);
+        *at++ = static_cast<char>('0' + shanten % 10);
+    };
+    put("{\"least\": ");
+    value(s.least);
+    put(", \"regular\": ");
+    value(s.regular);
+    put(", \"pairs\": ");
+    value(s.pairs);
+    put(", \"orphans\": ");
+    value(s.orphans);
+    *at++ = '}';
+    out.append(text, static_cast<std::size_t>(at - text));
 }
 
 void AppendEfficiencyJson(std::string& out, const TileCounts& hand, int tiles, const TileCounts& remaining, const SeenTiles& seen)

@@ -316,6 +316,10 @@ void AppendTile(std::string& out, TileIndex k)
 
 void AppendNumber(std::string& out, int n)
 {
+    if (static_cast<unsigned>(n) < 10) { // most numbers here: counts and shanten
+        out += static_cast<char>('0' + n);
+        return;
+    }
     char digits[12];
     int length = 0;
     unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
