@@ -398,15 +398,19 @@ TEST(CliJobs, SameAnswersInTheSameOrderAsOneThread)
     for (const std::vector<std::string>& form : forms) {
         std::vector<std::string> one = form;
         one.insert(one.end(), { "--furiten", "-J", "1" });
-        std::vector<std::string> four = form;
-        four.insert(four.end(), { "--furiten", "--jobs=4" });
         const CliResult serial = RunCli(one, input);
-        const CliResult parallel = RunCli(four, input);
         EXPECT_EQ(serial.status, 1);
-        EXPECT_EQ(parallel.status, serial.status);
-        EXPECT_TRUE(parallel.out == serial.out) << "standard output differs";
-        EXPECT_TRUE(parallel.err == serial.err) << "standard error differs";
         EXPECT_GT(serial.out.size(), 1000000u);
+        // Two: one thread beside the reading one, which answers too; 64:
+        // more threads than this input has chunks.
+        for (const char* jobs : { "--jobs=2", "--jobs=4", "--jobs=64" }) {
+            std::vector<std::string> many = form;
+            many.insert(many.end(), { "--furiten", jobs });
+            const CliResult parallel = RunCli(many, input);
+            EXPECT_EQ(parallel.status, serial.status) << jobs;
+            EXPECT_TRUE(parallel.out == serial.out) << jobs << ": standard output differs";
+            EXPECT_TRUE(parallel.err == serial.err) << jobs << ": standard error differs";
+        }
     }
 }
 
