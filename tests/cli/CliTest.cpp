@@ -441,13 +441,16 @@ TEST(CliJobs, StreamsAnswersBeforeTheNextLine)
 
 TEST(CliJobs, TakesAWholeNumberFromOneTo256)
 {
-    for (const char* bad : { "0", "257", "x", "", "-1", "4x", "1000" }) {
+    // Numbers past any integer type are refused as out of range, with the
+    // same message as the rest (and no overflow on the way).
+    for (const char* bad : { "0", "257", "x", "", "-1", "+4", " 4", "4x", "1000", "0000000000", "2147483648",
+             "4294967297", "99999999999", "99999999999999999999999999999999" }) {
         const CliResult result = RunCli({ "-J", bad, "5m" }, "");
         EXPECT_EQ(result.status, 2) << bad;
-        EXPECT_NE(result.err.find("--jobs"), std::string::npos) << bad << ": " << result.err;
+        EXPECT_EQ(result.err, "torvanel-cli: invalid --jobs argument '" + std::string(bad) + "' (a number from 1 to 256)\n" + kUsageTail) << bad;
         EXPECT_TRUE(result.out.empty()) << bad;
     }
-    for (const char* good : { "1", "8", "256" })
+    for (const char* good : { "1", "8", "256", "008" })
         EXPECT_EQ(RunCli({ "--jobs", good, "123456789m123p55s" }, "").status, 0) << good;
 }
 
