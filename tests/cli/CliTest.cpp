@@ -193,6 +193,14 @@ const CliCase kCases[] = {
     { "StdinFuriten", { "--furiten" }, "123456789m123p55s\n", kCompleteFuritenText, "", 0 },
     { "StdinEmpty", {}, "", "", "", 0 },
     { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", kJsonNoTiles + kJsonNoTiles + kJsonNoTiles, "", 0 },
+    // No input is no line, so no answer: line i of the output answers line i.
+    { "JsonStdinEmpty", { "--json" }, "", "", "", 0 },
+    { "JsonDashEmpty", { "--json", "123m", "-", "1m" }, "",
+        "{\"hand\": \"123m\", \"tiles\": 3, \"shanten\": null, \"header\": null, \"rows\": []}\n"
+        "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n",
+        "", 0 },
+    { "JsonTwoDashesEmpty", { "-j", "-J", "4", "-", "-" }, "", "", "", 0 },
+    { "JsonOnlyAByteOrderMark", { "--json" }, "\xEF\xBB\xBF", "", "", 0 },
     // Input that cannot be read ends the answers with status 1.
     { "UnreadableInput", { "-j", "1m", "-" }, "", "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "torvanel-cli: cannot read standard input: Is a directory\n", 1, { {}, "", "/" } },
 
