@@ -370,6 +370,42 @@ TEST(Cli, ManyLinesAnswerLineForLine)
     EXPECT_EQ(result.out.substr(0, kCompleteFuritenJson.size()), kCompleteFuritenJson);
 }
 
+TEST(Cli, RefusedEchoDependsOnTheLineAlone)
+{
+    // Lines that end inside a character, first in the input, after other
+    // lines, and at every offset from the start of a read or a chunk: each
+    // is answered as the same hand given as an argument.
+    const std::string broken[] = { "\xE3\x80", "  \xE3\x80", "\xF0\x9F\x98", "\xEF\xBB" };
+    for (const std::string& hand : broken) {
+        const CliResult alone = RunCli({ "--json", hand }, "");
+        ASSERT_EQ(alone.status, 1);
+        ASSERT_EQ(alone.out.find("..."), std::string::npos) << alone.out;
+        const CliResult one_line = RunCli({ "--json" }, hand + "\n");
+        EXPECT_EQ(one_line.out, alone.out);
+        EXPECT_EQ(one_line.err, alone.err);
+        const CliResult last_without_newline = RunCli({ "--json" }, "1m\n" + hand);
+        EXPECT_EQ(last_without_newline.out.substr(last_without_newline.out.find('\n') + 1), alone.out);
+
+        // Lines of 3 to 6 bytes, so that reads of any power of two cut the
+        // input at every place in the lines.
+        const CliResult one_m = RunCli({ "--json", "1m" }, "");
+        std::string input;
+        std::string expected_out;
+        std::string expected_err;
+        for (int i = 0; i < 30000; ++i) {
+            input += i % 2 == 0 ? hand + "\n" : std::string(1 + i % 3, ' ') + "1m\n";
+            expected_out += i % 2 == 0 ? alone.out : one_m.out;
+            expected_err += i % 2 == 0 ? alone.err : "";
+        }
+        for (const char* jobs : { "1", "4" }) {
+            const CliResult many = RunCli({ "--json", "-J", jobs }, input);
+            EXPECT_EQ(many.status, 1) << jobs;
+            EXPECT_TRUE(many.out == expected_out) << jobs << ": standard output differs";
+            EXPECT_TRUE(many.err == expected_err) << jobs << ": standard error differs";
+        }
+    }
+}
+
 TEST(Cli, VeryLongLineIsRefusedWithItsPosition)
 {
     // A line far longer than one read of standard input.
