@@ -511,7 +511,8 @@ TEST(ShantenSoak, AMillionDiscardTables)
     for (int i = 0; i < 1000000; ++i) {
         const TileCounts hand = i % 2 == 0 ? wall.Deal(14) : wall.NearComplete();
         DiscardAcceptance rows;
-        for (TileIndex d : DiscardEffectiveTiles(hand, rows).value()) {
+        const TileSet held = DiscardEffectiveTiles(hand, rows).value();
+        for (TileIndex d : held) {
             TileCounts left = hand;
             --left[static_cast<std::size_t>(d)];
             const int before = *LeastShanten(left);
