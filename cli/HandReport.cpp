@@ -281,7 +281,7 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
     // a fifth copy and a fifteenth tile, so no click would fail, and the state
     // the clicks leave is made at once.
     HandState state = HandState::Entered(counts);
-    const CalcOutcome outcome = state.Calculate(options.furiten);
+    const CalcOutcome outcome = state.Calculate(options.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
     HandExplanation explanation;
     if (options.explain)
         explanation = ExplainOutcome(state.Hand, outcome);
@@ -310,8 +310,8 @@ bool Report(std::string_view text, bool line, const ReportOptions& options, std:
 
 void AppendTile(std::string& out, TileIndex k)
 {
-    out += static_cast<char>('1' + k % 9);
-    out += kSuitLetters[static_cast<std::size_t>(k / 9)];
+    char name[2];
+    out.append(name, WriteTileName(name, k));
 }
 
 void AppendNumber(std::string& out, int n)
