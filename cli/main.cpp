@@ -4,6 +4,7 @@
 #include "cli/HandReport.h"
 #include "cli/Output.h"
 #include "cli/StdinReport.h"
+#include "cli/StopSignal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -78,7 +79,8 @@ constexpr HelpText kEnglishHelp = {
     "\n",
     "\n"
     "Exit status: 0 every hand was analysed; 1 some hand was refused (or standard\n"
-    "input could not be read); 2 usage error; 3 the output could not be written.\n",
+    "input could not be read); 2 usage error; 3 the output could not be written;\n"
+    "130 or 143 stopped by SIGINT or SIGTERM, after the answers to whole lines.\n",
 };
 
 constexpr HelpText kJapaneseHelp = {
@@ -102,7 +104,8 @@ constexpr HelpText kJapaneseHelp = {
     "\n",
     "\n"
     "終了ステータス: 0 すべての手牌を調べた、1 受け付けない手牌があった (または\n"
-    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった。\n",
+    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった、\n"
+    "130 か 143 SIGINT か SIGTERM で止めた (答えは行ごとに欠けずに出す)。\n",
 };
 
 constexpr const char* kTryHelp = "Try 'torvanel-cli --help'.\n";
@@ -266,6 +269,7 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
 
 int main(int argc, char** argv)
 {
+    CatchStopSignals();
     ReportOptions options;
     int jobs = 1;
     const int first_hand = ParseOptions(argc, argv, options, jobs);
@@ -275,7 +279,7 @@ int main(int argc, char** argv)
     if (first_hand == argc) {
         all_ok = ReportStdin(options, jobs, output);
     } else {
-        for (int i = first_hand; i < argc; ++i) {
+        for (int i = first_hand; i < argc && StopSignal() == 0; ++i) {
             const std::string_view hand = argv[i];
             if (hand == "-") {
                 all_ok &= ReportStdin(options, jobs, output);
@@ -286,5 +290,7 @@ int main(int argc, char** argv)
         }
         output.Flush();
     }
+    if (const int signal = StopSignal(); signal != 0)
+        return kStoppedBySignal + signal;
     return all_ok ? kEveryHandAnalysed : kSomeHandRefused;
 }
