@@ -1,5 +1,5 @@
 // Situation words: what each word sets, how a line's words sit over the
-// defaults, where a hand line's words begin, and every situation refused.
+// defaults, and where a hand line's words begin.
 
 #include "analysis/SituationWords.h"
 #include "analysis/Mpsz.h"
