@@ -303,8 +303,10 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
             seen_here.elsewhere[static_cast<std::size_t>(k)] += line->indicators[static_cast<std::size_t>(k)];
         seen = &seen_here;
     }
+    // A scored line's tiles and words have been read: it is shown whole.
+    const std::size_t refused_echo = line ? kEchoCharacters : kRefusedEchoCharacters;
     if (!RemainingOf(counts, *seen, remaining, over))
-        return Refuse(EchoOf(text, more, kRefusedEchoCharacters), over, options, out, err);
+        return Refuse(EchoOf(text, more, refused_echo), over, options, out, err);
     const Echo echo = EchoOf(text, more, kEchoCharacters);
     // The same path as the window: a fresh hand, each tile entered as a click,
     // then one press of the calculate button. The parser has already refused
@@ -322,7 +324,7 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
         thread_local ScoreAnswer score;
         const bool given = outcome.header == ResultHeader::Complete;
         if (const char* refusal = SituationRefusal(score.hand.melds, line->situation, given ? WinBy::Given : WinBy::Both))
-            return Refuse(EchoOf(text, more, kRefusedEchoCharacters), refusal, options, out, err);
+            return Refuse(EchoOf(text, more, refused_echo), refusal, options, out, err);
         score.situation = line->situation;
         score.hand = WinningHand {};
         score.hand.concealed = counts;
@@ -380,8 +382,9 @@ bool AnswerScored(std::string_view text, bool line, const ReportOptions& options
     const MpszParse parsed = ParseMpsz(split.hand);
     if (!parsed.ok)
         return Answer(parsed, content, false, options, out, err);
+    // The tiles have been read: the whole line is shown, words included.
     const auto refuse = [&](std::string_view reason) {
-        return Refuse(EchoOf(content, false, kRefusedEchoCharacters), reason, options, out, err);
+        return Refuse(EchoOf(content, false, kEchoCharacters), reason, options, out, err);
     };
     SituationWords words;
     std::string error;

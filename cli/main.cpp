@@ -255,7 +255,7 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
                 letters += ':';
         }
         const int has_arg = o.argument == nullptr ? no_argument : o.optional ? optional_argument
-                                                                               : required_argument;
+                                                                             : required_argument;
         long_options.push_back({ o.name, has_arg, nullptr, ValueOf(o) });
     }
     long_options.push_back({ nullptr, 0, nullptr, 0 });
