@@ -29,18 +29,6 @@ std::vector<json> JsonLines(const std::string& out)
     return lines;
 }
 
-json ScoreJson(const std::string& line, const std::vector<std::string>& options = {})
-{
-    std::vector<std::string> args = { "--score", "--json" };
-    args.insert(args.end(), options.begin(), options.end());
-    const CliResult result = RunCli(args, line + "\n");
-    EXPECT_EQ(result.status, 0) << line << "\n"
-                                << result.err;
-    const std::vector<json> lines = JsonLines(result.out);
-    EXPECT_EQ(lines.size(), 1u) << result.out;
-    return lines.empty() ? json() : lines[0];
-}
-
 // A situation no game can produce, or words that say nothing, refuse the
 // line as a bad hand does: exit 1, the message on standard error and as the
 // JSON line's "error".
