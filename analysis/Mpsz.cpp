@@ -93,15 +93,17 @@ std::string TileName(TileIndex k)
 {
     if (k < 0 || k >= kTileKinds)
         return "?";
-    return std::string { static_cast<char>('1' + k % 9), kSuitLetters[k / 9] };
+    char name[2];
+    WriteTileName(name, k);
+    return std::string(name, sizeof name);
 }
 
 std::string ToMpsz(const TileCounts& counts)
 {
     std::string text;
-    for (int suit = 0; suit < 4; ++suit) {
-        const int first = 9 * suit;
-        const int last = suit == 3 ? kTileKinds : first + 9;
+    for (int suit = 0; suit < kParts; ++suit) {
+        const int first = KindOf(suit, 1);
+        const int last = suit == kHonourPart ? kTileKinds : first + kSuitKinds;
         bool any = false;
         for (int k = first; k < last; ++k) {
             for (int c = 0; c < counts[k]; ++c) {
@@ -132,14 +134,14 @@ std::string ToMpsz(const Meld& call)
     int reds = call.reds;
     for (int i = 0; i < tiles; ++i) {
         const TileIndex k = kinds[static_cast<std::size_t>(i)];
-        const bool red = k < kFirstHonour && k % 9 == 4 && reds > 0;
+        const bool red = k < kFirstHonour && RankOf(k) == 5 && reds > 0;
         reds -= red ? 1 : 0;
-        text += red ? '0' : static_cast<char>('1' + k % 9);
+        text += red ? '0' : static_cast<char>('0' + RankOf(k));
         if (i == marked && call.from != CalledFrom::None)
             text += call.from == CalledFrom::Left ? '-' : call.from == CalledFrom::Across ? '='
                                                                                           : '+';
     }
-    text += kSuitLetters[static_cast<std::size_t>(call.first / 9)];
+    text += kSuitLetters[static_cast<std::size_t>(SuitOf(call.first))];
     text += call.kind == MeldKind::ClosedQuad ? ')' : ']';
     return text;
 }
@@ -300,15 +302,15 @@ inline bool MpszReader::CloseGroup(int suit, int count, RedFives& reds)
         const std::size_t slot = static_cast<std::size_t>(t);
         const int digit = m_tiles[slot];
         TileIndex kind;
-        if (suit == 3) {
-            if (digit < 1 || digit > kTileKinds - kFirstHonour) {
+        if (suit == kHonourPart) {
+            if (digit < 1 || digit > kHonourKinds) {
                 RefuseHonour(digit, m_positions[slot]);
                 return false;
             }
             kind = kFirstHonour + digit - 1;
         } else {
             // 0 is the red five, the same kind as 5.
-            kind = 9 * suit + (digit == 0 ? 4 : digit - 1);
+            kind = KindOf(suit, digit == 0 ? 5 : digit);
             reds[static_cast<std::size_t>(suit)] += static_cast<std::uint8_t>(digit == 0);
         }
         if (++m_counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
@@ -499,7 +501,7 @@ void MpszReader::CloseCall(char bracket)
     }
     Meld meld;
     meld.first = low;
-    meld.reds = m_call_suit < 3 ? m_call_reds[static_cast<std::size_t>(m_call_suit)] : 0;
+    meld.reds = m_call_suit != kHonourPart ? m_call_reds[static_cast<std::size_t>(m_call_suit)] : 0;
     const CalledFrom from = m_mark == '=' ? CalledFrom::Across : m_mark == '+' ? CalledFrom::Right
                                                                                : CalledFrom::Left;
     if (low == high) {
@@ -520,7 +522,7 @@ void MpszReader::CloseCall(char bracket)
     } else {
         // Three different kinds of one suit two apart at most are a run.
         const TileIndex middle = kind_at(0) + kind_at(1) + kind_at(2) - low - high;
-        if (m_call_suit == 3 || high - low != 2 || middle != low + 1) {
+        if (m_call_suit == kHonourPart || high - low != 2 || middle != low + 1) {
             RefuseCall("a chi must be three tiles in a run");
             return;
         }

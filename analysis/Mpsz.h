@@ -19,7 +19,7 @@ std::string TileName(TileIndex k);
 std::string ToMpsz(const TileCounts& counts);
 
 // Red fives among some tiles, by suit: m, p, s.
-using RedFives = std::array<std::uint8_t, 3>;
+using RedFives = std::array<std::uint8_t, kSuits>;
 
 // The canonical text of a call: its tiles ascending, a red five written as
 // 0 in place of the first of its fives, the direction mark after the called
@@ -125,7 +125,7 @@ public:
 private:
     // The most digits one group of a list may hold before its suit letter:
     // four of each of nine kinds. A hand holds fewer.
-    static constexpr int kGroupDigits = kMaxCopies * 9;
+    static constexpr int kGroupDigits = kMaxCopies * kSuitKinds;
     // The longest call as written: a bracket, four digits, a mark, a suit
     // letter, a bracket, and the character that refuses it.
     static constexpr std::size_t kCallText = 10;

@@ -281,7 +281,7 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
     // a fifth copy and a fifteenth tile, so no click would fail, and the state
     // the clicks leave is made at once.
     HandState state = HandState::Entered(counts);
-    const CalcOutcome outcome = state.Calculate(options.furiten);
+    const CalcOutcome outcome = state.Calculate(options.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
     HandExplanation explanation;
     if (options.explain)
         explanation = ExplainOutcome(state.Hand, outcome);
@@ -310,8 +310,8 @@ bool Report(std::string_view text, bool line, const ReportOptions& options, std:
 
 void AppendTile(std::string& out, TileIndex k)
 {
-    out += static_cast<char>('1' + k % 9);
-    out += kSuitLetters[static_cast<std::size_t>(k / 9)];
+    char name[2];
+    out.append(name, WriteTileName(name, k));
 }
 
 void AppendNumber(std::string& out, int n)
@@ -357,6 +357,12 @@ void HandLine::Feed(std::string_view piece)
     const std::uint64_t start = m_fed;
     m_fed += piece.size();
     m_reader.Feed(piece);
+    TakeEcho(piece, start);
+}
+
+// Keeps what the echo needs of piece, fed from byte start of the line on.
+void HandLine::TakeEcho(std::string_view piece, std::uint64_t start)
+{
     if (m_reader.ContentEnd() == 0) {
         // Only white space so far, or the first bytes of a character that
         // may be the hand's first: keep those few for the echo.
@@ -382,6 +388,9 @@ void HandLine::Feed(std::string_view piece)
 bool HandLine::Report(const ReportOptions& options, std::string& out, std::string& err)
 {
     const MpszParse parsed = m_reader.Finish();
+    // A line may end inside a character: the hand then begins with its
+    // bytes, which only the tail holds.
+    TakeEcho({}, m_fed);
     const std::uint64_t content = m_reader.ContentBytes();
     bool ok = true;
     if (options.json || content != 0) {

@@ -6,12 +6,14 @@
 #include "cli/StdinReport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #ifndef TORVANEL_VERSION
@@ -220,15 +222,15 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
             options.explain = true;
             break;
         case 'J': {
-            // A whole number 1..kMaxJobs, nothing else.
+            // A whole number 1..kMaxJobs, nothing else: digits alone (no
+            // sign, no space), and a number too large for any type refused
+            // like any other out of range.
             const std::string_view text = optarg;
             int n = 0;
-            bool ok = !text.empty() && text.size() <= 3;
-            for (char c : text) {
-                ok = ok && c >= '0' && c <= '9';
-                n = n * 10 + (c - '0');
-            }
-            if (!ok || n < 1 || n > kMaxJobs)
+            const char* const end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, n);
+            const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9';
+            if (!digits || error != std::errc() || stop != end || n < 1 || n > kMaxJobs)
                 UsageError("invalid --jobs argument '" + std::string(text) + "' (a number from 1 to "
                     + std::to_string(kMaxJobs) + ")");
             jobs = n;
