@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Mpsz.h"
+#include "analysis/SituationWords.h"
 #include "cli/EfficiencyReport.h"
 
 #include <cstddef>
@@ -10,13 +11,16 @@
 
 // How torvanel-cli answers: the check box "フリテンあり", the output form, the
 // shanten and efficiency answer, what the player has seen, and whether each
-// row is explained (cli/ExplainReport.h).
+// row is explained (cli/ExplainReport.h), and whether hands are scored
+// (cli/ScoreReport.h) in the situation the options give every line.
 struct ReportOptions {
     bool furiten = false;
     bool json = false;
     bool efficiency = false;
     bool explain = false;
+    bool score = false;
     SeenTiles seen {};
+    SituationWords situation {};
 };
 
 // A kind's name ("5m") and a number, appended to an answer.
