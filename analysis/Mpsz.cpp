@@ -198,7 +198,7 @@ std::size_t MpszReader::FeedPlain(std::string_view piece)
             if (count == kMaxTilesInHand)
                 break;
             m_positions[static_cast<std::size_t>(count)] = position++;
-            m_tiles[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(digit);
+            m_tiles[static_cast<std::size_t>(count++)] = static_cast<TileIndex>(digit);
         } else if (c == ' ') {
             ++position;
         } else if (const int suit = SuitOfLetter(c); suit >= 0 && m_group_start != count) {
@@ -296,7 +296,7 @@ void MpszReader::Take(char32_t code, std::string_view bytes, std::uint64_t begin
 
 // Turns the digits from m_group_start up to count into kinds of suit, its red
 // fives counted into reds; false when that refuses the text.
-inline bool MpszReader::CloseGroup(int suit, int count, RedFives& reds)
+inline bool MpszReader::CloseGroup(int suit, int count, RedsBySuit& reds)
 {
     for (int t = m_group_start; t < count; ++t) {
         const std::size_t slot = static_cast<std::size_t>(t);
@@ -310,14 +310,18 @@ inline bool MpszReader::CloseGroup(int suit, int count, RedFives& reds)
             kind = kFirstHonour + digit - 1;
         } else {
             // 0 is the red five, the same kind as 5.
-            kind = KindOf(suit, digit == 0 ? 5 : digit);
-            reds[static_cast<std::size_t>(suit)] += static_cast<std::uint8_t>(digit == 0);
+            if (digit == 0) {
+                kind = KindOf(suit, 5);
+                ++reds[static_cast<std::size_t>(suit)];
+            } else {
+                kind = KindOf(suit, digit);
+            }
         }
         if (++m_counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
             RefuseFifthCopy(kind);
             return false;
         }
-        m_tiles[slot] = static_cast<std::uint8_t>(kind);
+        m_tiles[slot] = kind;
     }
     m_group_start = count;
     return true;
@@ -357,7 +361,7 @@ void MpszReader::TakeSymbol(char symbol, char32_t code, std::string_view bytes)
             return;
         }
         m_positions[static_cast<std::size_t>(count)] = position;
-        m_tiles[static_cast<std::size_t>(count)] = static_cast<std::uint8_t>(symbol - '0');
+        m_tiles[static_cast<std::size_t>(count)] = symbol - '0';
         m_count = count + 1;
         return;
     }
@@ -418,7 +422,7 @@ void MpszReader::TakeCallSymbol(char symbol, std::uint64_t position)
             return;
         }
         m_positions[static_cast<std::size_t>(m_call_end)] = position;
-        m_tiles[static_cast<std::size_t>(m_call_end++)] = static_cast<std::uint8_t>(symbol - '0');
+        m_tiles[static_cast<std::size_t>(m_call_end++)] = symbol - '0';
         return;
     }
     if (const int suit = SuitOfLetter(symbol); suit >= 0) {
@@ -604,7 +608,8 @@ MpszParse MpszReader::Finish()
         std::copy_n(m_tiles.begin(), m_count, result.hand.tiles.begin());
         result.hand.count = m_count;
         result.hand.reds = m_reds;
-        result.hand.calls = m_calls;
+        if (!m_calls.Empty())
+            result.hand.calls = m_calls;
     } else {
         result.error = std::move(m_error);
     }

@@ -19,7 +19,7 @@ std::string TileName(TileIndex k);
 std::string ToMpsz(const TileCounts& counts);
 
 // Red fives among some tiles, by suit: m, p, s.
-using RedFives = std::array<std::uint8_t, kSuits>;
+using RedsBySuit = std::array<std::uint8_t, kSuits>;
 
 // The canonical text of a call: its tiles ascending, a red five written as
 // 0 in place of the first of its fives, the direction mark after the called
@@ -34,7 +34,7 @@ std::string ToMpsz(const Meld& call);
 struct MpszHand {
     std::array<TileIndex, kMaxTilesInHand> tiles {};
     int count = 0; // concealed tiles
-    RedFives reds {}; // among the concealed tiles
+    RedsBySuit reds {}; // among the concealed tiles
     Melds calls;
 
     int Size() const { return count + 3 * calls.count; }
@@ -56,7 +56,7 @@ struct MpszParse {
 // of each kind, in any order.
 struct MpszList {
     TileCounts counts {};
-    RedFives reds {};
+    RedsBySuit reds {};
     int count = 0;
 };
 
@@ -135,7 +135,7 @@ private:
     void TakeBrokenSequence();
     void Take(char32_t code, std::string_view bytes, std::uint64_t begin, std::uint64_t end);
     void TakeSymbol(char symbol, char32_t code, std::string_view bytes);
-    bool CloseGroup(int suit, int count, RedFives& reds);
+    bool CloseGroup(int suit, int count, RedsBySuit& reds);
     void CloseListGroup(int suit);
     void TakeCallSymbol(char symbol, std::uint64_t position);
     void OpenCall(char bracket, std::uint64_t position);
@@ -173,11 +173,11 @@ private:
     // after a hand's tiles, up to m_call_end. Only the first m_count entries
     // (m_call_end in a call) of the arrays hold anything.
     TileCounts m_counts {};
-    std::array<std::uint8_t, kGroupDigits> m_tiles;
+    std::array<TileIndex, kGroupDigits> m_tiles;
     std::array<std::uint64_t, kGroupDigits> m_positions; // of each digit, for the reasons
     int m_count = 0;
     int m_group_start = 0;
-    RedFives m_reds {};
+    RedsBySuit m_reds {};
     int m_list_count = 0; // the tiles of a list's closed groups
     // The calls, and the one open: its bracket ('[' or '('), where it begins,
     // its suit once its letter has come, its mark and the digit it follows.
@@ -186,7 +186,7 @@ private:
     std::uint64_t m_call_position = 0;
     int m_call_end = 0;
     int m_call_suit = -1;
-    RedFives m_call_reds {};
+    RedsBySuit m_call_reds {};
     char m_mark = 0;
     int m_mark_after = 0;
     std::array<char, kCallText> m_call_text; // as written, spaces left out

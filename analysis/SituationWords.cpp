@@ -242,19 +242,21 @@ bool ReadIndicators(std::string_view value, std::array<TileIndex, kMaxIndicators
 {
     tiles = {};
     count = 0;
-    const MpszParse parsed = ParseMpsz(value);
+    const MpszListParse parsed = ParseMpszList(value);
     if (!parsed.ok) {
         error = "'" + std::string(word) + "': " + parsed.error;
         return false;
     }
-    if (parsed.hand.count > kMaxIndicators) {
+    if (parsed.list.count > kMaxIndicators) {
         error = "'" + std::string(word) + "': more than " + std::to_string(kMaxIndicators)
             + " indicators (a table shows at most " + std::to_string(kMaxIndicators) + ")";
         return false;
     }
-    count = parsed.hand.count;
+    // In the order written: a list this short reads as a hand of its tiles.
+    const MpszParse written = ParseMpsz(value);
+    count = written.hand.count;
     for (int i = 0; i < count; ++i)
-        tiles[static_cast<std::size_t>(i)] = parsed.hand.tiles[static_cast<std::size_t>(i)];
+        tiles[static_cast<std::size_t>(i)] = written.hand.tiles[static_cast<std::size_t>(i)];
     return true;
 }
 

@@ -140,7 +140,7 @@ struct CallCase {
     const char* text;
     const char* concealed; // the concealed tiles in order
     std::vector<Meld> calls;
-    RedFives reds; // among the concealed tiles
+    RedsBySuit reds; // among the concealed tiles
 };
 
 const CallCase kAcceptedCalls[] = {
@@ -266,7 +266,7 @@ struct ListCase {
     const char* name;
     const char* text;
     const char* tiles; // canonical, kinds ascending
-    RedFives reds;
+    RedsBySuit reds;
 };
 
 constexpr ListCase kAcceptedLists[] = {
@@ -274,7 +274,7 @@ constexpr ListCase kAcceptedLists[] = {
     { "Spaces", "  ", "", {} },
     { "OneTile", "1m", "1m", {} },
     { "AnyOrder", "9s1m 5z3p1m", "11m3p9s5z", {} },
-    { "RedFives", "0m05p 0s", "5m55p5s", { 1, 1, 1 } },
+    { "RedsBySuit", "0m05p 0s", "5m55p5s", { 1, 1, 1 } },
     { "MoreThanAHand", "111122223333444455556666m", "111122223333444455556666m", {} },
     { "EveryCopyOfASuit", "111122223333444455556666777788889999p", "111122223333444455556666777788889999p", {} },
     { "EveryTile", "111122223333444455556666777788889999m111122223333444455556666777788889999p"
