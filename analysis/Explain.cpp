@@ -8,7 +8,6 @@
 namespace {
 
 using split_search::At;
-using split_search::kSuitKinds;
 using split_search::PartsCanSplit;
 using split_search::RegularBefore;
 using split_search::RegularSearch;
@@ -45,10 +44,10 @@ TileIndex ThirteenOrphansPair(const TileCounts& fourteen)
 WaitShape RunShape(TileIndex first, TileIndex wait)
 {
     const int place = wait - first; // 0, 1 or 2 within the run
-    const int rank = first % kSuitKinds + 1;
+    const int rank = RankOf(first);
     if (place == 1)
         return WaitShape::Kanchan;
-    if ((place == 2 && rank == 1) || (place == 0 && rank == 7))
+    if ((place == 2 && rank == 1) || (place == 0 && rank == kSuitKinds - 2))
         return WaitShape::Penchan;
     return WaitShape::Ryanmen;
 }

@@ -13,8 +13,6 @@
 
 namespace split_search {
 
-inline constexpr int kSuitKinds = 9;
-
 inline std::int32_t& At(TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
 inline std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
 
