@@ -280,7 +280,6 @@ bool Refuse(const Echo& echo, std::string_view reason, const ReportOptions& opti
 struct LineSituation {
     Situation situation;
     TileCounts indicators {};
-    RedFives reds;
 };
 
 // The answer to a parsed hand; text is the hand without the white space
@@ -327,14 +326,18 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
         // One answer record a thread, so that its rows keep their room.
         thread_local ScoreAnswer score;
         const bool given = outcome.header == ResultHeader::Complete;
-        if (const char* refusal = SituationRefusal(score.hand.melds, line->situation, given ? WinBy::Given : WinBy::Both))
+        if (const char* refusal = SituationRefusal(parsed.hand.calls, line->situation, given ? WinBy::Given : WinBy::Both))
             return Refuse(EchoOf(text, more, refused_echo), refusal, options, out, err);
         score.situation = line->situation;
         score.hand = WinningHand {};
         score.hand.concealed = counts;
         score.hand.winning = parsed.hand.count > 0 ? parsed.hand.tiles[static_cast<std::size_t>(parsed.hand.count - 1)] : NoTile;
-        score.hand.concealed_reds = line->reds.count;
-        score.hand.concealed_red_suits = line->reds.suits;
+        for (std::size_t suit = 0; suit < parsed.hand.reds.size(); ++suit) {
+            score.hand.concealed_reds += parsed.hand.reds[suit];
+            if (parsed.hand.reds[suit] != 0)
+                score.hand.concealed_red_suits = static_cast<std::uint8_t>(score.hand.concealed_red_suits | 1u << suit);
+        }
+        score.hand.melds = parsed.hand.calls;
         ScoreOutcome(counts, outcome, seen->river, score);
         scored = &score;
     }
@@ -396,10 +399,17 @@ bool AnswerScored(std::string_view text, bool line, const ReportOptions& options
         return refuse(error);
     if (parsed.hand.count == 0 && words.Any())
         return refuse("situation words with no tiles");
+    // A suit has one red five: in the hand, its calls and the indicators.
+    RedsBySuit reds = IndicatorReds(options.situation, words);
+    for (std::size_t suit = 0; suit < reds.size(); ++suit)
+        reds[suit] = static_cast<std::uint8_t>(reds[suit] + parsed.hand.reds[suit]);
+    for (const Meld& m : parsed.hand.calls)
+        if (m.first < kFirstHonour)
+            reds[static_cast<std::size_t>(m.first / 9)] = static_cast<std::uint8_t>(reds[static_cast<std::size_t>(m.first / 9)] + m.reds);
+    for (std::size_t suit = 0; suit < reds.size(); ++suit)
+        if (reds[suit] > 1)
+            return refuse(std::string("a second red five of ") + kSuitLetters[suit] + " (a suit has one)");
     LineSituation situation;
-    situation.reds = RedFivesOf(split.hand);
-    if (situation.reds.second_red != 0)
-        return refuse(std::string("a second red five of ") + situation.reds.second_red + " (a suit has one)");
     situation.situation = ResolveSituation(options.situation, words);
     const Situation& s = situation.situation;
     for (int i = 0; i < s.dora_count; ++i)

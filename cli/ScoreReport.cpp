@@ -1,6 +1,6 @@
 #include "cli/ScoreReport.h"
 
-#include "analysis/Utf8.h"
+#include "analysis/Mpsz.h"
 #include "cli/HandReport.h"
 
 #include <algorithm>
@@ -164,38 +164,10 @@ void AppendDigits(std::string& out, TileIndex first, int length, bool run, int r
     }
 }
 
-// A call as the hand line writes it, with its mark after the called tile:
-// "[34-0m]", "[777=z]", "[2222=s]", "(9999m)".
-void AppendMeld(std::string& out, const Meld& m)
-{
-    const bool closed = m.kind == MeldKind::ClosedQuad;
-    out += closed ? '(' : '[';
-    const int length = m.Tiles();
-    const bool run = m.kind == MeldKind::Chi;
-    int reds = m.reds;
-    static constexpr char kMarks[] = { 0, '-', '=', '+' };
-    for (int i = 0; i < length; ++i) {
-        const TileIndex k = run ? m.first + i : m.first;
-        const bool five = k < kFirstHonour && k % 9 == 4;
-        if (five && reds > 0) {
-            out += '0';
-            --reds;
-        } else {
-            out += static_cast<char>('1' + k % 9);
-        }
-        // The mark after the called kind, its last copy for a set of one kind.
-        const bool called = !closed && k == m.called && (run || i == length - 1);
-        if (called && kMarks[static_cast<int>(m.from)] != 0)
-            out += kMarks[static_cast<int>(m.from)];
-    }
-    out += kSuitLetters[static_cast<std::size_t>(m.first / 9)];
-    out += closed ? ')' : ']';
-}
-
 void AppendBlockText(std::string& out, const ScoredBlock& b, const WinningHand& hand)
 {
     if (b.meld >= 0) {
-        AppendMeld(out, hand.melds.items[static_cast<std::size_t>(b.meld)]);
+        out += ToMpsz(hand.melds.items[static_cast<std::size_t>(b.meld)]);
         return;
     }
     const int length = b.kind == BlockKind::Pair ? 2 : b.quad ? 4
@@ -323,39 +295,6 @@ void AppendScoreJson(std::string& out, const HandScore& score, const WinningHand
 }
 
 } // namespace
-
-RedFives RedFivesOf(std::string_view hand)
-{
-    RedFives reds;
-    if (hand.find('0') == std::string_view::npos && hand.find("\xEF\xBC\x90") == std::string_view::npos)
-        return reds; // no 0, ASCII or full-width
-    int pending = 0; // red fives among the digits before their suit letter
-    for (std::size_t i = 0; i < hand.size();) {
-        const Utf8Char c = DecodeUtf8(hand.substr(i));
-        char32_t code = c.length == 0 ? 0 : c.code;
-        i += c.length == 0 ? 1 : c.length;
-        if (code >= 0xFF01 && code <= 0xFF5E)
-            code -= 0xFEE0;
-        if (code == '0') {
-            ++pending;
-            continue;
-        }
-        const int suit = code == 'm' ? 0 : code == 'p' ? 1
-            : code == 's'                              ? 2
-                                                       : -1;
-        if (code == 'z' || code == ']' || code == ')')
-            pending = 0;
-        if (suit < 0 || pending == 0)
-            continue;
-        const std::uint8_t bit = static_cast<std::uint8_t>(1u << suit);
-        if (pending > 1 || (reds.suits & bit) != 0)
-            reds.second_red = kSuitLetters[static_cast<std::size_t>(suit)];
-        reds.suits |= bit;
-        reds.count += pending;
-        pending = 0;
-    }
-    return reds;
-}
 
 void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const TileCounts& river, ScoreAnswer& answer)
 {

@@ -29,15 +29,6 @@ struct ScoreAnswer {
     std::vector<RowValues> rows; // one for each row of the outcome
 };
 
-// The red fives of a hand written in mpsz, and whether a suit has two (a
-// suit has one red five): the suit letter's name then in `second_red`.
-struct RedFives {
-    int count = 0;
-    std::uint8_t suits = 0; // bit s: a red five of suit s
-    char second_red = 0; // 'm', 'p' or 's' when a suit has two, else 0
-};
-RedFives RedFivesOf(std::string_view hand);
-
 // Values the rows of `outcome` (the window's rows for `concealed`) and, when
 // the hand is complete, scores it; furiten from `river`.
 void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const TileCounts& river, ScoreAnswer& answer);
