@@ -4,7 +4,7 @@
 // three pieces read as they do whole. The CLI's JSON string of the same bytes
 // must be one valid, fully escaped JSON string in UTF-8.
 #include "analysis/Mpsz.h"
-#include "cli/JsonText.h"
+#include "cli/Writer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MpszParse in_pieces = pieces.Finish();
     Require(in_pieces.ok == parsed.ok && in_pieces.error == parsed.error);
     Require(in_pieces.hand.count == parsed.hand.count && in_pieces.hand.tiles == parsed.hand.tiles);
-    std::string json;
-    AppendJsonString(json, text);
-    CheckJsonString(json);
+    Writer json;
+    json.String(text);
+    CheckJsonString(json.View());
     return 0;
 }

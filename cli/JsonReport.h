@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/Answer.h"
+#include "cli/Writer.h"
+
+// The JSON form of an answer: exactly one line, one object; every key of
+// torvanel-cli's JSON is here. In order:
+//
+//   "hand"      the hand as written (cut with "..." past its echo's length)
+//   "error"     a refused hand: the reason, and no other key
+//   "tiles"     the number of tiles
+//   "shanten"   {"least", "regular", "pairs", "orphans"} (null for a form
+//               that does not apply), or null for a size without shanten
+//   "header"    "complete", "not_waiting" or null
+//   "complete_splits"  with --explain: the hand's splits, or null when it is
+//               not complete
+//   "rows"      [{"discard", "waits", "remaining", with --explain "explain"}]
+//   "efficiency"  with --efficiency: [{"discard", "shanten", "tiles",
+//               "remaining", "total", "furiten"}], or null for a size without
+//               shanten
+//
+// A split is {"form": "regular", "pair": "1z", "sets": [..], "shapes": [..]},
+// {"form": "seven_pairs", "pairs": [..], "shapes": [..]} or
+// {"form": "thirteen_orphans", "pair": "1z", "shapes": [..]}; the splits of a
+// complete hand have no wait and so no "shapes". A row's "explain" is
+// [{"wait": "4m", "splits": [..]}]; the shapes are "tanki", "shanpon",
+// "kanchan", "penchan", "ryanmen", "kokushi" and "kokushi13".
+//
+// A new part of the answer adds its key in WriteJson, after the keys before
+// it, so that a line's keys keep their order.
+void WriteJson(const Answer& answer, Writer& out);

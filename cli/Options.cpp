@@ -1,0 +1,253 @@
+#include "cli/Options.h"
+
+#include "cli/TileList.h"
+
+#include <algorithm>
+#include <getopt.h>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// One command-line option: its getopt_long entry, its line in each help text,
+// and what it sets. A new option is a row of kOptions.
+struct CliOption {
+    const char* name; // the long form, --name
+    char letter; // the short form, -l
+    const char* argument; // the name of its argument in the help, or nullptr
+    const char* english;
+    const char* japanese;
+    // Takes the option (and its argument, or nullptr) into options; a
+    // refusal is a usage error, the returned message.
+    std::string (*set)(Options& options, const char* argument);
+};
+
+std::string SetTileList(TileCounts& counts, std::string_view option, const char* argument)
+{
+    std::string error;
+    if (!ReadTileList(argument, counts, error))
+        return std::string(option) + ": " + error;
+    return {};
+}
+
+// A whole number 1..kMaxJobs, nothing else.
+std::string SetJobs(Options& options, const char* argument)
+{
+    const std::string_view text = argument;
+    int n = 0;
+    bool ok = !text.empty() && text.size() <= 3;
+    for (char c : text) {
+        ok = ok && c >= '0' && c <= '9';
+        n = n * 10 + (c - '0');
+    }
+    if (!ok || n < 1 || n > kMaxJobs)
+        return "invalid --jobs argument '" + std::string(text) + "' (a number from 1 to " + std::to_string(kMaxJobs) + ")";
+    options.jobs = n;
+    return {};
+}
+
+constexpr CliOption kOptions[] = {
+    { "furiten", 'f', nullptr, "list a discard also when it waits on its own kind", "自分の待ちの牌を切る打牌も出す (「フリテンあり」)",
+        [](Options& o, const char*) {
+            o.report.answer.furiten = true;
+            return std::string();
+        } },
+    { "json", 'j', nullptr, "one JSON object a line", "一行に一つの JSON オブジェクトで出す",
+        [](Options& o, const char*) {
+            o.report.Use(Format::Json);
+            return std::string();
+        } },
+    { "efficiency", 'e', nullptr, "the shanten and the effective tiles, best discard first", "向聴数と受け入れを出す (良い打牌から)",
+        [](Options& o, const char*) {
+            o.report.answer.efficiency = true;
+            return std::string();
+        } },
+    { "river", 'r', "TILES", "your own discards (mpsz): remaining copies and furiten", "自分の捨て牌 (mpsz): 残り枚数とフリテンに数える",
+        [](Options& o, const char* argument) { return SetTileList(o.report.answer.seen.river, "--river", argument); } },
+    { "seen", 's', "TILES", "tiles seen elsewhere (mpsz): remaining copies", "ほかに見えている牌 (mpsz): 残り枚数に数える",
+        [](Options& o, const char* argument) { return SetTileList(o.report.answer.seen.elsewhere, "--seen", argument); } },
+    { "explain", 'x', nullptr, "under each row, every split of each wait and its shape", "各行の下に、待ちごとの面子の分け方と待ちの形を出す",
+        [](Options& o, const char*) {
+            o.report.answer.explain = true;
+            return std::string();
+        } },
+    { "jobs", 'J', "N", "analyse in N threads, the answers in input order (default 1)", "N 個のスレッドで調べる (答えは入力の順、既定 1)",
+        SetJobs },
+    { "help", 'h', nullptr, "show this text", "この説明を出す",
+        [](Options& o, const char*) {
+            o.action = Options::Action::Help;
+            return std::string();
+        } },
+    { "version", 'V', nullptr, "show the version", "バージョンを出す",
+        [](Options& o, const char*) {
+            o.action = Options::Action::Version;
+            return std::string();
+        } },
+};
+
+// The help in one language: the text around the option lines.
+struct HelpTexts {
+    const char* usage;
+    const char* about; // between the usage line and the options
+    const char* after; // after the options
+};
+
+constexpr HelpTexts kEnglishHelp = {
+    "Usage: torvanel-cli [OPTION...] [HAND...]\n",
+    "Analyses Japanese mahjong hands written in mpsz notation, as the Torvanel\n"
+    "window does: a 14-tile hand is complete or not, with every discard that\n"
+    "leaves a waiting hand and its waits; a 13-tile hand waits on some tiles or\n"
+    "is not waiting. Other sizes are not analysed.\n"
+    "\n"
+    "With --efficiency a hand of 3n+1 or 3n+2 tiles (1 to 14; the sets it lacks\n"
+    "count as called) also gets its shanten (regular, seven pairs, thirteen\n"
+    "orphans) and its effective tiles, the draws that lower it, with their\n"
+    "remaining copies: for 3n+2 tiles one row a discard, best first. --river and\n"
+    "--seen take the tiles you have seen out of the remaining copies; a waiting\n"
+    "row that waits on a tile of your river, or on the tile it discards, is\n"
+    "furiten. A kind counted more than 4 times in all refuses the hand.\n"
+    "\n"
+    "HAND is digits, each group closed by a suit letter: m, p, s for the suits,\n"
+    "z for the honours 1z..7z (East South West North White Green Red); 0 is a\n"
+    "red five. Example: 123m456p789s1122z. Full-width digits, letters and spaces\n"
+    "(１２３ｍ　４５６ｐ) are read as their ASCII forms. With no HAND, or for a\n"
+    "HAND \"-\", one hand a line is read from standard input.\n"
+    "\n",
+    "\n"
+    "Exit status: 0 every hand was analysed; 1 some hand was refused (or standard\n"
+    "input could not be read); 2 usage error; 3 the output could not be written.\n",
+};
+
+constexpr HelpTexts kJapaneseHelp = {
+    "使い方: torvanel-cli [オプション...] [手牌...]\n",
+    "mpsz 表記で書いた麻雀の手牌を Torvanel のウィンドウと同じように調べます。\n"
+    "14枚の手は上がっているかどうかと、聴牌になる打牌とその待ちを、13枚の手は\n"
+    "待ちを出します。ほかの枚数の手は調べません。\n"
+    "\n"
+    "--efficiency を付けると、3n+1 枚か 3n+2 枚 (1〜14枚、足りない面子は鳴いた\n"
+    "ものとします) の手に向聴数 (一般形・七対子・国士無双) と、向聴数を下げる\n"
+    "受け入れとその残り枚数を出します。3n+2 枚の手は打牌ごとに一行、良い順です。\n"
+    "--river と --seen に書いた見えている牌は残り枚数から除き、自分の捨て牌や\n"
+    "切る牌で上がる聴牌の行はフリテンと出します。一種類が合わせて4枚を超える\n"
+    "手は受け付けません。\n"
+    "\n"
+    "手牌は数字を並べ、まとまりごとに種類の文字で閉じて書きます: m 萬子、p 筒子、\n"
+    "s 索子、z 字牌 (1z..7z = 東 南 西 北 白 發 中)。0 は赤五です。\n"
+    "例: 123m456p789s1122z。全角の数字・文字・空白 (１２３ｍ　４５６ｐ) も\n"
+    "半角と同じに読みます。手牌を書かないとき、また手牌が \"-\" のときは、\n"
+    "標準入力から一行に一つずつ手牌を読みます。\n"
+    "\n",
+    "\n"
+    "終了ステータス: 0 すべての手牌を調べた、1 受け付けない手牌があった (または\n"
+    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった。\n",
+};
+
+constexpr const char* kTryHelp = "Try 'torvanel-cli --help'.\n";
+
+std::string OptionForms(const CliOption& option)
+{
+    std::string forms = std::string("-") + option.letter + ", --" + option.name;
+    if (option.argument != nullptr)
+        forms += std::string("=") + option.argument;
+    return forms;
+}
+
+const CliOption* FindLongOption(std::string_view name, bool& ambiguous)
+{
+    const CliOption* found = nullptr;
+    int prefixed = 0;
+    for (const CliOption& option : kOptions) {
+        const std::string_view long_name = option.name;
+        if (long_name == name)
+            return &option;
+        if (long_name.substr(0, name.size()) == name) {
+            found = &option;
+            ++prefixed;
+        }
+    }
+    ambiguous = prefixed > 1;
+    return prefixed == 1 ? found : nullptr;
+}
+
+const CliOption* FindLetter(int letter)
+{
+    for (const CliOption& option : kOptions)
+        if (option.letter == letter)
+            return &option;
+    return nullptr;
+}
+
+// The message for what getopt_long refused (it returned '?' or ':').
+std::string RefusedOption(int returned, char** argv)
+{
+    const std::string_view last = optind > 1 ? argv[optind - 1] : "";
+    const bool long_form = last.substr(0, 2) == "--";
+    std::string_view name; // of a long option, without "--" and "=value"
+    if (long_form)
+        name = last.substr(2, last.find('=') - 2);
+    bool ambiguous = false;
+    const CliOption* option = long_form ? FindLongOption(name, ambiguous) : nullptr;
+    if (returned == ':') {
+        if (option != nullptr && option->letter == optopt)
+            return "option '--" + std::string(option->name) + "' needs an argument";
+        return std::string("option '-") + static_cast<char>(optopt) + "' needs an argument";
+    }
+    if (optopt == 0) {
+        if (ambiguous)
+            return "option '" + std::string(last.substr(0, name.size() + 2)) + "' is ambiguous";
+        return "unknown option '" + std::string(last.substr(0, name.size() + 2)) + "'";
+    }
+    if (option != nullptr && option->letter == optopt && last.find('=') != std::string_view::npos)
+        return "option '--" + std::string(option->name) + "' takes no argument";
+    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+}
+
+} // namespace
+
+int ParseOptions(int argc, char** argv, Options& options, std::string& error)
+{
+    std::string letters = ":"; // ':' for a missing argument, '?' for the rest
+    std::vector<option> long_options;
+    for (const CliOption& o : kOptions) {
+        letters += o.letter;
+        if (o.argument != nullptr)
+            letters += ':';
+        long_options.push_back({ o.name, o.argument != nullptr ? required_argument : no_argument, nullptr, o.letter });
+    }
+    long_options.push_back({ nullptr, 0, nullptr, 0 });
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, letters.c_str(), long_options.data(), nullptr)) != -1;) {
+        const CliOption* option = c == '?' || c == ':' ? nullptr : FindLetter(c);
+        if (option == nullptr) {
+            error = RefusedOption(c, argv);
+            return -1;
+        }
+        error = option->set(options, optarg);
+        if (!error.empty())
+            return -1;
+        if (options.action != Options::Action::Answer)
+            break;
+    }
+    return optind;
+}
+
+std::string HelpText(bool japanese)
+{
+    const HelpTexts& text = japanese ? kJapaneseHelp : kEnglishHelp;
+    std::size_t width = 0;
+    for (const CliOption& option : kOptions)
+        width = std::max(width, OptionForms(option).size());
+    std::string help = std::string(text.usage) + text.about;
+    for (const CliOption& option : kOptions) {
+        const std::string forms = OptionForms(option);
+        help += "  " + forms + std::string(width - forms.size() + 2, ' ');
+        help += japanese ? option.japanese : option.english;
+        help += '\n';
+    }
+    return help + text.after;
+}
+
+std::string UsageTail()
+{
+    return std::string(kEnglishHelp.usage) + kTryHelp;
+}
