@@ -5,8 +5,10 @@
 #include "analysis/Explain.h"
 #include "analysis/Mpsz.h"
 #include "analysis/Shanten.h"
+#include "analysis/SituationWords.h"
 #include "analysis/Tiles.h"
 #include "cli/Echo.h"
+#include "cli/ScoreAnswer.h"
 
 #include <optional>
 #include <string>
@@ -30,7 +32,9 @@ struct AnswerOptions {
     bool shanten = false; // the hand's shanten (every JSON line has it)
     bool efficiency = false; // the effective tiles, one row a discard
     bool explain = false; // every split of each wait and its shape
+    bool score = false; // the score of a complete hand, the value of each wait
     SeenTiles seen {};
+    SituationWords situation {}; // what every scored line starts from
 };
 
 // A part of an answer that an option asks for: whether it was asked, and its
@@ -55,11 +59,18 @@ struct Answer {
     Asked<Shanten> shanten;
     Asked<EfficiencyTable> efficiency;
     Asked<HandExplanation> explanation;
+    // With --score always there: its value is kept from hand to hand, so
+    // that its rows keep their room.
+    Asked<ScoreAnswer> score;
 
     bool Refused() const { return !refusal.empty(); }
 };
 
 // Answers a parsed hand into answer (its room is reused). text is the hand
 // without the white space around it, or its start when more says that it
-// goes on.
-void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const AnswerOptions& options, Answer& answer);
+// goes on. line is the situation of a scored line, null without --score.
+void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const AnswerOptions& options, Answer& answer,
+    const LineSituation* line = nullptr);
+
+// A hand refused before it could be answered: its echo and the reason.
+void RefuseHand(std::string_view text, bool more, std::size_t echo_characters, std::string_view reason, Answer& answer);

@@ -57,6 +57,8 @@ public:
     bool Report(const ReportOptions& options, Writer& out, Writer& err);
 
 private:
+    void TakeEcho(std::string_view piece, std::uint64_t start);
+
     // More than the longest echo can take: kEchoCharacters of at most 4 bytes.
     static constexpr std::size_t kEchoBytes = 1024;
     static_assert(kEchoBytes > 4 * kEchoCharacters);

@@ -14,7 +14,10 @@
 //   "header"    "complete", "not_waiting" or null
 //   "complete_splits"  with --explain: the hand's splits, or null when it is
 //               not complete
-//   "rows"      [{"discard", "waits", "remaining", with --explain "explain"}]
+//   "rows"      [{"discard", "waits", "remaining", with --explain "explain",
+//               with --score "values": [{"tile", "ron", "tsumo"}]}], ron
+//               null when the row is furiten
+//   "score"     with --score: a score, or null when the hand is not complete
 //   "efficiency"  with --efficiency: [{"discard", "shanten", "tiles",
 //               "remaining", "total", "furiten"}], or null for a size without
 //               shanten
@@ -25,6 +28,12 @@
 // complete hand have no wait and so no "shapes". A row's "explain" is
 // [{"wait": "4m", "splits": [..]}]; the shapes are "tanki", "shanpon",
 // "kanchan", "penchan", "ryanmen", "kokushi" and "kokushi13".
+//
+// A score is {"yaku": [{"name", "han" or "yakuman"}], "yakuman", "han", "fu",
+// "fu_parts": [{"part", "fu", "tile"}], "limit", "base", "pay": {"E".."N"},
+// "total", "reading": ["123m", "[777=z]", ..], "wait"} (han and fu null for a
+// yakuman); one without a yaku is {"yaku": [], "no_yaku": true} and null for
+// every other key.
 //
 // A new part of the answer adds its key in WriteJson, after the keys before
 // it, so that a line's keys keep their order.

@@ -2,9 +2,13 @@
 
 #include "cli/TileList.h"
 
+#include "analysis/SituationWords.h"
+
 #include <algorithm>
+#include <charconv>
 #include <getopt.h>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -13,14 +17,20 @@ namespace {
 // and what it sets. A new option is a row of kOptions.
 struct CliOption {
     const char* name; // the long form, --name
-    char letter; // the short form, -l
+    char letter; // the short form, -l, or 0 for a long option alone
     const char* argument; // the name of its argument in the help, or nullptr
     const char* english;
     const char* japanese;
     // Takes the option (and its argument, or nullptr) into options; a
-    // refusal is a usage error, the returned message.
-    std::string (*set)(Options& options, const char* argument);
+    // refusal is a usage error, the returned message. Null for a situation
+    // word of --score, which sets every line's default.
+    std::string (*set)(Options& options, const char* argument) = nullptr;
+    bool optional = false; // the argument may be left out (--ron, --ron=across)
 };
+
+// The long-only options return this plus their index in kOptions from
+// getopt_long.
+constexpr int kLongOnly = 256;
 
 std::string SetTileList(TileCounts& counts, std::string_view option, const char* argument)
 {
@@ -30,17 +40,17 @@ std::string SetTileList(TileCounts& counts, std::string_view option, const char*
     return {};
 }
 
-// A whole number 1..kMaxJobs, nothing else.
+// A whole number 1..kMaxJobs, nothing else: digits alone (no sign, no
+// space), and a number too large for any type refused like any other out of
+// range.
 std::string SetJobs(Options& options, const char* argument)
 {
     const std::string_view text = argument;
     int n = 0;
-    bool ok = !text.empty() && text.size() <= 3;
-    for (char c : text) {
-        ok = ok && c >= '0' && c <= '9';
-        n = n * 10 + (c - '0');
-    }
-    if (!ok || n < 1 || n > kMaxJobs)
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, n);
+    const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9';
+    if (!digits || error != std::errc() || stop != end || n < 1 || n > kMaxJobs)
         return "invalid --jobs argument '" + std::string(text) + "' (a number from 1 to " + std::to_string(kMaxJobs) + ")";
     options.jobs = n;
     return {};
@@ -73,6 +83,46 @@ constexpr CliOption kOptions[] = {
         } },
     { "jobs", 'J', "N", "analyse in N threads, the answers in input order (default 1)", "N 個のスレッドで調べる (答えは入力の順、既定 1)",
         SetJobs },
+    { "score", 'S', nullptr, "score a complete hand; value every wait of a waiting one", "上がった手の点数と、待ちごとの点数を出す",
+        [](Options& o, const char*) {
+            o.report.answer.score = true;
+            return std::string();
+        } },
+    // The situation words as options: each sets every line's default.
+    { "tsumo", 0, nullptr, "won by self-draw (ツモ)", "ツモで上がった" },
+    { "ron", 0, "FROM", "won by ron, from left, across or right (default: ron from the left)",
+        "ロンで上がった (left 上家, across 対面, right 下家。既定は上家からロン)", nullptr, true },
+    { "seat", 0, "WIND", "the seat wind, E S W or N (E is the dealer; default S)", "自風 E S W N (E が親、既定 S)" },
+    { "round", 0, "WIND", "the round wind, E S W or N (default E)", "場風 E S W N (既定 E)" },
+    { "riichi", 0, nullptr, "立直", "立直" },
+    { "double-riichi", 0, nullptr, "ダブル立直", "ダブル立直" },
+    { "ippatsu", 0, nullptr, "一発", "一発" },
+    { "haitei", 0, nullptr, "海底摸月: a tsumo of the wall's last tile", "海底摸月" },
+    { "houtei", 0, nullptr, "河底撈魚: a ron on the last discard", "河底撈魚" },
+    { "rinshan", 0, nullptr, "嶺上開花: a tsumo after a quad", "嶺上開花" },
+    { "chankan", 0, nullptr, "槍槓: a ron on a tile added to a pon", "槍槓" },
+    { "tenhou", 0, nullptr, "天和: the dealer's first draw", "天和" },
+    { "chiihou", 0, nullptr, "地和: a non-dealer's first draw", "地和" },
+    { "dora", 0, "TILES", "the dora indicators (mpsz, at most 5)", "ドラ表示牌 (mpsz、5枚まで)" },
+    { "ura", 0, "TILES", "the ura-dora indicators (mpsz, at most 5)", "裏ドラ表示牌 (mpsz、5枚まで)" },
+    { "honba", 0, "N", "honba counters (300 a ron, 100 a payer on a tsumo)", "本場 (ロン 300点、ツモ 1人 100点)" },
+    { "sticks", 0, "N", "riichi sticks on the table, 1,000 each to the winner", "供託のリーチ棒 (1本 1000点、上がった人に)" },
+    { "rules", 0, "SET", "the rule set: tenhou (default) or majsoul", "ルール: tenhou (既定) か majsoul" },
+    { "kiriage", 0, nullptr, "4 han 30 fu and 3 han 60 fu are 満貫", "切り上げ満貫 (4翻30符・3翻60符は満貫)" },
+    { "no-kiriage", 0, nullptr, "no kiriage", "切り上げ満貫なし" },
+    { "double-yakuman", 0, nullptr, "the double forms count twice", "ダブル役満あり (十三面・単騎・純正・大四喜)" },
+    { "no-double-yakuman", 0, nullptr, "every yakuman counts once", "ダブル役満なし" },
+    { "open-tanyao", 0, nullptr, "断幺九 counts in an open hand", "喰いタンあり" },
+    { "no-open-tanyao", 0, nullptr, "断幺九 only in a closed hand", "喰いタンなし" },
+    { "kazoe", 0, nullptr, "13 han or more is 数え役満", "数え役満あり" },
+    { "no-kazoe", 0, nullptr, "13 han or more is 三倍満", "数え役満なし (三倍満)" },
+    { "yakuman-stacking", 0, nullptr, "the yakuman of one hand add up", "役満の複合あり" },
+    { "no-yakuman-stacking", 0, nullptr, "a yakuman hand pays one yakuman", "役満の複合なし (1倍まで)" },
+    { "pao", 0, nullptr, "the feeder of 大三元's or 大四喜's last call pays for it", "責任払いあり (大三元・大四喜)" },
+    { "no-pao", 0, nullptr, "no pao", "責任払いなし" },
+    { "aka", 0, nullptr, "each red five is one han", "赤ドラあり" },
+    { "no-aka", 0, nullptr, "red fives count as fives", "赤ドラなし" },
+    { "double-wind-fu", 0, "FU", "a pair of a double wind: 2 or 4 fu", "連風牌の雀頭: 2符か4符" },
     { "help", 'h', nullptr, "show this text", "この説明を出す",
         [](Options& o, const char*) {
             o.action = Options::Action::Help;
@@ -115,7 +165,8 @@ constexpr HelpTexts kEnglishHelp = {
     "\n",
     "\n"
     "Exit status: 0 every hand was analysed; 1 some hand was refused (or standard\n"
-    "input could not be read); 2 usage error; 3 the output could not be written.\n",
+    "input could not be read); 2 usage error; 3 the output could not be written;\n"
+    "130 or 143 stopped by SIGINT or SIGTERM, after the answers to whole lines.\n",
 };
 
 constexpr HelpTexts kJapaneseHelp = {
@@ -139,17 +190,42 @@ constexpr HelpTexts kJapaneseHelp = {
     "\n",
     "\n"
     "終了ステータス: 0 すべての手牌を調べた、1 受け付けない手牌があった (または\n"
-    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった。\n",
+    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった、\n"
+    "130 か 143 SIGINT か SIGTERM で止めた (答えは行ごとに欠けずに出す)。\n",
 };
 
 constexpr const char* kTryHelp = "Try 'torvanel-cli --help'.\n";
 
 std::string OptionForms(const CliOption& option)
 {
-    std::string forms = std::string("-") + option.letter + ", --" + option.name;
+    std::string forms = option.letter != 0 ? std::string("-") + option.letter + ", --" + option.name
+                                           : std::string("    --") + option.name;
     if (option.argument != nullptr)
-        forms += std::string("=") + option.argument;
+        forms += option.optional ? std::string("[=") + option.argument + "]" : std::string("=") + option.argument;
     return forms;
+}
+
+// What getopt_long returns for an option.
+int ValueOf(const CliOption& option)
+{
+    return option.letter != 0 ? option.letter : kLongOnly + static_cast<int>(&option - kOptions);
+}
+
+// A situation word of --score given as an option: the option's name, and
+// its argument after '='.
+std::string SetSituationWord(Options& options, const CliOption& o, const char* argument)
+{
+    std::string word = o.name;
+    if (argument != nullptr)
+        word += std::string("=") + argument;
+    std::string error;
+    if (ReadSituationWord(word, options.report.answer.situation, error))
+        return {};
+    // The reason names the word as a line writes it: name the option.
+    const std::string named = "'" + word + "': ";
+    if (error.compare(0, named.size(), named) == 0)
+        error.erase(0, named.size());
+    return "--" + word + ": " + error;
 }
 
 const CliOption* FindLongOption(std::string_view name, bool& ambiguous)
@@ -169,10 +245,11 @@ const CliOption* FindLongOption(std::string_view name, bool& ambiguous)
     return prefixed == 1 ? found : nullptr;
 }
 
-const CliOption* FindLetter(int letter)
+// The option getopt_long returned value for, or null.
+const CliOption* FindValue(int value)
 {
     for (const CliOption& option : kOptions)
-        if (option.letter == letter)
+        if (ValueOf(option) == value)
             return &option;
     return nullptr;
 }
@@ -188,7 +265,7 @@ std::string RefusedOption(int returned, char** argv)
     bool ambiguous = false;
     const CliOption* option = long_form ? FindLongOption(name, ambiguous) : nullptr;
     if (returned == ':') {
-        if (option != nullptr && option->letter == optopt)
+        if (option != nullptr && ValueOf(*option) == optopt)
             return "option '--" + std::string(option->name) + "' needs an argument";
         return std::string("option '-") + static_cast<char>(optopt) + "' needs an argument";
     }
@@ -197,7 +274,7 @@ std::string RefusedOption(int returned, char** argv)
             return "option '" + std::string(last.substr(0, name.size() + 2)) + "' is ambiguous";
         return "unknown option '" + std::string(last.substr(0, name.size() + 2)) + "'";
     }
-    if (option != nullptr && option->letter == optopt && last.find('=') != std::string_view::npos)
+    if (option != nullptr && ValueOf(*option) == optopt && last.find('=') != std::string_view::npos)
         return "option '--" + std::string(option->name) + "' takes no argument";
     return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
 }
@@ -209,20 +286,24 @@ int ParseOptions(int argc, char** argv, Options& options, std::string& error)
     std::string letters = ":"; // ':' for a missing argument, '?' for the rest
     std::vector<option> long_options;
     for (const CliOption& o : kOptions) {
-        letters += o.letter;
-        if (o.argument != nullptr)
-            letters += ':';
-        long_options.push_back({ o.name, o.argument != nullptr ? required_argument : no_argument, nullptr, o.letter });
+        if (o.letter != 0) {
+            letters += o.letter;
+            if (o.argument != nullptr)
+                letters += ':';
+        }
+        const int has_arg = o.argument == nullptr ? no_argument : o.optional ? optional_argument
+                                                                             : required_argument;
+        long_options.push_back({ o.name, has_arg, nullptr, ValueOf(o) });
     }
     long_options.push_back({ nullptr, 0, nullptr, 0 });
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, letters.c_str(), long_options.data(), nullptr)) != -1;) {
-        const CliOption* option = c == '?' || c == ':' ? nullptr : FindLetter(c);
+        const CliOption* option = c == '?' || c == ':' ? nullptr : FindValue(c);
         if (option == nullptr) {
             error = RefusedOption(c, argv);
             return -1;
         }
-        error = option->set(options, optarg);
+        error = option->set != nullptr ? option->set(options, optarg) : SetSituationWord(options, *option, optarg);
         if (!error.empty())
             return -1;
         if (options.action != Options::Action::Answer)

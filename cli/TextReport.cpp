@@ -20,8 +20,8 @@ void WriteBlock(Writer& out, const Block& block)
 {
     const int size = block.kind == BlockKind::Pair ? 2 : 3;
     for (int j = 0; j < size; ++j)
-        out.Put(static_cast<char>('1' + block.first % 9 + (block.kind == BlockKind::Run ? j : 0)));
-    out.Put(kSuitLetters[static_cast<std::size_t>(block.first / 9)]);
+        out.Put(static_cast<char>('0' + RankOf(block.first) + (block.kind == BlockKind::Run ? j : 0)));
+    out.Put(kSuitLetters[static_cast<std::size_t>(SuitOf(block.first))]);
 }
 
 void WriteSplit(Writer& out, const HandSplit& split)
@@ -63,16 +63,217 @@ void WriteRowExplanation(Writer& out, const RowExplanation& row)
     }
 }
 
+// ---------------------------------------------------------------- score
+
+constexpr const char* kSeatWords[] = { "東家", "南家", "西家", "北家" };
+
+// What a payer pays without the honba.
+int WithoutHonba(const HandScore& score, const Situation& s, bool tsumo, Wind payer)
+{
+    const int paid = score.pay[static_cast<std::size_t>(payer)];
+    return paid == 0 ? 0 : paid - (tsumo ? 100 : 300) * s.honba;
+}
+
+void WritePoints(Writer& out, int points)
+{
+    out.Number(points);
+    out.Put("点");
+}
+
+// The payments as players say them: ロン 7700点, ツモ 2000-3900点, 親ツモ 3900オール;
+// each payer by seat when a player is liable for a yakuman (責任払い).
+void WritePaymentWords(Writer& out, const HandScore& score, const Situation& s, bool tsumo)
+{
+    if (score.liable >= 0) {
+        out.Put("支払い");
+        for (int w = 0; w < 4; ++w) {
+            if (score.pay[static_cast<std::size_t>(w)] == 0)
+                continue;
+            out.Put(' ');
+            out.Put(kSeatWords[w]);
+            out.Put(' ');
+            WritePoints(out, score.pay[static_cast<std::size_t>(w)]);
+        }
+        out.Put(" (責任払い ");
+        out.Put(kSeatWords[score.liable]);
+        out.Put(')');
+        return;
+    }
+    if (!tsumo) {
+        out.Put("ロン ");
+        WritePoints(out, score.base);
+        return;
+    }
+    if (s.seat == Wind::East) {
+        out.Put("親ツモ ");
+        out.Number(WithoutHonba(score, s, tsumo, Wind::South));
+        out.Put("オール");
+        return;
+    }
+    // What a non-dealer other than the winner pays, then the dealer.
+    const Wind other = s.seat == Wind::South ? Wind::West : Wind::South;
+    out.Put("ツモ ");
+    out.Number(WithoutHonba(score, s, tsumo, other));
+    out.Put('-');
+    out.Number(WithoutHonba(score, s, tsumo, Wind::East));
+    out.Put("点");
+}
+
+// Honba and sticks when there are any, then the total (always, or only
+// after them).
+void WriteCounters(Writer& out, const HandScore& score, const Situation& s, bool always_total)
+{
+    if (s.honba != 0) {
+        out.Put(" + ");
+        out.Number(s.honba);
+        out.Put("本場 ");
+        WritePoints(out, 300 * s.honba);
+    }
+    if (s.sticks != 0) {
+        out.Put(" + 供託 ");
+        WritePoints(out, 1000 * s.sticks);
+    }
+    if (always_total || s.honba != 0 || s.sticks != 0) {
+        out.Put(" 計");
+        WritePoints(out, score.total);
+    }
+}
+
+void WriteMultiple(Writer& out, int multiple)
+{
+    if (multiple == 1) {
+        out.Put("役満");
+    } else if (multiple == 2) {
+        out.Put("ダブル役満");
+    } else if (multiple == 3) {
+        out.Put("トリプル役満");
+    } else {
+        out.Number(multiple);
+        out.Put("倍役満");
+    }
+}
+
+// "3翻 40符", "5翻 30符 満貫", "役満", "ダブル役満".
+void WriteValueWords(Writer& out, const HandScore& score)
+{
+    if (score.yakuman > 0) {
+        WriteMultiple(out, score.yakuman);
+        return;
+    }
+    out.Number(score.han);
+    out.Put("翻 ");
+    out.Number(score.fu);
+    out.Put("符");
+    if (score.limit != Limit::None) {
+        out.Put(' ');
+        out.Put(LimitName(score.limit));
+    }
+}
+
+// A wait's value on one line: "3翻 40符 ロン 5200点", "役なし", "フリテン".
+void WriteWaitWay(Writer& out, const HandScore& score, const Situation& s, bool tsumo)
+{
+    if (score.no_yaku || !score.complete) {
+        out.Put(tsumo ? "ツモ 役なし" : "ロン 役なし");
+        return;
+    }
+    WritePaymentWords(out, score, s, tsumo);
+    out.Put(" (");
+    WriteValueWords(out, score);
+    out.Put(')');
+    WriteCounters(out, score, s, false);
+}
+
+// The score block under "上がっています": the yaku with their han, 翻 and 符
+// with the fu parts, the limit, the payments, honba, sticks and the total;
+// or 役なし.
+void WriteScore(Writer& out, const HandScore& score, const Situation& s)
+{
+    if (score.no_yaku || !score.complete) {
+        out.Put("  役なし\n");
+        return;
+    }
+    for (const YakuEntry& y : score) {
+        out.Put("  ");
+        out.Put(YakuName(y.yaku));
+        out.Put(' ');
+        if (y.yakuman > 0) {
+            WriteMultiple(out, y.yakuman);
+        } else {
+            out.Number(y.han);
+            out.Put("翻");
+        }
+        out.Put('\n');
+    }
+    out.Put("  ");
+    WriteValueWords(out, score);
+    out.Put('\n');
+    if (score.yakuman == 0 && score.fu_part_count > 0) {
+        out.Put("  符:");
+        int sum = 0;
+        for (int i = 0; i < score.fu_part_count; ++i) {
+            const FuEntry& f = score.fu_parts[static_cast<std::size_t>(i)];
+            out.Put(i == 0 ? " " : " + ");
+            out.Put(FuPartName(f.part));
+            if (f.tile != NoTile) {
+                out.Put(' ');
+                out.Tile(f.tile);
+            }
+            out.Put(' ');
+            out.Number(f.fu);
+            sum += f.fu;
+        }
+        if (score.fu_part_count > 1) {
+            out.Put(" = ");
+            out.Number(sum);
+        }
+        if (sum != score.fu) {
+            out.Put(" → ");
+            out.Number(score.fu);
+        }
+        out.Put('\n');
+    }
+    out.Put("  ");
+    WritePaymentWords(out, score, s, s.tsumo);
+    WriteCounters(out, score, s, true);
+    out.Put('\n');
+}
+
+// The value lines under a row: each wait's ron and tsumo value, 役なし and
+// フリテン where they hold.
+void WriteRowValues(Writer& out, const RowValues& row, const Situation& s)
+{
+    if (row.no_yaku) {
+        out.Put("    どの待ちも役なし\n");
+        return;
+    }
+    for (const WaitValue& v : row.values) {
+        out.Put("    ");
+        out.Tile(v.tile);
+        out.Put(": ");
+        if (row.furiten)
+            out.Put("ロン フリテン");
+        else
+            WriteWaitWay(out, v.ron, s, false);
+        out.Put(", ");
+        WriteWaitWay(out, v.tsumo, s, true);
+        out.Put('\n');
+    }
+}
+
 // ---------------------------------------------------------------- the press
 
 void WriteOutcome(const Answer& answer, Writer& out)
 {
     const CalcOutcome& outcome = answer.outcome;
     const HandExplanation* explanation = answer.explanation.value ? &*answer.explanation.value : nullptr;
+    const ScoreAnswer* score = answer.score.asked ? &*answer.score.value : nullptr;
     if (outcome.header == ResultHeader::Complete) {
         out.Put("  上がっています\n");
         if (explanation)
             WriteCompleteSplits(out, explanation->complete_splits);
+        if (score)
+            WriteScore(out, score->score, score->situation);
     } else if (outcome.header == ResultHeader::NotWaiting) {
         out.Put("  聴牌していません\n");
     }
@@ -101,6 +302,8 @@ void WriteOutcome(const Answer& answer, Writer& out)
         out.Put(")\n");
         if (explanation)
             WriteRowExplanation(out, explanation->rows[r]);
+        if (score)
+            WriteRowValues(out, score->rows[r], score->situation);
     }
 }
 
@@ -125,11 +328,11 @@ void WriteShanten(const Shanten& s, Writer& out)
     WriteShantenWords(out, s.least);
     out.Put(" (一般形 ");
     WriteShantenWords(out, s.regular);
-    if (s.pairs != kNoShanten) {
+    if (s.pairs && s.orphans) {
         out.Put(", 七対子 ");
-        WriteShantenWords(out, s.pairs);
+        WriteShantenWords(out, *s.pairs);
         out.Put(", 国士無双 ");
-        WriteShantenWords(out, s.orphans);
+        WriteShantenWords(out, *s.orphans);
     }
     out.Put(")\n");
 }

@@ -17,7 +17,9 @@
 // each wait, the wait first and the shapes last,
 // "    4m: 11z 123m 456m 789p 234s 両面"; seven pairs read "七対子 11m 22m ..",
 // thirteen orphans "国士無双 11z". --efficiency adds the shanten line and one
-// line a discard (or the effective tiles of a 3n+1 hand).
+// line a discard (or the effective tiles of a 3n+1 hand). --score adds the
+// score under "上がっています" (the yaku, 翻 and 符, the payments) and under
+// each row the value of each wait by ron and by tsumo.
 //
 // A new part of the answer adds its lines in WriteText, after the parts
 // before it.

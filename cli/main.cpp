@@ -5,11 +5,16 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/StdinReport.h"
+#include "cli/StopSignal.h"
+
+#include "analysis/SituationWords.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #ifndef TORVANEL_VERSION
 #define TORVANEL_VERSION "unknown"
@@ -29,10 +34,27 @@ bool JapaneseMessages()
     return false;
 }
 
+// With --score, an argument of situation words alone goes with the hand
+// before it: torvanel-cli -S 234m406p2234s2s [777=z] tsumo riichi.
+std::vector<std::string> ScoredLines(std::vector<std::string> hands)
+{
+    std::vector<std::string> joined;
+    for (std::string& hand : hands) {
+        const HandAndWords split = SplitSituationWords(hand);
+        const bool words_only = split.hand.find_first_not_of(" \t") == std::string_view::npos && !split.words.empty();
+        if (!joined.empty() && joined.back() != "-" && (words_only || (!hand.empty() && (hand.front() == '[' || hand.front() == '('))))
+            joined.back() += " " + hand;
+        else
+            joined.push_back(std::move(hand));
+    }
+    return joined;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    CatchStopSignals();
     Options options;
     std::string error;
     const int first_hand = ParseOptions(argc, argv, options, error);
@@ -51,13 +73,18 @@ int main(int argc, char** argv)
         break;
     }
 
+    std::vector<std::string> hands(argv + first_hand, argv + argc);
+    if (options.report.answer.score)
+        hands = ScoredLines(std::move(hands));
+
     Output output;
     bool all_ok = true;
-    if (first_hand == argc) {
+    if (hands.empty()) {
         all_ok = ReportStdin(options.report, options.jobs, output);
     } else {
-        for (int i = first_hand; i < argc; ++i) {
-            const std::string_view hand = argv[i];
+        for (const std::string& hand : hands) {
+            if (StopSignal() != 0)
+                break;
             if (hand == "-") {
                 all_ok &= ReportStdin(options.report, options.jobs, output);
             } else {
@@ -67,5 +94,7 @@ int main(int argc, char** argv)
         }
         output.Flush();
     }
+    if (const int signal = StopSignal(); signal != 0)
+        return kStoppedBySignal + signal;
     return all_ok ? kEveryHandAnalysed : kSomeHandRefused;
 }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,11 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t j = i; j < size; ++j)
         ++(data[j] & 0x80 ? seen.river : seen.elsewhere)[(data[j] & 0x7F) % kTileKinds];
 
-    const Shanten s = ShantenOf(hand);
+    const std::optional<Shanten> answered = ShantenOf(hand);
+    Require(answered.has_value());
+    const Shanten s = *answered;
     const shanten_oracle::Figures f = shanten_oracle::Of(hand);
-    Require(s.least == f.least && s.regular == f.regular && s.pairs == f.pairs && s.orphans == f.orphans);
+    const auto form = [](int figure) { return figure == shanten_oracle::kNone ? std::nullopt : std::optional<int>(figure); };
+    Require(s.least == f.least && s.regular == f.regular && s.pairs == form(f.pairs) && s.orphans == form(f.orphans));
 
-    const auto check_acceptance = [](TileCounts h, const Acceptance& a) {
+    const auto check_acceptance = [](TileCounts h, const std::optional<Acceptance>& answer) {
+        Require(answer.has_value());
+        const Acceptance& a = *answer;
         Require(a.shanten == LeastShanten(h));
         for (TileIndex k = 0; k < kTileKinds; ++k) {
             auto& c = h[static_cast<std::size_t>(k)];
@@ -80,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_acceptance(hand, EffectiveTiles(hand));
     } else {
         DiscardAcceptance rows;
-        for (TileIndex k : DiscardEffectiveTiles(hand, rows)) {
+        const std::optional<TileSet> held = DiscardEffectiveTiles(hand, rows);
+        Require(held.has_value());
+        for (TileIndex k : *held) {
             TileCounts less = hand;
             --less[static_cast<std::size_t>(k)];
             check_acceptance(less, rows[static_cast<std::size_t>(k)]);
@@ -92,17 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.shanten = true;
     options.efficiency = true;
     options.seen = seen;
-    Answer answer;
-    AnswerHand(ParseMpsz(ToMpsz(hand)), "", false, options, answer);
-    if (answer.Refused())
+    Answer written;
+    AnswerHand(ParseMpsz(ToMpsz(hand)), "", false, options, written);
+    if (written.Refused())
         return 0; // a kind counted more than four times in all
-    Require(answer.shanten.value == s && answer.efficiency.value.has_value());
-    const TileCounts& remaining = answer.remaining;
+    Require(written.shanten.value == s && written.efficiency.value.has_value());
+    const TileCounts& remaining = written.remaining;
     TileSet river;
     for (TileIndex k = 0; k < kTileKinds; ++k)
         if (seen.river[static_cast<std::size_t>(k)] > 0)
             river.Insert(k);
-    const EfficiencyTable table = Efficiency(hand, remaining, river);
+    const std::optional<EfficiencyTable> answer = Efficiency(hand, remaining, river);
+    Require(answer.has_value());
+    const EfficiencyTable& table = *answer;
     for (int r = 0; r < table.count; ++r) {
         const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
         int total = 0;
@@ -114,10 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(before.shanten < row.shanten || (before.shanten == row.shanten && (before.total > row.total || (before.total == row.total && *before.discard < *row.discard))));
         }
     }
-    Require(answer.efficiency.value->count == table.count);
+    Require(written.efficiency.value->count == table.count);
     Writer out;
-    WriteJson(answer, out);
-    WriteText(answer, out);
+    WriteJson(written, out);
+    WriteText(written, out);
     Require(!out.Empty());
     return 0;
 }
