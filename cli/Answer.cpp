@@ -60,6 +60,12 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         RefuseHand(text, more, kRefusedEchoCharacters, parsed.error, answer);
         return;
     }
+    // The analyses below read the concealed tiles alone: a hand with calls
+    // is refused rather than answered as if it had none.
+    if (!parsed.hand.calls.Empty()) {
+        RefuseHand(text, more, kRefusedEchoCharacters, "a hand with calls is not analysed yet", answer);
+        return;
+    }
     answer.tiles = parsed.hand.count;
     answer.counts = parsed.hand.Counts();
     // The indicators of a scored line are tiles on the table: seen, and

@@ -291,41 +291,6 @@ void ScoreValue(Writer& out, const HandScore& score, const WinningHand& hand)
     out.EndObject();
 }
 
-// `"score": {...}`, or `"score": null` when the hand is not complete.
-void ScoreKey(Writer& out, const ScoreAnswer& answer)
-{
-    out.Key("score");
-    if (!answer.complete) {
-        out.Null();
-        return;
-    }
-    ScoreValue(out, answer.score, answer.hand);
-}
-
-// A row's `"values": [...]`.
-void RowValuesKey(Writer& out, const RowValues& row)
-{
-    out.Key("values");
-    out.BeginArray();
-    for (const WaitValue& v : row.values) {
-        WinningHand won = row.waiting;
-        ++won.concealed[static_cast<std::size_t>(v.tile)];
-        won.winning = v.tile;
-        out.BeginObject();
-        out.Key("tile");
-        out.TileValue(v.tile);
-        out.Key("ron");
-        if (row.furiten)
-            out.Null();
-        else
-            ScoreValue(out, v.ron, won);
-        out.Key("tsumo");
-        ScoreValue(out, v.tsumo, won);
-        out.EndObject();
-    }
-    out.EndArray();
-}
-
 // ---------------------------------------------------------------- the press
 
 void ShantenFigure(Writer& out, std::optional<int> shanten)
@@ -393,7 +358,7 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
             RowExplanationValue(out, explanation->rows[r]);
         }
         if (score)
-            RowValuesKey(out, score->rows[r]);
+            WriteRowValuesKey(out, score->rows[r]);
         out.EndObject();
     }
     out.EndArray();
@@ -456,9 +421,44 @@ void WriteJson(const Answer& answer, Writer& out)
     const ScoreAnswer* score = answer.score.asked ? &*answer.score.value : nullptr;
     Rows(answer, explanation, score, out);
     if (score)
-        ScoreKey(out, *score);
+        WriteScoreKey(out, *score);
     if (answer.efficiency.asked)
         EfficiencyKey(answer.efficiency.value, answer.remaining, out);
     out.EndObject();
     out.EndLine();
+}
+
+// `"score": {...}`, or `"score": null` when the hand is not complete.
+void WriteScoreKey(Writer& out, const ScoreAnswer& answer)
+{
+    out.Key("score");
+    if (!answer.complete) {
+        out.Null();
+        return;
+    }
+    ScoreValue(out, answer.score, answer.hand);
+}
+
+// A row's `"values": [...]`.
+void WriteRowValuesKey(Writer& out, const RowValues& row)
+{
+    out.Key("values");
+    out.BeginArray();
+    for (const WaitValue& v : row.values) {
+        WinningHand won = row.waiting;
+        ++won.concealed[static_cast<std::size_t>(v.tile)];
+        won.winning = v.tile;
+        out.BeginObject();
+        out.Key("tile");
+        out.TileValue(v.tile);
+        out.Key("ron");
+        if (row.furiten)
+            out.Null();
+        else
+            ScoreValue(out, v.ron, won);
+        out.Key("tsumo");
+        ScoreValue(out, v.tsumo, won);
+        out.EndObject();
+    }
+    out.EndArray();
 }

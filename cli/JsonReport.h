@@ -38,3 +38,9 @@
 // A new part of the answer adds its key in WriteJson, after the keys before
 // it, so that a line's keys keep their order.
 void WriteJson(const Answer& answer, Writer& out);
+
+// The keys of a scored answer on their own, each inside its object after the
+// keys before it: `"score": {...}` (null when the hand is not complete) in
+// the line, `"values": [...]` in a row.
+void WriteScoreKey(Writer& out, const ScoreAnswer& answer);
+void WriteRowValuesKey(Writer& out, const RowValues& row);

@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include "cli/ScoreHelp.h"
 #include "cli/TileList.h"
 
 #include "analysis/SituationWords.h"
@@ -318,7 +319,7 @@ std::string HelpText(bool japanese)
     std::size_t width = 0;
     for (const CliOption& option : kOptions)
         width = std::max(width, OptionForms(option).size());
-    std::string help = std::string(text.usage) + text.about;
+    std::string help = std::string(text.usage) + text.about + ScoreHelp(japanese);
     for (const CliOption& option : kOptions) {
         const std::string forms = OptionForms(option);
         help += "  " + forms + std::string(width - forms.size() + 2, ' ');

@@ -184,83 +184,6 @@ void WriteWaitWay(Writer& out, const HandScore& score, const Situation& s, bool 
     WriteCounters(out, score, s, false);
 }
 
-// The score block under "上がっています": the yaku with their han, 翻 and 符
-// with the fu parts, the limit, the payments, honba, sticks and the total;
-// or 役なし.
-void WriteScore(Writer& out, const HandScore& score, const Situation& s)
-{
-    if (score.no_yaku || !score.complete) {
-        out.Put("  役なし\n");
-        return;
-    }
-    for (const YakuEntry& y : score) {
-        out.Put("  ");
-        out.Put(YakuName(y.yaku));
-        out.Put(' ');
-        if (y.yakuman > 0) {
-            WriteMultiple(out, y.yakuman);
-        } else {
-            out.Number(y.han);
-            out.Put("翻");
-        }
-        out.Put('\n');
-    }
-    out.Put("  ");
-    WriteValueWords(out, score);
-    out.Put('\n');
-    if (score.yakuman == 0 && score.fu_part_count > 0) {
-        out.Put("  符:");
-        int sum = 0;
-        for (int i = 0; i < score.fu_part_count; ++i) {
-            const FuEntry& f = score.fu_parts[static_cast<std::size_t>(i)];
-            out.Put(i == 0 ? " " : " + ");
-            out.Put(FuPartName(f.part));
-            if (f.tile != NoTile) {
-                out.Put(' ');
-                out.Tile(f.tile);
-            }
-            out.Put(' ');
-            out.Number(f.fu);
-            sum += f.fu;
-        }
-        if (score.fu_part_count > 1) {
-            out.Put(" = ");
-            out.Number(sum);
-        }
-        if (sum != score.fu) {
-            out.Put(" → ");
-            out.Number(score.fu);
-        }
-        out.Put('\n');
-    }
-    out.Put("  ");
-    WritePaymentWords(out, score, s, s.tsumo);
-    WriteCounters(out, score, s, true);
-    out.Put('\n');
-}
-
-// The value lines under a row: each wait's ron and tsumo value, 役なし and
-// フリテン where they hold.
-void WriteRowValues(Writer& out, const RowValues& row, const Situation& s)
-{
-    if (row.no_yaku) {
-        out.Put("    どの待ちも役なし\n");
-        return;
-    }
-    for (const WaitValue& v : row.values) {
-        out.Put("    ");
-        out.Tile(v.tile);
-        out.Put(": ");
-        if (row.furiten)
-            out.Put("ロン フリテン");
-        else
-            WriteWaitWay(out, v.ron, s, false);
-        out.Put(", ");
-        WriteWaitWay(out, v.tsumo, s, true);
-        out.Put('\n');
-    }
-}
-
 // ---------------------------------------------------------------- the press
 
 void WriteOutcome(const Answer& answer, Writer& out)
@@ -273,7 +196,7 @@ void WriteOutcome(const Answer& answer, Writer& out)
         if (explanation)
             WriteCompleteSplits(out, explanation->complete_splits);
         if (score)
-            WriteScore(out, score->score, score->situation);
+            WriteScoreText(out, score->score, score->situation);
     } else if (outcome.header == ResultHeader::NotWaiting) {
         out.Put("  聴牌していません\n");
     }
@@ -303,7 +226,7 @@ void WriteOutcome(const Answer& answer, Writer& out)
         if (explanation)
             WriteRowExplanation(out, explanation->rows[r]);
         if (score)
-            WriteRowValues(out, score->rows[r], score->situation);
+            WriteRowValuesText(out, score->rows[r], score->situation);
     }
 }
 
@@ -390,5 +313,82 @@ void WriteText(const Answer& answer, Writer& out)
     if (answer.efficiency.value) {
         WriteShanten(*answer.shanten.value, out);
         WriteEfficiency(*answer.efficiency.value, answer.remaining, out);
+    }
+}
+
+// The score block under "上がっています": the yaku with their han, 翻 and 符
+// with the fu parts, the limit, the payments, honba, sticks and the total;
+// or 役なし.
+void WriteScoreText(Writer& out, const HandScore& score, const Situation& s)
+{
+    if (score.no_yaku || !score.complete) {
+        out.Put("  役なし\n");
+        return;
+    }
+    for (const YakuEntry& y : score) {
+        out.Put("  ");
+        out.Put(YakuName(y.yaku));
+        out.Put(' ');
+        if (y.yakuman > 0) {
+            WriteMultiple(out, y.yakuman);
+        } else {
+            out.Number(y.han);
+            out.Put("翻");
+        }
+        out.Put('\n');
+    }
+    out.Put("  ");
+    WriteValueWords(out, score);
+    out.Put('\n');
+    if (score.yakuman == 0 && score.fu_part_count > 0) {
+        out.Put("  符:");
+        int sum = 0;
+        for (int i = 0; i < score.fu_part_count; ++i) {
+            const FuEntry& f = score.fu_parts[static_cast<std::size_t>(i)];
+            out.Put(i == 0 ? " " : " + ");
+            out.Put(FuPartName(f.part));
+            if (f.tile != NoTile) {
+                out.Put(' ');
+                out.Tile(f.tile);
+            }
+            out.Put(' ');
+            out.Number(f.fu);
+            sum += f.fu;
+        }
+        if (score.fu_part_count > 1) {
+            out.Put(" = ");
+            out.Number(sum);
+        }
+        if (sum != score.fu) {
+            out.Put(" → ");
+            out.Number(score.fu);
+        }
+        out.Put('\n');
+    }
+    out.Put("  ");
+    WritePaymentWords(out, score, s, s.tsumo);
+    WriteCounters(out, score, s, true);
+    out.Put('\n');
+}
+
+// The value lines under a row: each wait's ron and tsumo value, 役なし and
+// フリテン where they hold.
+void WriteRowValuesText(Writer& out, const RowValues& row, const Situation& s)
+{
+    if (row.no_yaku) {
+        out.Put("    どの待ちも役なし\n");
+        return;
+    }
+    for (const WaitValue& v : row.values) {
+        out.Put("    ");
+        out.Tile(v.tile);
+        out.Put(": ");
+        if (row.furiten)
+            out.Put("ロン フリテン");
+        else
+            WriteWaitWay(out, v.ron, s, false);
+        out.Put(", ");
+        WriteWaitWay(out, v.tsumo, s, true);
+        out.Put('\n');
     }
 }

@@ -24,3 +24,10 @@
 // A new part of the answer adds its lines in WriteText, after the parts
 // before it.
 void WriteText(const Answer& answer, Writer& out);
+
+// The parts of a scored answer on their own: the score block under
+// "上がっています" (the yaku with their han, 翻 and 符 with the fu parts, the
+// limit, the payments, honba, sticks and the total; or 役なし), and the value
+// lines under a row (each wait's ron and tsumo value, 役なし and フリテン).
+void WriteScoreText(Writer& out, const HandScore& score, const Situation& situation);
+void WriteRowValuesText(Writer& out, const RowValues& row, const Situation& situation);
