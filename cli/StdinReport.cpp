@@ -365,7 +365,7 @@ bool ReadLines(const ReportOptions& options, Answerer& answerer)
             if (rest.empty() && mark_bytes < kByteOrderMark.size())
                 continue;
             at_start = false;
-            if (mark_bytes < kByteOrderMark.size())
+            if (mark_bytes > 0 && mark_bytes < kByteOrderMark.size())
                 line.Feed(kByteOrderMark.substr(0, mark_bytes)); // not a mark: the first line's bytes
         }
         if (!line.Empty()) {
@@ -387,8 +387,8 @@ bool ReadLines(const ReportOptions& options, Answerer& answerer)
             line.Feed(tail);
         all_ok &= answerer.Answer(rest.substr(0, complete));
     }
-    if (at_start && mark_bytes < kByteOrderMark.size())
-        line.Feed(kByteOrderMark.substr(0, mark_bytes));
+    if (at_start && mark_bytes > 0 && mark_bytes < kByteOrderMark.size())
+        line.Feed(kByteOrderMark.substr(0, mark_bytes)); // input that is only a mark's first bytes
     if (!line.Empty()) // a last line without its newline
         all_ok &= line.Report(options, answerer.Out(), answerer.Err());
     return answerer.Finish() && all_ok;
