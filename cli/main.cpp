@@ -3,7 +3,9 @@
 
 #include "cli/HandReport.h"
 #include "cli/Output.h"
+#include "cli/ScoreHelp.h"
 #include "cli/StdinReport.h"
+#include "cli/StopSignal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -119,7 +121,8 @@ constexpr HelpText kEnglishHelp = {
     "\n",
     "\n"
     "Exit status: 0 every hand was analysed; 1 some hand was refused (or standard\n"
-    "input could not be read); 2 usage error; 3 the output could not be written.\n",
+    "input could not be read); 2 usage error; 3 the output could not be written;\n"
+    "130 or 143 stopped by SIGINT or SIGTERM, after the answers to whole lines.\n",
 };
 
 constexpr HelpText kJapaneseHelp = {
@@ -143,7 +146,8 @@ constexpr HelpText kJapaneseHelp = {
     "\n",
     "\n"
     "終了ステータス: 0 すべての手牌を調べた、1 受け付けない手牌があった (または\n"
-    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった。\n",
+    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった、\n"
+    "130 か 143 SIGINT か SIGTERM で止めた (答えは行ごとに欠けずに出す)。\n",
 };
 
 constexpr const char* kTryHelp = "Try 'torvanel-cli --help'.\n";
@@ -180,7 +184,7 @@ std::string Help(const HelpText& text, bool japanese)
     std::size_t width = 0;
     for (const CliOption& option : kOptions)
         width = std::max(width, OptionForms(option).size());
-    std::string help = std::string(text.usage) + text.about;
+    std::string help = std::string(text.usage) + text.about + ScoreHelp(japanese);
     for (const CliOption& option : kOptions) {
         const std::string forms = OptionForms(option);
         help += "  " + forms + std::string(width - forms.size() + 2, ' ');
@@ -337,6 +341,7 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
 
 int main(int argc, char** argv)
 {
+    CatchStopSignals();
     ReportOptions options;
     int jobs = 1;
     const int first_hand = ParseOptions(argc, argv, options, jobs);
@@ -363,6 +368,8 @@ int main(int argc, char** argv)
         all_ok = ReportStdin(options, jobs, output);
     } else {
         for (const std::string& hand : hands) {
+            if (StopSignal() != 0)
+                break;
             if (hand == "-") {
                 all_ok &= ReportStdin(options, jobs, output);
             } else {
@@ -372,5 +379,7 @@ int main(int argc, char** argv)
         }
         output.Flush();
     }
+    if (const int signal = StopSignal(); signal != 0)
+        return kStoppedBySignal + signal;
     return all_ok ? kEveryHandAnalysed : kSomeHandRefused;
 }
