@@ -360,18 +360,20 @@ private:
 
 bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count)
 {
-    const MpszParse parsed = ParseMpsz(value);
+    const MpszListParse parsed = ParseMpszList(value);
     if (!parsed.ok)
         return BadValue(parsed.error.c_str());
-    if (parsed.hand.count > kMaxIndicators) {
+    if (parsed.list.count > kMaxIndicators) {
         m_error = "'" + std::string(m_word) + "': more than " + std::to_string(kMaxIndicators)
             + " indicators (a table shows at most " + std::to_string(kMaxIndicators) + ")";
         return false;
     }
+    // In the order written: a list this short reads as a hand of its tiles.
+    const MpszParse written = ParseMpsz(value);
     std::array<TileIndex, kMaxIndicators> read {};
-    for (int i = 0; i < parsed.hand.count; ++i)
-        read[static_cast<std::size_t>(i)] = parsed.hand.tiles[static_cast<std::size_t>(i)];
-    const int n = parsed.hand.count;
+    for (int i = 0; i < written.hand.count; ++i)
+        read[static_cast<std::size_t>(i)] = written.hand.tiles[static_cast<std::size_t>(i)];
+    const int n = written.hand.count;
     if (m_words.Said(field) && (tiles != read || count != n)) {
         m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
         return false;
