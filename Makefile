@@ -61,7 +61,7 @@ bench:
 fuzz:
 	@bash scripts/deps build fuzz
 	@CXX=clang++ $(CMAKE) -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_FUZZ=ON -DTORVANEL_BUILD_TESTS=OFF >/dev/null
-	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-mpsz fuzz-shanten fuzz-bmp
+	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-mpsz fuzz-shanten fuzz-explain fuzz-bmp
 	@bash fuzz/run $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 # The Debian package, from a Release build of the two programs alone:
