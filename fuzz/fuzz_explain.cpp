@@ -1,20 +1,23 @@
-// Feeds arbitrary bytes to the explanation of a press (--explain) and to the
-// efficiency answer (--efficiency), and to the command line's answer with
-// both. The first byte picks the hand's size (1 to 14) and the check box
-// "フリテンあり", the bytes after it the tiles (a fifth copy is skipped).
-// Checked, against the shanten: a hand is complete exactly when its shanten
-// is -1 and it has a split; every split uses every tile (with the wait); a
-// row waits on exactly the tiles its explanation completes, each of them a
-// shanten of -1 and each reading in a block that holds the wait; each
-// effective tile lowers the shanten by one; the best row of the discard
-// table has the least shanten, that of the hand (0 for a complete one).
+// Feeds arbitrary bytes to the command line's answer with --explain and
+// --efficiency, as it writes it in text and JSON. The first byte picks the
+// hand's size (1 to 14) and the check box "フリテンあり", the bytes after it
+// the tiles (a fifth copy is skipped). Checked, against the window's press
+// and the shanten: a hand is complete exactly when its shanten is -1 and it
+// has a split; every split uses every tile (with the wait); a row waits on
+// exactly the tiles its explanation completes, each of them a shanten of -1
+// and each reading in a block that holds the wait; each effective tile
+// lowers the shanten by one; the best row of the discard table has the
+// least shanten, that of the hand (0 for a complete one).
 #include "analysis/CalcOutcome.h"
 #include "analysis/Efficiency.h"
 #include "analysis/Explain.h"
 #include "analysis/HandState.h"
 #include "analysis/Mpsz.h"
 #include "analysis/Shanten.h"
-#include "cli/HandReport.h"
+#include "cli/Answer.h"
+#include "cli/JsonReport.h"
+#include "cli/TextReport.h"
+#include "cli/Writer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -75,11 +78,9 @@ TileCounts With(TileCounts hand, TileIndex k, int change)
     return hand;
 }
 
-void CheckExplanation(const TileCounts& hand, int tiles, FuritenRows furiten)
+// outcome and explanation are the command line's, for the hand as entered.
+void CheckExplanation(const TileCounts& hand, int tiles, const CalcOutcome& outcome, const HandExplanation& explanation)
 {
-    HandState state = HandState::Entered(hand);
-    const CalcOutcome outcome = state.Calculate(furiten);
-    const HandExplanation explanation = ExplainOutcome(state.Hand, outcome);
     if (tiles == kMaxTilesInHand) {
         const bool complete = Shanten(hand) == -1;
         Require((outcome.header == ResultHeader::Complete) == complete);
@@ -116,19 +117,20 @@ void CheckExplanation(const TileCounts& hand, int tiles, FuritenRows furiten)
     }
 }
 
-void CheckEfficiency(const TileCounts& hand, int tiles)
+// table is the command line's, for the hand as entered and nothing seen.
+void CheckEfficiency(const TileCounts& hand, int tiles, const EfficiencyTable& table)
 {
     const int shanten = Shanten(hand);
-    TileCounts remaining;
-    std::string error;
-    Require(RemainingOf(hand, SeenTiles {}, remaining, error));
-    const std::optional<EfficiencyTable> table = Efficiency(hand, remaining, TileSet {});
-    Require(table.has_value() && table->count >= 1);
+    Require(table.count >= 1);
+    const std::optional<EfficiencyTable> alone = Efficiency(hand, RemainingCopies(hand, {}, {}), TileSet {});
+    Require(alone.has_value() && alone->count == table.count);
+    for (int r = 0; r < table.count; ++r)
+        Require(alone->rows[static_cast<std::size_t>(r)] == table.rows[static_cast<std::size_t>(r)]);
     // A complete hand is waiting after its best discard.
-    const int least = table->rows[0].shanten;
+    const int least = table.rows[0].shanten;
     Require(least == (tiles % 3 == 2 ? std::max(shanten, 0) : shanten));
-    for (int r = 0; r < table->count; ++r) {
-        const EfficiencyRow& row = table->rows[static_cast<std::size_t>(r)];
+    for (int r = 0; r < table.count; ++r) {
+        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
         Require(row.shanten >= least);
         Require(row.discard.has_value() == (tiles % 3 == 2));
         const TileCounts left = row.discard ? With(hand, *row.discard, -1) : hand;
@@ -160,24 +162,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tiles != wanted)
         return 0;
 
-    CheckExplanation(hand, tiles, furiten);
-    if (ShantenApplies(tiles))
-        CheckEfficiency(hand, tiles);
+    // The command line's answer with --explain and --efficiency, as it
+    // writes it in text and JSON.
+    AnswerOptions options;
+    options.furiten = furiten == FuritenRows::Shown;
+    options.shanten = true;
+    options.efficiency = true;
+    options.explain = true;
+    Answer answer;
+    AnswerHand(ParseMpsz(ToMpsz(hand)), "", false, options, answer);
+    Require(!answer.Refused() && answer.counts == hand && answer.tiles == tiles);
+    Require(answer.explanation.asked && answer.efficiency.asked);
+    HandState state = HandState::Entered(hand);
+    const CalcOutcome outcome = state.Calculate(furiten);
+    // The window's press on the same hand.
+    Require(answer.outcome.header == outcome.header && answer.outcome.rows.size() == outcome.rows.size());
+    for (std::size_t r = 0; r < outcome.rows.size(); ++r)
+        Require(answer.outcome.rows[r] == outcome.rows[r]);
+    const HandExplanation none;
+    CheckExplanation(hand, tiles, answer.outcome, answer.explanation.value ? *answer.explanation.value : none);
+    Require(answer.efficiency.value.has_value() == ShantenApplies(tiles));
+    if (answer.efficiency.value)
+        CheckEfficiency(hand, tiles, *answer.efficiency.value);
 
-    // The command line's answer with both, in text and JSON.
-    const std::string text = ToMpsz(hand);
-    for (const bool json : { false, true }) {
-        ReportOptions options;
-        options.furiten = furiten == FuritenRows::Shown;
-        options.json = json;
-        options.explain = true;
-        options.efficiency = true;
-        std::string out;
-        std::string err;
-        Require(ReportHand(text, options, out, err));
-        Require(err.empty() && !out.empty() && out.back() == '\n');
-        if (json)
-            Require(std::count(out.begin(), out.end(), '\n') == 1);
-    }
+    Writer out;
+    WriteJson(answer, out);
+    Require(!out.Empty() && out.View().back() == '\n' && std::count(out.View().begin(), out.View().end(), '\n') == 1);
+    out.Clear();
+    WriteText(answer, out);
+    Require(!out.Empty() && out.View().back() == '\n');
     return 0;
 }
