@@ -18,6 +18,7 @@
 #include "cli/JsonReport.h"
 #include "cli/TextReport.h"
 #include "cli/Writer.h"
+#include "tests/cli/JsonShape.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -188,6 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Writer out;
     WriteJson(answer, out);
     Require(!out.Empty() && out.View().back() == '\n' && std::count(out.View().begin(), out.View().end(), '\n') == 1);
+    // As a real JSON parser reads it, with every documented key.
+    Require(JsonLineProblem(out.View().substr(0, out.Size() - 1)).empty());
     out.Clear();
     WriteText(answer, out);
     Require(!out.Empty() && out.View().back() == '\n');
