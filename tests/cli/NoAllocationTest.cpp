@@ -3,7 +3,7 @@
 // millions of hands costs no heap traffic beyond the outcome's own lists.
 
 #include "analysis/Mpsz.h"
-#include "cli/HandReport.h"
+#include "cli/HandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ long AllocationsDuring(auto&& work)
 
 TEST(NoAllocation, ParsingAcceptedHands)
 {
-    for (const char* hand : { "123456789m123p55s", "0m0p0s 1234567z", "", "19m19p19s1234567z" }) {
+    for (const char* hand : { "123456789m123p55s", "0m0p0s 1234567z", "", "19m19p19s1234567z", "234m406p2234s2s [777=z]",
+             "55m [34-0m] [111+z] [2222=s] (5555p)" }) {
         EXPECT_EQ(AllocationsDuring([&] {
             const MpszParse parsed = ParseMpsz(hand);
             EXPECT_TRUE(parsed.ok);
@@ -53,14 +54,13 @@ TEST(NoAllocation, ParsingAcceptedHands)
 TEST(NoAllocation, JsonLineOfAHandWithoutRows)
 {
     // Hands whose outcome has no rows: nothing is allocated at all.
-    std::string out, err;
-    out.reserve(1 << 16);
-    err.reserve(1 << 16);
-    const ReportOptions json { false, true };
+    Writer out(1 << 16), err(1 << 16);
+    ReportOptions json;
+    json.Use(Format::Json);
     for (const char* hand : { "1359m159p159s1234z", "13579m2468p1357s", "123456789m123p55s", "5m" }) {
         EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(ReportHand(hand, json, out, err)); }), 0) << hand;
     }
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(err.View(), "");
 }
 
 } // namespace

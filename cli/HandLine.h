@@ -1,46 +1,46 @@
 #pragma once
 
 #include "analysis/Mpsz.h"
-#include "cli/EfficiencyReport.h"
+#include "cli/Answer.h"
+#include "cli/Writer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// How torvanel-cli answers: the check box "フリテンあり", the output form, the
-// shanten and efficiency answer, what the player has seen, and whether each
-// row is explained (cli/ExplainReport.h).
-struct ReportOptions {
-    bool furiten = false;
-    bool json = false;
-    bool efficiency = false;
-    bool explain = false;
-    SeenTiles seen {};
+// How torvanel-cli writes its answers.
+enum class Format {
+    Text, // a block of lines a hand (cli/TextReport.h)
+    Json, // one JSON object a line (cli/JsonReport.h)
 };
 
-// A kind's name ("5m") and a number, appended to an answer.
-void AppendTile(std::string& out, TileIndex k);
-void AppendNumber(std::string& out, int n);
+// How each hand is answered and written.
+struct ReportOptions {
+    Format format = Format::Text;
+    AnswerOptions answer {};
 
-// The most of a hand its answer shows again, in characters: a refused hand is
-// cut to a readable length with "..."; an analysed one holds at most 28
-// characters besides spaces, so only long runs of spaces reach its limit.
-inline constexpr std::size_t kRefusedEchoCharacters = 40;
-inline constexpr std::size_t kEchoCharacters = 200;
+    // Writes in format, with the parts of the answer it always shows (every
+    // JSON line has the shanten).
+    void Use(Format to)
+    {
+        format = to;
+        answer.shanten = answer.shanten || to == Format::Json;
+    }
+};
 
 // Analyses one hand written in mpsz (white space around it is not part of it)
 // as one press of the calculate button on a fresh hand entered tile by tile,
-// and appends its answer to out: a block of text lines, or exactly one JSON
-// line. A refused hand appends "torvanel-cli: <hand>: <reason>" to err, with
-// control characters and broken UTF-8 in the hand written as \xNN, (and with
-// json an error object to out) and returns false.
-bool ReportHand(std::string_view hand, const ReportOptions& options, std::string& out, std::string& err);
+// and writes its answer to out: a block of text lines, or exactly one JSON
+// line. A refused hand writes "torvanel-cli: <hand>: <reason>" to err, with
+// control characters and broken UTF-8 in the hand written as \xNN, (and in
+// JSON an error object to out) and returns false.
+bool ReportHand(std::string_view hand, const ReportOptions& options, Writer& out, Writer& err);
 
 // The same for a line of standard input, except that a blank line gets no
 // answer in text; in JSON it is a hand of 0 tiles like an empty HAND, so that
 // line i of the output answers line i of the input.
-bool ReportLine(std::string_view line, const ReportOptions& options, std::string& out, std::string& err);
+bool ReportLine(std::string_view line, const ReportOptions& options, Writer& out, Writer& err);
 
 // A line of standard input that comes in pieces (a line longer than a block
 // read, or cut by a block's end). It keeps the parser's state and the first
@@ -54,7 +54,7 @@ public:
     bool Empty() const { return !m_any; }
     void Feed(std::string_view piece);
     // Answers the line as ReportLine does and makes ready for the next one.
-    bool Report(const ReportOptions& options, std::string& out, std::string& err);
+    bool Report(const ReportOptions& options, Writer& out, Writer& err);
 
 private:
     void TakeEcho(std::string_view piece, std::uint64_t start);

@@ -1,0 +1,584 @@
+#include "analysis/SituationWords.h"
+
+#include "analysis/Mpsz.h"
+#include "analysis/Utf8.h"
+
+#include <array>
+#include <bit>
+
+namespace {
+
+constexpr unsigned Bit(SituationField field)
+{
+    return 1u << static_cast<unsigned>(field);
+}
+
+// The field names in the reasons, in SituationField's order.
+constexpr std::array<const char*, 26> kFieldNames = {
+    "how the hand was won",
+    "whose discard was won on",
+    "the seat wind",
+    "the round wind",
+    "riichi",
+    "double-riichi",
+    "ippatsu",
+    "haitei",
+    "houtei",
+    "rinshan",
+    "chankan",
+    "tenhou",
+    "chiihou",
+    "the dora indicators",
+    "the ura-dora indicators",
+    "honba",
+    "the riichi sticks",
+    "the rule set",
+    "aka",
+    "open-tanyao",
+    "kazoe",
+    "yakuman-stacking",
+    "double-yakuman",
+    "kiriage",
+    "pao",
+    "double-wind-fu",
+};
+static_assert(kFieldNames.size() == static_cast<std::size_t>(SituationField::DoubleWindFu) + 1);
+
+// What a fixed word (one without '=') does.
+enum class WordAction : std::uint8_t {
+    Tsumo,
+    Ron,
+    On, // turns its field on
+    Off, // turns its field off (the no- forms of the rules)
+    Seat, // the seat wind in `wind`
+    Round,
+};
+
+struct FixedWord {
+    std::string_view text;
+    WordAction action;
+    SituationField field;
+    Wind wind = Wind::East;
+};
+
+constexpr FixedWord kFixedWords[] = {
+    { "tsumo", WordAction::Tsumo, SituationField::Win },
+    { "ron", WordAction::Ron, SituationField::Win },
+    { "riichi", WordAction::On, SituationField::Riichi },
+    { "double-riichi", WordAction::On, SituationField::DoubleRiichi },
+    { "ippatsu", WordAction::On, SituationField::Ippatsu },
+    { "haitei", WordAction::On, SituationField::Haitei },
+    { "houtei", WordAction::On, SituationField::Houtei },
+    { "rinshan", WordAction::On, SituationField::Rinshan },
+    { "chankan", WordAction::On, SituationField::Chankan },
+    { "tenhou", WordAction::On, SituationField::Tenhou },
+    { "chiihou", WordAction::On, SituationField::Chiihou },
+    { "aka", WordAction::On, SituationField::Aka },
+    { "no-aka", WordAction::Off, SituationField::Aka },
+    { "open-tanyao", WordAction::On, SituationField::OpenTanyao },
+    { "no-open-tanyao", WordAction::Off, SituationField::OpenTanyao },
+    { "kazoe", WordAction::On, SituationField::Kazoe },
+    { "no-kazoe", WordAction::Off, SituationField::Kazoe },
+    { "yakuman-stacking", WordAction::On, SituationField::YakumanStacking },
+    { "no-yakuman-stacking", WordAction::Off, SituationField::YakumanStacking },
+    { "double-yakuman", WordAction::On, SituationField::DoubleYakuman },
+    { "no-double-yakuman", WordAction::Off, SituationField::DoubleYakuman },
+    { "kiriage", WordAction::On, SituationField::Kiriage },
+    { "no-kiriage", WordAction::Off, SituationField::Kiriage },
+    { "pao", WordAction::On, SituationField::Pao },
+    { "no-pao", WordAction::Off, SituationField::Pao },
+    { "ツモ", WordAction::Tsumo, SituationField::Win },
+    { "ロン", WordAction::Ron, SituationField::Win },
+    { "リーチ", WordAction::On, SituationField::Riichi },
+    { "ダブリー", WordAction::On, SituationField::DoubleRiichi },
+    { "一発", WordAction::On, SituationField::Ippatsu },
+    { "海底", WordAction::On, SituationField::Haitei },
+    { "河底", WordAction::On, SituationField::Houtei },
+    { "嶺上", WordAction::On, SituationField::Rinshan },
+    { "槍槓", WordAction::On, SituationField::Chankan },
+    { "天和", WordAction::On, SituationField::Tenhou },
+    { "地和", WordAction::On, SituationField::Chiihou },
+    { "東家", WordAction::Seat, SituationField::Seat, Wind::East },
+    { "南家", WordAction::Seat, SituationField::Seat, Wind::South },
+    { "西家", WordAction::Seat, SituationField::Seat, Wind::West },
+    { "北家", WordAction::Seat, SituationField::Seat, Wind::North },
+    { "東場", WordAction::Round, SituationField::Round, Wind::East },
+    { "南場", WordAction::Round, SituationField::Round, Wind::South },
+    { "西場", WordAction::Round, SituationField::Round, Wind::West },
+    { "北場", WordAction::Round, SituationField::Round, Wind::North },
+};
+
+// The names of the words with a value (name=value).
+enum class ValueName : std::uint8_t {
+    Ron,
+    Seat,
+    Round,
+    Dora,
+    Ura,
+    Honba,
+    Sticks,
+    Rules,
+    DoubleWindFu,
+};
+
+struct NamedValue {
+    std::string_view text;
+    ValueName name;
+};
+
+constexpr NamedValue kValueNames[] = {
+    { "ron", ValueName::Ron },
+    { "seat", ValueName::Seat },
+    { "round", ValueName::Round },
+    { "dora", ValueName::Dora },
+    { "ura", ValueName::Ura },
+    { "honba", ValueName::Honba },
+    { "sticks", ValueName::Sticks },
+    { "rules", ValueName::Rules },
+    { "double-wind-fu", ValueName::DoubleWindFu },
+    { "ロン", ValueName::Ron },
+    { "ドラ", ValueName::Dora },
+    { "裏ドラ", ValueName::Ura },
+    { "本場", ValueName::Honba },
+    { "供託", ValueName::Sticks },
+};
+
+bool* FlagOf(Situation& s, SituationField field)
+{
+    switch (field) {
+    case SituationField::Riichi:
+        return &s.riichi;
+    case SituationField::DoubleRiichi:
+        return &s.double_riichi;
+    case SituationField::Ippatsu:
+        return &s.ippatsu;
+    case SituationField::Haitei:
+        return &s.haitei;
+    case SituationField::Houtei:
+        return &s.houtei;
+    case SituationField::Rinshan:
+        return &s.rinshan;
+    case SituationField::Chankan:
+        return &s.chankan;
+    case SituationField::Tenhou:
+        return &s.tenhou;
+    case SituationField::Chiihou:
+        return &s.chiihou;
+    case SituationField::Aka:
+        return &s.rules.aka;
+    case SituationField::OpenTanyao:
+        return &s.rules.open_tanyao;
+    case SituationField::Kazoe:
+        return &s.rules.kazoe;
+    case SituationField::YakumanStacking:
+        return &s.rules.yakuman_stacking;
+    case SituationField::DoubleYakuman:
+        return &s.rules.double_yakuman;
+    case SituationField::Kiriage:
+        return &s.rules.kiriage;
+    case SituationField::Pao:
+        return &s.rules.pao;
+    default:
+        return nullptr;
+    }
+}
+
+// Copies one field's value from one situation to another.
+void CopyField(SituationField field, const Situation& from, Situation& to)
+{
+    switch (field) {
+    case SituationField::Win:
+        to.tsumo = from.tsumo;
+        return;
+    case SituationField::RonFrom:
+        to.ron_from = from.ron_from;
+        return;
+    case SituationField::Seat:
+        to.seat = from.seat;
+        return;
+    case SituationField::Round:
+        to.round = from.round;
+        return;
+    case SituationField::Dora:
+        to.dora = from.dora;
+        to.dora_count = from.dora_count;
+        return;
+    case SituationField::Ura:
+        to.ura = from.ura;
+        to.ura_count = from.ura_count;
+        return;
+    case SituationField::Honba:
+        to.honba = from.honba;
+        return;
+    case SituationField::Sticks:
+        to.sticks = from.sticks;
+        return;
+    case SituationField::DoubleWindFu:
+        to.rules.double_wind_fu = from.rules.double_wind_fu;
+        return;
+    case SituationField::RuleSet:
+        return; // the set is not a field of Situation: ResolveSituation applies it
+    default:
+        *FlagOf(to, field) = *FlagOf(const_cast<Situation&>(from), field);
+        return;
+    }
+}
+
+// The character at the start of text with a full-width form (U+FF01..U+FF5E)
+// read as its ASCII one.
+struct Symbol {
+    char32_t code;
+    std::size_t length; // 0 for a byte that starts no well-formed sequence
+};
+
+Symbol FirstSymbol(std::string_view text)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return { lead, 1 };
+    const Utf8Char c = DecodeUtf8(text);
+    if (c.length == 0)
+        return { 0, 0 };
+    if (c.code >= 0xFF01 && c.code <= 0xFF5E)
+        return { c.code - 0xFEE0, c.length };
+    return { c.code, c.length };
+}
+
+// The longest word that is read: longer ones are no word.
+constexpr std::size_t kLongestWord = 64;
+
+// The word with full-width ASCII forms made ASCII ("ドラ＝１ｍ" -> "ドラ=1m"),
+// into buffer; the word itself when it has none (their UTF-8 starts 0xEF).
+std::string_view Narrow(std::string_view word, std::array<char, kLongestWord>& buffer)
+{
+    if (word.find('\xEF') == std::string_view::npos || word.size() > buffer.size())
+        return word;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < word.size();) {
+        const Symbol s = FirstSymbol(word.substr(i));
+        if (s.length == 0) {
+            buffer[n++] = word[i++];
+            continue;
+        }
+        if (s.code < 0x80 && s.length > 1) {
+            buffer[n++] = static_cast<char>(s.code);
+        } else {
+            for (std::size_t k = 0; k < s.length; ++k)
+                buffer[n++] = word[i + k];
+        }
+        i += s.length;
+    }
+    return std::string_view(buffer.data(), n);
+}
+
+bool ReadWind(std::string_view value, Wind& wind)
+{
+    static constexpr std::string_view kLetters[] = { "E", "S", "W", "N" };
+    static constexpr std::string_view kKanji[] = { "東", "南", "西", "北" };
+    for (int w = 0; w < 4; ++w) {
+        if (value == kLetters[w] || value == kKanji[w]) {
+            wind = static_cast<Wind>(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadFrom(std::string_view value, CalledFrom& from)
+{
+    static constexpr std::string_view kEnglish[] = { "left", "across", "right" };
+    static constexpr std::string_view kJapanese[] = { "上家", "対面", "下家" };
+    for (int f = 0; f < 3; ++f) {
+        if (value == kEnglish[f] || value == kJapanese[f]) {
+            from = static_cast<CalledFrom>(f + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A whole number from 0 to 999, written in digits alone.
+bool ReadCount(std::string_view value, int& n)
+{
+    if (value.empty() || value.size() > 3)
+        return false;
+    n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    return true;
+}
+
+// Reads one word into words; word is the word as written (for the reasons),
+// narrow its ASCII form.
+class WordReader {
+public:
+    WordReader(SituationWords& words, std::string_view word, std::string& error)
+        : m_words(words)
+        , m_word(word)
+        , m_error(error)
+    {
+    }
+
+    bool Read(std::string_view narrow);
+
+private:
+    // Sets a field, refused when the words have already said another value.
+    template <class T>
+    bool Put(SituationField field, T& slot, const T& value)
+    {
+        if (m_words.Said(field) && !(slot == value)) {
+            m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+            return false;
+        }
+        slot = value;
+        m_words.said |= Bit(field);
+        return true;
+    }
+
+    bool BadValue(const char* expected)
+    {
+        m_error = "'" + std::string(m_word) + "': " + expected;
+        return false;
+    }
+
+    bool Unknown()
+    {
+        m_error = "unknown situation word '" + std::string(m_word) + "'";
+        return false;
+    }
+
+    bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
+        RedsBySuit& reds);
+    bool ReadValue(ValueName name, std::string_view value);
+
+    SituationWords& m_words;
+    std::string_view m_word;
+    std::string& m_error;
+};
+
+bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
+    RedsBySuit& reds)
+{
+    const MpszListParse parsed = ParseMpszList(value);
+    if (!parsed.ok)
+        return BadValue(parsed.error.c_str());
+    if (parsed.list.count > kMaxIndicators) {
+        m_error = "'" + std::string(m_word) + "': more than " + std::to_string(kMaxIndicators)
+            + " indicators (a table shows at most " + std::to_string(kMaxIndicators) + ")";
+        return false;
+    }
+    // In the order written: a list this short reads as a hand of its tiles.
+    const MpszParse written = ParseMpsz(value);
+    std::array<TileIndex, kMaxIndicators> read {};
+    for (int i = 0; i < written.hand.count; ++i)
+        read[static_cast<std::size_t>(i)] = written.hand.tiles[static_cast<std::size_t>(i)];
+    const int n = written.hand.count;
+    if (m_words.Said(field) && (tiles != read || count != n)) {
+        m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+        return false;
+    }
+    tiles = read;
+    count = n;
+    reds = parsed.list.reds;
+    m_words.said |= Bit(field);
+    return true;
+}
+
+bool WordReader::ReadValue(ValueName name, std::string_view value)
+{
+    Situation& v = m_words.values;
+    switch (name) {
+    case ValueName::Ron: {
+        CalledFrom from;
+        if (!ReadFrom(value, from))
+            return BadValue("ron= takes left, across or right (上家, 対面, 下家)");
+        return Put(SituationField::Win, v.tsumo, false) && Put(SituationField::RonFrom, v.ron_from, from);
+    }
+    case ValueName::Seat:
+    case ValueName::Round: {
+        Wind wind;
+        if (!ReadWind(value, wind))
+            return BadValue("a wind is E, S, W or N (東, 南, 西, 北)");
+        return name == ValueName::Seat ? Put(SituationField::Seat, v.seat, wind) : Put(SituationField::Round, v.round, wind);
+    }
+    case ValueName::Dora:
+        return ReadIndicators(SituationField::Dora, value, v.dora, v.dora_count, m_words.dora_reds);
+    case ValueName::Ura:
+        return ReadIndicators(SituationField::Ura, value, v.ura, v.ura_count, m_words.ura_reds);
+    case ValueName::Honba:
+    case ValueName::Sticks: {
+        int n = 0;
+        if (!ReadCount(value, n))
+            return BadValue("a count is a whole number from 0 to 999");
+        return name == ValueName::Honba ? Put(SituationField::Honba, v.honba, n) : Put(SituationField::Sticks, v.sticks, n);
+    }
+    case ValueName::Rules: {
+        RuleSet set;
+        if (value == "tenhou")
+            set = RuleSet::Tenhou;
+        else if (value == "majsoul")
+            set = RuleSet::Majsoul;
+        else
+            return BadValue("the rule sets are tenhou and majsoul");
+        return Put(SituationField::RuleSet, m_words.rule_set, set);
+    }
+    case ValueName::DoubleWindFu:
+        if (value != "2" && value != "4")
+            return BadValue("a double wind pair is 2 or 4 fu");
+        return Put(SituationField::DoubleWindFu, v.rules.double_wind_fu, value[0] - '0');
+    }
+    return Unknown();
+}
+
+bool WordReader::Read(std::string_view narrow)
+{
+    Situation& v = m_words.values;
+    const std::size_t equals = narrow.find('=');
+    if (equals == std::string_view::npos) {
+        for (const FixedWord& w : kFixedWords) {
+            if (w.text.size() != narrow.size() || w.text[0] != narrow[0] || w.text != narrow)
+                continue;
+            switch (w.action) {
+            case WordAction::Tsumo:
+                return Put(w.field, v.tsumo, true);
+            case WordAction::Ron:
+                return Put(w.field, v.tsumo, false);
+            case WordAction::On:
+                return Put(w.field, *FlagOf(v, w.field), true);
+            case WordAction::Off:
+                return Put(w.field, *FlagOf(v, w.field), false);
+            case WordAction::Seat:
+                return Put(w.field, v.seat, w.wind);
+            case WordAction::Round:
+                return Put(w.field, v.round, w.wind);
+            }
+        }
+        return Unknown();
+    }
+    const std::string_view name = narrow.substr(0, equals);
+    for (const NamedValue& n : kValueNames)
+        if (n.text.size() == name.size() && n.text[0] == name[0] && n.text == name)
+            return ReadValue(n.name, narrow.substr(equals + 1));
+    return Unknown();
+}
+
+// 1 for the white space of ASCII, 2 for the first byte of a full-width
+// space (U+3000, E3 80 80), 0 for the rest.
+constexpr std::array<std::uint8_t, 256> kSpaceBytes = [] {
+    std::array<std::uint8_t, 256> bytes {};
+    for (const char c : { ' ', '\t', '\r', '\n', '\v', '\f' })
+        bytes[static_cast<unsigned char>(c)] = 1;
+    bytes[0xE3] = 2;
+    return bytes;
+}();
+
+inline bool IsSeparator(std::string_view text, std::size_t i, std::size_t& length)
+{
+    const std::uint8_t kind = kSpaceBytes[static_cast<unsigned char>(text[i])];
+    if (kind == 0)
+        return false;
+    length = 1;
+    if (kind == 1)
+        return true;
+    if (text.substr(i, 3) != "\u3000")
+        return false;
+    length = 3;
+    return true;
+}
+
+bool IsLetter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether a token that starts here is a word rather than tiles or a call.
+bool StartsWord(std::string_view token)
+{
+    const Symbol first = FirstSymbol(token);
+    if (first.length == 0)
+        return false; // a broken byte: the hand's reader names it
+    if (first.code >= 0x80)
+        return true; // a character no full-width form of mpsz makes ASCII
+    if (!IsLetter(first.code))
+        return false;
+    if (token.size() == first.length)
+        return false; // a lone suit letter closes the digits before it
+    const Symbol second = FirstSymbol(token.substr(first.length));
+    return second.length != 0 && (IsLetter(second.code) || second.code == '-' || second.code == '=');
+}
+
+} // namespace
+
+bool ReadSituationWord(std::string_view word, SituationWords& words, std::string& error)
+{
+    std::array<char, kLongestWord> buffer;
+    return WordReader(words, word, error).Read(Narrow(word, buffer));
+}
+
+bool ReadSituationWords(std::string_view text, SituationWords& words, std::string& error)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = 0;
+        if (IsSeparator(text, i, length)) {
+            i += length;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && !IsSeparator(text, end, length))
+            ++end;
+        if (!ReadSituationWord(text.substr(i, end - i), words, error))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+Situation ResolveSituation(const SituationWords& defaults, const SituationWords& line)
+{
+    Situation s;
+    const RuleSet set = line.Said(SituationField::RuleSet) ? line.rule_set
+        : defaults.Said(SituationField::RuleSet)           ? defaults.rule_set
+                                                           : RuleSet::Tenhou;
+    s.rules = RulesOf(set);
+    for (const SituationWords* words : { &defaults, &line }) {
+        for (std::uint32_t said = words->said; said != 0; said &= said - 1)
+            CopyField(static_cast<SituationField>(std::countr_zero(said)), words->values, s);
+    }
+    return s;
+}
+
+RedsBySuit IndicatorReds(const SituationWords& defaults, const SituationWords& line)
+{
+    RedsBySuit reds {};
+    const auto add = [&](SituationField field, const RedsBySuit& line_reds, const RedsBySuit& default_reds) {
+        const RedsBySuit& from = line.Said(field) ? line_reds : default_reds;
+        for (std::size_t s = 0; s < reds.size(); ++s)
+            reds[s] = static_cast<std::uint8_t>(reds[s] + from[s]);
+    };
+    add(SituationField::Dora, line.dora_reds, defaults.dora_reds);
+    add(SituationField::Ura, line.ura_reds, defaults.ura_reds);
+    return reds;
+}
+
+HandAndWords SplitSituationWords(std::string_view line)
+{
+    // Byte by byte: a character outside ASCII matters only where a token
+    // starts, and a full-width space is the one separator among them.
+    bool after_space = true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        std::size_t length = 0;
+        if (IsSeparator(line, i, length)) {
+            after_space = true;
+            i += length - 1;
+            continue;
+        }
+        if (after_space && StartsWord(line.substr(i)))
+            return { line.substr(0, i), line.substr(i) };
+        after_space = false;
+    }
+    return { line, {} };
+}
