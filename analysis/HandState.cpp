@@ -3,7 +3,6 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
-
 HandState HandState::Entered(const TileCounts& counts)
 {
     HandState state;
