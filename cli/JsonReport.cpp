@@ -433,6 +433,13 @@ void WriteJson(const Answer& answer, Writer& out)
         WriteScoreKey(out, *score);
     if (answer.efficiency.asked)
         EfficiencyKey(answer.efficiency.value, answer.remaining, score && score->efficiency_valued ? score : nullptr, out);
+    if (answer.keep.asked) {
+        out.Key("keep");
+        if (answer.keep.value)
+            out.TileArray(*answer.keep.value);
+        else
+            out.Null();
+    }
     out.EndObject();
     out.EndLine();
 }
