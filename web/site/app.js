@@ -1,0 +1,642 @@
+// The page around the analysis module: tile rows built by taps or typed as
+// mpsz, and the module's answer (torvanel-cli --json --efficiency --explain
+// for the same line) shown in words, tile pictures and tables.
+'use strict';
+
+(() => {
+  // ------------------------------------------------------------ tiles
+  const kKinds = 34;
+  const kSuits = 'mpsz';
+  const kNumerals = ['一', '二', '三', '四', '五', '六', '七', '八', '九'];
+  const kSuitNames = ['萬', '筒', '索'];
+  const kHonourNames = ['東', '南', '西', '北', '白', '發', '中'];
+  const kMaxCopies = 4;
+  const kMaxHandTiles = 14;
+  const kMaxListTiles = 60;
+
+  // A tile on the page: its kind 0..33 and whether it is a red five.
+  const tileCode = (kind, red) => (red ? 36 + Math.floor(kind / 9) : kind); // the sprite's cell
+  const tileName = (kind, red) => {
+    if (kind >= 27) return kHonourNames[kind - 27];
+    const name = kNumerals[kind % 9] + kSuitNames[Math.floor(kind / 9)];
+    return red ? '赤' + name : name;
+  };
+  // "5m" -> kind; "0m" -> red five.
+  const parseTileName = (text) => {
+    const suit = kSuits.indexOf(text[1]);
+    const digit = text.charCodeAt(0) - 48;
+    const red = digit === 0;
+    return { kind: suit * 9 + (red ? 4 : digit - 1), red };
+  };
+
+  // ------------------------------------------------------------ words
+  const kWords = {
+    ja: {
+      textTitle: '手牌 (mpsz)', copyLink: 'リンク', handTitle: '手牌', clear: '消し', calculate: 'おす',
+      furiten: 'フリテンあり', paletteTitle: '牌を選ぶ', targetHand: '手牌に', targetRiver: '捨て牌に',
+      targetSeen: '見えている牌に', resultTitle: '結果', shantenTitle: '向聴数', seenTitle: '見えている牌',
+      riverTitle: '自分の捨て牌', elsewhereTitle: 'ほかに見えている牌', language: 'English',
+      footer: 'Torvanel: 手牌の分析はすべてこのページの中で行います。',
+      complete: '上がっています', notWaiting: '聴牌していません', discardBy: '切りで', waits: '待ち',
+      remaining: '残り', total: '計', tiles: (n) => `${n}枚`, onlySizes: (n) => `13枚か14枚の手だけを調べます (この手は${n}枚)`,
+      least: '向聴数', regular: '一般形', pairs: '七対子', orphans: '国士無双', tenpai: '聴牌', agari: '和了',
+      shanten: (n) => (n < 0 ? '和了' : n === 0 ? '聴牌' : `${n}向聴`), noShanten: '—',
+      colDiscard: '打牌', colShanten: '向聴数', colTiles: '受け入れ', colTotal: '計', furitenMark: 'フリテン',
+      noEfficiency: '向聴数は3n+1枚か3n+2枚の手 (1〜14枚) で出します',
+      shapes: { tanki: '単騎', shanpon: '双碰', kanchan: '嵌張', penchan: '辺張', ryanmen: '両面', kokushi: '国士', kokushi13: '国士十三面' },
+      sevenPairs: '七対子', thirteenOrphans: '国士無双', pair: '雀頭', sets: '面子',
+      linkCopied: 'リンクをコピーしました', loading: '読み込み中…', failed: '分析モジュールを読み込めませんでした',
+      removeHint: '押すと外します', copiesLeft: (n) => `残り${n}枚`,
+    },
+    en: {
+      textTitle: 'Hand (mpsz)', copyLink: 'Link', handTitle: 'Hand', clear: 'Clear', calculate: 'Analyse',
+      furiten: 'Show furiten', paletteTitle: 'Choose tiles', targetHand: 'to the hand', targetRiver: 'to my discards',
+      targetSeen: 'to tiles seen', resultTitle: 'Result', shantenTitle: 'Shanten', seenTitle: 'Tiles seen',
+      riverTitle: 'My discards', elsewhereTitle: 'Seen elsewhere', language: '日本語',
+      footer: 'Torvanel: every hand is analysed inside this page.',
+      complete: 'Complete', notWaiting: 'Not waiting', discardBy: 'discard, then', waits: 'wait',
+      remaining: 'left', total: 'total', tiles: (n) => `${n} tiles`, onlySizes: (n) => `Only hands of 13 or 14 tiles are analysed (this one has ${n})`,
+      least: 'Shanten', regular: 'regular', pairs: 'seven pairs', orphans: 'thirteen orphans', tenpai: 'tenpai', agari: 'complete',
+      shanten: (n) => (n < 0 ? 'complete' : n === 0 ? 'tenpai' : `${n}-shanten`), noShanten: '—',
+      colDiscard: 'Discard', colShanten: 'Shanten', colTiles: 'Effective tiles', colTotal: 'Total', furitenMark: 'furiten',
+      noEfficiency: 'Shanten is given for hands of 3n+1 or 3n+2 tiles (1 to 14)',
+      shapes: { tanki: 'tanki', shanpon: 'shanpon', kanchan: 'kanchan', penchan: 'penchan', ryanmen: 'ryanmen', kokushi: 'kokushi', kokushi13: 'kokushi 13-sided' },
+      sevenPairs: 'seven pairs', thirteenOrphans: 'thirteen orphans', pair: 'pair', sets: 'sets',
+      linkCopied: 'Link copied', loading: 'Loading…', failed: 'The analysis module could not be loaded',
+      removeHint: 'press to remove', copiesLeft: (n) => `${n} left`,
+    },
+  };
+  let language = 'ja';
+  const words = () => kWords[language];
+
+  // ------------------------------------------------------------ elements
+  const $ = (id) => document.getElementById(id);
+  const el = (tag, className, text) => {
+    const node = document.createElement(tag);
+    if (className) node.className = className;
+    if (text !== undefined) node.textContent = text;
+    return node;
+  };
+  const box = $('mpsz');
+  const message = $('message');
+
+  // A tile picture: a cell of the tile sprite, named for screen readers.
+  const picture = (kind, red, asButton) => {
+    const node = el(asButton ? 'button' : 'span', 'tile');
+    const code = tileCode(kind, red);
+    node.style.setProperty('--c', String(code % 9));
+    node.style.setProperty('--r', String(Math.floor(code / 9)));
+    if (asButton) {
+      node.type = 'button';
+      node.setAttribute('aria-label', tileName(kind, red));
+    } else {
+      node.setAttribute('role', 'img');
+      node.setAttribute('aria-label', tileName(kind, red));
+    }
+    return node;
+  };
+  const pictureOf = (name) => {
+    const { kind, red } = parseTileName(name);
+    return picture(kind, red, false);
+  };
+
+  // ------------------------------------------------------------ state
+  // Each row is a list of tiles { kind, red }; the hand's is in strip order.
+  const state = { hand: [], river: [], elsewhere: [], furiten: false };
+  let module = null;
+  let handText = ''; // the line the page analyses: the box's text as typing or a link left it
+
+  const sortTiles = (tiles) => tiles.sort((a, b) => a.kind - b.kind || (b.red ? 1 : 0) - (a.red ? 1 : 0));
+  const countOf = (kind) => {
+    let n = 0;
+    for (const row of [state.hand, state.river, state.elsewhere]) for (const t of row) if (t.kind === kind) n++;
+    return n;
+  };
+  // The mpsz text of a row: kinds ascending, one letter a suit, a red five as 0.
+  const mpszOf = (tiles) => {
+    let text = '';
+    for (let suit = 0; suit < 4; suit++) {
+      let digits = '';
+      for (const t of sortTiles(tiles.slice())) {
+        if (Math.floor(t.kind / 9) === suit) digits += t.red ? '0' : String(t.kind % 9 + 1);
+      }
+      if (digits) text += digits + kSuits[suit];
+    }
+    return text;
+  };
+
+  // ------------------------------------------------------------ the module
+  const callString = (name, args) => module.ccall(name, 'string', args.map(() => 'string'), args);
+  // The tiles of a text, or { error } with the reader's reason.
+  const readTiles = (text) => {
+    const result = callString('torvanel_tiles', [text]);
+    if (result.startsWith('!')) return { error: result.slice(1) };
+    const tiles = [];
+    for (let i = 0; i + 1 < result.length; i += 2) tiles.push(parseTileName(result.slice(i, i + 2)));
+    return { tiles };
+  };
+  const answerOf = (text) => {
+    const json = module.ccall('torvanel_answer', 'string', ['string', 'number', 'string', 'string'],
+      [text, state.furiten ? 1 : 0, mpszOf(state.river), mpszOf(state.elsewhere)]);
+    if (json === '') return { usageError: callString('torvanel_usage_error', []) };
+    return JSON.parse(json);
+  };
+
+  // Writes the tables into the module: "TVST", the entries of each table,
+  // then each table's bytes plane by plane (web/tools/WebTables.cpp).
+  const placeTables = (instance, bytes) => {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const suit = instance._torvanel_suit_entries();
+    const honour = instance._torvanel_honour_entries();
+    if (view.getUint32(0, false) !== 0x54565354 || view.getUint32(4, true) !== suit || view.getUint32(8, true) !== honour
+        || bytes.length !== 12 + 16 * (suit + honour)) {
+      throw new Error('shanten.tbl does not fit this module');
+    }
+    let from = 12;
+    for (const [address, entries] of [[instance._torvanel_suit_table(), suit], [instance._torvanel_honour_table(), honour]]) {
+      const heap = instance.HEAPU8;
+      for (let plane = 0; plane < 16; plane++) {
+        const source = bytes.subarray(from, from + entries);
+        for (let i = 0, to = address + plane; i < entries; i++, to += 16) heap[to] = source[i];
+        from += entries;
+      }
+    }
+  };
+
+  // ------------------------------------------------------------ drawing
+  const clearNode = (node) => node.replaceChildren();
+
+  const drawRow = (node, tiles, rowName) => {
+    const nodes = tiles.map((t, i) => {
+      const button = picture(t.kind, t.red, true);
+      button.dataset.index = String(i);
+      button.dataset.row = rowName;
+      button.title = words().removeHint;
+      return button;
+    });
+    node.replaceChildren(...nodes);
+  };
+
+  const drawPalette = () => {
+    const palette = $('palette');
+    if (palette.childElementCount === 0) {
+      const buttons = [];
+      for (let kind = 0; kind < kKinds; kind++) buttons.push(picture(kind, false, true));
+      for (let suit = 0; suit < 3; suit++) buttons.push(picture(suit * 9 + 4, true, true));
+      buttons.forEach((b, i) => {
+        b.dataset.kind = String(i < kKinds ? i : (i - kKinds) * 9 + 4);
+        if (i >= kKinds) b.dataset.red = '1';
+      });
+      palette.replaceChildren(...buttons);
+    }
+    for (const button of palette.children) {
+      const kind = Number(button.dataset.kind);
+      const left = kMaxCopies - countOf(kind);
+      button.setAttribute('aria-disabled', left <= 0 ? 'true' : 'false');
+      button.title = words().copiesLeft(left);
+    }
+  };
+
+  // The window's words for the outcome, with tile pictures.
+  const drawResult = (answer) => {
+    const w = words();
+    const result = $('result');
+    const parts = [];
+    if (answer.tiles !== 13 && answer.tiles !== 14) {
+      parts.push(el('p', 'note', w.onlySizes(answer.tiles)));
+      result.replaceChildren(...parts);
+      return;
+    }
+    if (answer.header === 'complete') parts.push(el('p', 'header', w.complete));
+    if (answer.header === 'complete' && answer.complete_splits) parts.push(drawSplits(answer.complete_splits));
+    if (answer.header === 'not_waiting') parts.push(el('p', 'header', w.notWaiting));
+    for (const row of answer.rows) {
+      const line = el('div', 'wait-row');
+      const words1 = el('p', 'wait-line');
+      if (row.discard) {
+        words1.append(pictureOf(row.discard), el('span', 'word', w.discardBy));
+      }
+      const waits = el('span', 'waits');
+      for (const wait of row.waits) waits.append(pictureOf(wait));
+      words1.append(waits, el('span', 'word', w.waits));
+      const total = row.remaining.reduce((a, b) => a + b, 0);
+      words1.append(el('span', 'count', `(${w.remaining} ${row.remaining.join(' ')} ${w.total}${total})`));
+      line.append(words1);
+      if (row.explain) line.append(drawExplain(row.explain));
+      parts.push(line);
+    }
+    result.replaceChildren(...parts);
+  };
+
+  const blockText = (block) => block;
+  const drawSplit = (split) => {
+    const w = words();
+    const item = el('li', 'split');
+    let text;
+    if (split.form === 'regular') text = `${w.pair} ${blockText(split.pair)} / ${w.sets} ${split.sets.join(' ')}`;
+    else if (split.form === 'seven_pairs') text = `${w.sevenPairs} ${split.pairs.join(' ')}`;
+    else text = `${w.thirteenOrphans} ${w.pair} ${split.pair}`;
+    if (split.shapes) text += ` : ${split.shapes.map((s) => w.shapes[s] || s).join(' / ')}`;
+    item.textContent = text;
+    return item;
+  };
+  const drawSplits = (splits) => {
+    const list = el('ul', 'splits');
+    for (const split of splits) list.append(drawSplit(split));
+    return list;
+  };
+  const drawExplain = (explain) => {
+    const list = el('ul', 'explain');
+    for (const wait of explain) {
+      const item = el('li');
+      item.append(pictureOf(wait.wait), drawSplits(wait.splits));
+      list.append(item);
+    }
+    return list;
+  };
+
+  const drawShanten = (answer) => {
+    const w = words();
+    const node = $('shanten');
+    const s = answer.shanten;
+    if (!s) {
+      node.textContent = w.noEfficiency;
+    } else {
+      const form = (name, n) => `${w[name]} ${n === null ? w.noShanten : n}`;
+      node.textContent = `${w.least} ${s.least} (${w.shanten(s.least)}) — ${form('regular', s.regular)} · ${form('pairs', s.pairs)} · ${form('orphans', s.orphans)}`;
+    }
+    const table = $('efficiency');
+    if (!answer.efficiency || answer.efficiency.length === 0) {
+      clearNode(table);
+      return;
+    }
+    const t = el('table', 'efficiency');
+    const head = el('tr');
+    for (const name of ['colDiscard', 'colShanten', 'colTiles', 'colTotal']) head.append(el('th', null, w[name]));
+    t.append(el('thead'));
+    t.firstChild.append(head);
+    const body = el('tbody');
+    for (const row of answer.efficiency) {
+      const tr = el('tr');
+      const discard = el('td');
+      if (row.discard) discard.append(pictureOf(row.discard));
+      else discard.textContent = '—';
+      tr.append(discard, el('td', null, String(row.shanten)));
+      const tiles = el('td', 'effective');
+      row.tiles.forEach((name, i) => {
+        const cell = el('span', 'effective-tile');
+        cell.append(pictureOf(name), el('span', 'copies', String(row.remaining[i])));
+        tiles.append(cell);
+      });
+      tr.append(tiles);
+      const total = el('td', null, String(row.total));
+      if (row.furiten) total.append(el('span', 'furiten-mark', ` ${w.furitenMark}`));
+      tr.append(total);
+      body.append(tr);
+    }
+    t.append(body);
+    table.replaceChildren(t);
+  };
+
+  const drawRows = () => {
+    drawRow($('hand'), state.hand, 'hand');
+    drawRow($('river'), state.river, 'river');
+    drawRow($('elsewhere'), state.elsewhere, 'elsewhere');
+    $('hand-count').textContent = words().tiles(state.hand.length);
+    $('river-count').textContent = state.river.length ? words().tiles(state.river.length) : '';
+    $('elsewhere-count').textContent = state.elsewhere.length ? words().tiles(state.elsewhere.length) : '';
+    drawPalette();
+  };
+
+  // ------------------------------------------------------------ the view
+  let shown = null; // the last answer drawn
+
+  // Asks the module for the line and draws everything from its answer. A
+  // refused text changes only the message (and the answer kept for tools).
+  const analyse = () => {
+    const answer = answerOf(handText);
+    if (answer.usageError) {
+      message.textContent = answer.usageError;
+      window.torvanelAnswer = answer;
+      return;
+    }
+    window.torvanelAnswer = answer;
+    if (answer.error) {
+      message.textContent = answer.error;
+      return;
+    }
+    message.textContent = '';
+    shown = answer;
+    drawRows();
+    drawResult(answer);
+    drawShanten(answer);
+  };
+
+  const redraw = () => {
+    drawRows();
+    if (shown) {
+      drawResult(shown);
+      drawShanten(shown);
+    }
+  };
+
+  // The address: #h=HAND&r=RIVER&s=SEEN&f=1. It is written a moment after
+  // the last change, so that a run of taps costs one history entry update
+  // (browsers throttle many in a row) and no time in the tap itself.
+  let addressTimer = 0;
+  const writeAddress = () => {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(writeAddressNow, 100);
+  };
+  const writeAddressNow = () => {
+    clearTimeout(addressTimer);
+    const parts = ['h=' + encodeURIComponent(handText)];
+    if (state.river.length) parts.push('r=' + mpszOf(state.river));
+    if (state.elsewhere.length) parts.push('s=' + mpszOf(state.elsewhere));
+    if (state.furiten) parts.push('f=1');
+    const hash = '#' + parts.join('&');
+    if (location.hash !== hash) history.replaceState(null, '', hash);
+  };
+
+  // A change made by taps: the box shows the hand's text, then the view follows.
+  const handChanged = () => {
+    handText = mpszOf(state.hand);
+    box.value = handText;
+    analyse();
+    writeAddress();
+  };
+
+  // A text typed or pasted: a hand the reader accepts becomes the hand; any
+  // other shows the reader's message and changes nothing else.
+  const textChanged = (text) => {
+    handText = text;
+    const read = readTiles(text);
+    if (read.error) {
+      window.torvanelAnswer = answerOf(text);
+      message.textContent = window.torvanelAnswer.error || window.torvanelAnswer.usageError || read.error;
+      return false;
+    }
+    if (!fitsCopies(read.tiles, state.river, state.elsewhere)) {
+      // More than four of a kind with the tiles seen: the answer refuses it.
+      window.torvanelAnswer = answerOf(text);
+      message.textContent = window.torvanelAnswer.error || '';
+      return false;
+    }
+    state.hand = sortTiles(read.tiles);
+    analyse();
+    writeAddress();
+    return true;
+  };
+
+  const fitsCopies = (hand, river, elsewhere) => {
+    const counts = new Array(kKinds).fill(0);
+    for (const row of [hand, river, elsewhere]) for (const t of row) counts[t.kind]++;
+    return counts.every((n) => n <= kMaxCopies);
+  };
+
+  // Reads #h=...&r=...&s=...&f=1; a bad part opens the page empty with its message.
+  const readAddress = () => {
+    const params = new URLSearchParams(location.hash.slice(1));
+    state.furiten = params.get('f') === '1';
+    $('furiten').checked = state.furiten;
+    state.river = [];
+    state.elsewhere = [];
+    state.hand = [];
+    const problems = [];
+    for (const [key, row] of [['r', 'river'], ['s', 'elsewhere']]) {
+      const text = (params.get(key) || '').slice(0, 200);
+      const read = readTiles(text);
+      // A list of tiles is a hand of any length; the reader's limit of 14 is not its.
+      const tiles = read.error ? listTiles(text) : read.tiles;
+      if (tiles) state[row] = tiles.slice(0, kMaxListTiles);
+      else problems.push(text);
+    }
+    const hand = (params.get('h') || '').slice(0, Number(box.maxLength));
+    box.value = hand;
+    handText = hand;
+    if (!fitsCopies([], state.river, state.elsewhere)) {
+      state.river = [];
+      state.elsewhere = [];
+    }
+    const read = readTiles(hand);
+    if (read.error || !fitsCopies(read.tiles, state.river, state.elsewhere)) {
+      shown = null;
+      drawRows();
+      clearNode($('result'));
+      clearNode($('efficiency'));
+      $('shanten').textContent = '';
+      const answer = answerOf(hand);
+      window.torvanelAnswer = answer;
+      message.textContent = answer.error || answer.usageError || read.error || '';
+      return;
+    }
+    state.hand = sortTiles(read.tiles);
+    analyse();
+  };
+
+  // A list longer than a hand, read in hand-sized pieces (groups are split
+  // at a suit letter), or null when some piece is refused.
+  const listTiles = (text) => {
+    const tiles = [];
+    const groups = text.match(/[0-9０-９ 　]*[mpszｍｐｓｚ]/g);
+    if (!groups || groups.join('').length !== text.replace(/\s+$/, '').length) return null;
+    for (const group of groups) {
+      const read = readTiles(group);
+      if (read.error) return null;
+      tiles.push(...read.tiles);
+    }
+    return tiles;
+  };
+
+  // ------------------------------------------------------------ taps
+  const target = () => document.querySelector('input[name="target"]:checked').value;
+
+  // Marks the time from the tap to the painted result (performance.measure
+  // "torvanel-tap"): the frame after the handler, once it has been painted.
+  const markPaint = (event) => {
+    const start = event.timeStamp;
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        performance.measure('torvanel-tap', { start, end: performance.now() });
+      };
+      channel.port2.postMessage(0);
+    });
+  };
+
+  const addTile = (kind, red) => {
+    const row = target();
+    if (countOf(kind) >= kMaxCopies) return false; // a fifth tile of a kind does not exist
+    if (row === 'hand') {
+      if (state.hand.length >= kMaxHandTiles) return false;
+      state.hand.push({ kind, red });
+      sortTiles(state.hand);
+      handChanged();
+      return true;
+    }
+    const list = row === 'river' ? state.river : state.elsewhere;
+    if (list.length >= kMaxListTiles) return false;
+    list.push({ kind, red });
+    sortTiles(list);
+    analyse();
+    writeAddress();
+    return true;
+  };
+
+  const removeTile = (rowName, index) => {
+    const row = state[rowName];
+    if (index < 0 || index >= row.length) return false;
+    row.splice(index, 1);
+    if (rowName === 'hand') {
+      handChanged();
+    } else {
+      analyse();
+      writeAddress();
+    }
+    return true;
+  };
+
+  const focusAfterRemove = (rowName, index) => {
+    const row = $(rowName);
+    const next = row.children[Math.min(index, row.children.length - 1)];
+    (next || box).focus();
+  };
+
+  $('palette').addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button || !module) return;
+    if (addTile(Number(button.dataset.kind), button.dataset.red === '1')) markPaint(event);
+  });
+  for (const rowName of ['hand', 'river', 'elsewhere']) {
+    $(rowName).addEventListener('click', (event) => {
+      const button = event.target.closest('button');
+      if (!button || !module) return;
+      const index = Number(button.dataset.index);
+      const hadFocus = document.activeElement === button;
+      if (removeTile(rowName, index)) {
+        markPaint(event);
+        if (hadFocus) focusAfterRemove(rowName, index);
+      }
+    });
+  }
+  $('clear').addEventListener('click', (event) => {
+    if (!module) return;
+    state.hand = [];
+    state.river = [];
+    state.elsewhere = [];
+    handChanged();
+    markPaint(event);
+  });
+  $('calculate').addEventListener('click', (event) => {
+    if (!module) return;
+    if (textChanged(box.value)) markPaint(event);
+  });
+  $('furiten').addEventListener('change', (event) => {
+    if (!module) return;
+    state.furiten = event.target.checked;
+    analyse();
+    writeAddress();
+    markPaint(event);
+  });
+  box.addEventListener('input', () => {
+    if (!module) return;
+    textChanged(box.value);
+  });
+  box.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && module) textChanged(box.value);
+  });
+  // Typing anywhere goes to the box; Backspace outside it takes the hand's last tile.
+  document.addEventListener('keydown', (event) => {
+    if (!module || event.ctrlKey || event.metaKey || event.altKey) return;
+    const active = document.activeElement;
+    if (active === box || (active && active.tagName === 'INPUT' && active.type === 'text')) return;
+    if (event.key === 'Backspace') {
+      event.preventDefault();
+      if (state.hand.length > 0) {
+        state.hand.pop();
+        handChanged();
+        markPaint(event);
+      }
+      return;
+    }
+    if (event.key.length === 1 && /[0-9mpszＭＰＳＺｍｐｓｚ０-９]/.test(event.key)) {
+      event.preventDefault();
+      box.focus();
+      box.value = (box.value + event.key).slice(0, box.maxLength);
+      textChanged(box.value);
+      markPaint(event);
+    }
+  });
+  window.addEventListener('pagehide', writeAddressNow);
+  $('copy-link').addEventListener('click', async () => {
+    writeAddressNow();
+    try {
+      await navigator.clipboard.writeText(location.href);
+      message.textContent = words().linkCopied;
+    } catch {
+      box.select();
+    }
+  });
+  window.addEventListener('hashchange', () => {
+    if (module) readAddress();
+  });
+
+  // ------------------------------------------------------------ language
+  const applyLanguage = () => {
+    document.documentElement.lang = language;
+    for (const node of document.querySelectorAll('[data-text]')) node.textContent = words()[node.dataset.text];
+    const toggle = $('language');
+    toggle.textContent = words().language;
+    toggle.lang = language === 'ja' ? 'en' : 'ja';
+    redraw();
+  };
+  $('language').addEventListener('click', () => {
+    language = language === 'ja' ? 'en' : 'ja';
+    try {
+      localStorage.setItem('torvanel-language', language);
+    } catch {
+      // a page without storage keeps the choice until it closes
+    }
+    applyLanguage();
+  });
+
+  // ------------------------------------------------------------ start
+  const start = async () => {
+    try {
+      if (localStorage.getItem('torvanel-language') === 'en') language = 'en';
+    } catch {
+      // no storage: Japanese
+    }
+    if (language !== 'ja') applyLanguage();
+    drawRows();
+    message.textContent = words().loading;
+    try {
+      const [instance, tables] = await Promise.all([
+        TorvanelModule(),
+        fetch('shanten.tbl').then((r) => {
+          if (!r.ok) throw new Error('shanten.tbl: ' + r.status);
+          return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+        }),
+      ]);
+      placeTables(instance, new Uint8Array(tables));
+      module = instance;
+    } catch (error) {
+      message.textContent = `${words().failed}: ${error.message || error}`;
+      return;
+    }
+    message.textContent = '';
+    readAddress();
+    $('page').setAttribute('aria-busy', 'false');
+    document.body.dataset.ready = '1';
+    performance.mark('torvanel-ready');
+  };
+
+  // ------------------------------------------------------------ offline
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(() => {
+      // without a service worker the page still works, only not offline
+    });
+  }
+
+  start();
+})();
