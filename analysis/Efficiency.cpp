@@ -20,16 +20,19 @@ EfficiencyRow RowOf(std::optional<TileIndex> discard, const Acceptance& acceptan
 
 } // namespace
 
-EfficiencyTable Efficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river)
+std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river)
 {
     EfficiencyTable table;
-    if (TotalTiles(hand) % 3 == 1) {
-        table.rows[0] = RowOf(std::nullopt, EffectiveTiles(hand), remaining, river);
+    if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand)) {
+        table.rows[0] = RowOf(std::nullopt, *acceptance, remaining, river);
         table.count = 1;
         return table;
     }
     DiscardAcceptance after;
-    for (TileIndex k : DiscardEffectiveTiles(hand, after)) {
+    const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after);
+    if (!held)
+        return std::nullopt;
+    for (TileIndex k : *held) {
         // Kinds come in ascending order, so each row is put in place among
         // those before it (at most 14 rows).
         const EfficiencyRow row = RowOf(k, after[static_cast<std::size_t>(k)], remaining, river);

@@ -16,7 +16,7 @@
 
 struct EfficiencyRow {
     std::optional<TileIndex> discard; // none for a 3n+1 hand
-    int shanten = kNoShanten; // after the discard
+    int shanten = 0; // after the discard
     TileSet tiles; // the effective tiles, ascending
     int total = 0; // their remaining copies together
     // Waiting (shanten 0) on a kind in the river or on the kind it discards:
@@ -33,8 +33,9 @@ struct EfficiencyTable {
 };
 
 // `remaining[k]` is kind k's remaining copies; `river` the kinds the player
-// has discarded. The hand holds counts 0..4 of a size ShantenApplies to.
-EfficiencyTable Efficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river);
+// has discarded. std::nullopt unless the hand holds counts 0..4 of a size
+// ShantenApplies to.
+std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river);
 
 // 4 less the hand's, the river's and the seen tiles' count of each kind; a
 // negative entry means a kind counted more than four times.

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kSuitKinds = 9;
 constexpr int kSetsInHand = 4;
 constexpr int kPairsInSevenPairs = 7;
 
@@ -162,10 +161,10 @@ TileIndex ThirteenOrphansPair(const TileCounts& fourteen)
 WaitShape RunShape(TileIndex first, TileIndex wait)
 {
     const int place = wait - first; // 0, 1 or 2 within the run
-    const int rank = first % kSuitKinds + 1;
+    const int rank = RankOf(first);
     if (place == 1)
         return WaitShape::Kanchan;
-    if ((place == 2 && rank == 1) || (place == 0 && rank == 7))
+    if ((place == 2 && rank == 1) || (place == 0 && rank == kSuitKinds - 2))
         return WaitShape::Penchan;
     return WaitShape::Ryanmen;
 }

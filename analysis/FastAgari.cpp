@@ -1,5 +1,6 @@
 #include "analysis/FastAgari.h"
 
+#include "analysis/GreedyAgari.h"
 #include "analysis/SuitTable.h"
 
 #include <algorithm>
@@ -7,10 +8,6 @@
 #include <cstdint>
 
 namespace {
-
-constexpr int kParts = 4; // three suits, then the honours
-constexpr int kHonourPart = 3;
-constexpr int kHonourKinds = kTileKinds - kFirstHonour;
 
 // The five flags of the four parts side by side in one word, part p's at bits
 // 5p..5p+4, so that "every part has flag f" or "exactly one part has it" is a
@@ -62,7 +59,7 @@ Honours ReadHonours(const TileCounts& tiles)
     Honours honours;
     for (int c = 1; c <= kMaxCopies; ++c)
         honours.held[static_cast<std::size_t>(c)] = (packed >> (kHonourKinds * (c - 1))) & kSeven;
-    honours.held[0] = kSeven & ~(packed | packed >> 7 | packed >> 14 | packed >> 21);
+    honours.held[0] = kSeven & ~(packed | packed >> kHonourKinds | packed >> (2 * kHonourKinds) | packed >> (3 * kHonourKinds));
     return honours;
 }
 
@@ -102,7 +99,7 @@ std::uint32_t HonourFacts(const Honours& honours)
 Parts ReadParts(const TileCounts& tiles, const Honours& honours)
 {
     Parts parts {};
-    for (int suit = 0; suit < 3; ++suit)
+    for (int suit = 0; suit < kSuits; ++suit)
         parts.Set(suit, kSuitFacts[SuitShapeRank(&tiles[static_cast<std::size_t>(kSuitKinds * suit)])]);
     parts.Set(kHonourPart, HonourFacts(honours));
     return parts;
@@ -389,56 +386,44 @@ bool IsComplete(const Parts& parts, const TileCounts& fourteen)
 
 } // namespace
 
-int FastPathTotal(const TileCounts& counts)
-{
-    // A count outside 0..4 is above 4 as unsigned. The first 32 counts in a
-    // loop the compiler does several at a time (a trip count it can split
-    // evenly), then the last two.
-    static_assert(kTileKinds == 34);
-    std::uint32_t outside = 0;
-    std::uint32_t total = 0;
-    for (std::size_t k = 0; k < 32; ++k) {
-        const auto c = static_cast<std::uint32_t>(counts[k]);
-        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
-        total += c;
-    }
-    for (std::size_t k = 32; k < kTileKinds; ++k) {
-        const auto c = static_cast<std::uint32_t>(counts[k]);
-        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
-        total += c;
-    }
-    return outside == 0 ? static_cast<int>(total) : -1;
-}
+int FastPathTotal(const TileCounts& counts) { return HeldTiles(counts); }
 
 bool FastPathTakes(const TileCounts& counts, int total) { return FastPathTotal(counts) == total; }
 
 bool IsCompleteFast(const TileCounts& fourteen)
 {
+    if (!FastPathTakes(fourteen, kMaxTilesInHand))
+        return IsCompleteGreedy(fourteen);
     return IsComplete(ReadParts(fourteen, ReadHonours(fourteen)), fourteen);
 }
 
 TileSet WaitsFast(const TileCounts& thirteen)
 {
+    if (!FastPathTakes(thirteen, kMaxTilesInHand - 1))
+        return WaitsGreedy(thirteen);
     return TileSet(Waits(ReadParts(thirteen, ReadHonours(thirteen)), thirteen, NoTile));
 }
 
 namespace {
 
-// Both analyses of 14 tiles, or the discard analysis alone (kWithComplete
-// false: `complete` is then false).
-template <bool kWithComplete>
+// Both analyses of 14 tiles, or the discard analysis alone (`complete` is
+// then false).
+enum class Asked { DiscardsOnly,
+    CompleteToo };
+
+template <Asked kAsked>
 FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits)
 {
     const Honours honours = ReadHonours(fourteen);
     const Parts parts = ReadParts(fourteen, honours);
-    const bool complete = kWithComplete && IsComplete(parts, fourteen);
+    const bool complete = kAsked == Asked::CompleteToo && IsComplete(parts, fourteen);
     const std::uint32_t worth = PartsWorthADiscard(parts);
     if (worth == 0)
         return FourteenAnalysis { complete, TileSet() };
     std::uint64_t waiting = 0;
     const std::uint32_t standing = Standing(parts);
     const AddedTiles added = ReadAddedTiles(parts);
-    for (int suit = 0; suit < 3; ++suit) {
+    for (int suit = 0; suit < kSuits; ++suit) {
         if ((worth & 1u << PartShift(suit)) == 0)
             continue;
         const DiscardContext context = ReadDiscardContext(parts, standing, added, suit);
@@ -471,14 +456,36 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits
     return FourteenAnalysis { complete, TileSet(waiting) };
 }
 
+// The reference's answer for counts outside the fast path's domain, which
+// index no table: the wait search of each discard in turn.
+TileSet DiscardWaitsGreedy(const TileCounts& fourteen, DiscardWaits& waits)
+{
+    std::uint64_t waiting = 0;
+    TileCounts less = fourteen;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        const auto uk = static_cast<std::size_t>(k);
+        if (fourteen[uk] <= 0)
+            continue;
+        --less[uk];
+        waits[uk] = WaitsGreedy(less);
+        ++less[uk];
+        waiting |= static_cast<std::uint64_t>(!waits[uk].Empty()) << k;
+    }
+    return TileSet(waiting);
+}
+
 } // namespace
 
 FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits)
 {
-    return AnalyseFourteen<true>(fourteen, waits);
+    if (!FastPathTakes(fourteen, kMaxTilesInHand))
+        return FourteenAnalysis { IsCompleteGreedy(fourteen), DiscardWaitsGreedy(fourteen, waits) };
+    return AnalyseFourteen<Asked::CompleteToo>(fourteen, waits);
 }
 
 TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits)
 {
-    return AnalyseFourteen<false>(fourteen, waits).waiting;
+    if (!FastPathTakes(fourteen, kMaxTilesInHand))
+        return DiscardWaitsGreedy(fourteen, waits);
+    return AnalyseFourteen<Asked::DiscardsOnly>(fourteen, waits).waiting;
 }

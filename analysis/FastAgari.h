@@ -22,18 +22,19 @@
 // Nothing recurses and nothing allocates.
 
 // Whether `counts` is in the fast path's domain: every count 0..4 and `total`
-// tiles in all. The functions below assume it; HandState checks it.
+// tiles in all. Each function below checks it first and gives counts outside
+// it the greedy reference's answer, which indexes no table.
 bool FastPathTakes(const TileCounts& counts, int total);
-// The number of tiles in `counts` when every count is 0..4, else -1.
+// The number of tiles in `counts` when every count is 0..4, else -1 (HeldTiles).
 int FastPathTotal(const TileCounts& counts);
 
-// Whether 14 tiles (counts 0..4) are complete: IsCompleteGreedy's verdict.
+// Whether 14 tiles are complete: IsCompleteGreedy's verdict.
 bool IsCompleteFast(const TileCounts& fourteen);
 
-// The waits of 13 tiles (counts 0..4): WaitsGreedy's answer.
+// The waits of 13 tiles: WaitsGreedy's answer.
 TileSet WaitsFast(const TileCounts& thirteen);
 
-// The discard analysis of 14 tiles (counts 0..4): returns the kinds whose
+// The discard analysis of 14 tiles: returns the kinds whose
 // discard leaves 13 tiles that wait on something, and sets waits[k] to those
 // waits (WaitsFast of the 13 tiles) for each of them; the other entries mean
 // nothing afterwards. Removing one tile changes only its own part's facts, so the

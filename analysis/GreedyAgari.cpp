@@ -14,9 +14,9 @@ bool StandardForm(const TileCounts& tiles)
         // Every suit and honour is looked at, whatever the ones before gave:
         // the reference does the same work on every pair.
         bool sets = true;
-        for (int suit = 0; suit < 3; ++suit) {
-            std::array<std::int32_t, 9> counts;
-            std::copy_n(w.begin() + 9 * suit, 9, counts.begin());
+        for (int suit = 0; suit < kSuits; ++suit) {
+            std::array<std::int32_t, kSuitKinds> counts;
+            std::copy_n(w.begin() + KindOf(suit, 1), kSuitKinds, counts.begin());
             sets &= SuitSplitsGreedy(counts);
         }
         for (TileIndex k = kFirstHonour; k < kTileKinds; ++k)
@@ -38,15 +38,14 @@ bool SevenPairs(const TileCounts& tiles)
 bool ThirteenOrphans(const TileCounts& tiles)
 {
     TileCounts w = tiles;
-    for (int suit = 0; suit < 3; ++suit) {
-        const int base = 9 * suit;
-        w[base] -= 1;
-        w[base + 8] -= 1;
+    for (int suit = 0; suit < kSuits; ++suit) {
+        w[KindOf(suit, 1)] -= 1;
+        w[KindOf(suit, kSuitKinds)] -= 1;
         // Any middle tile lifts its count to 2 or more and fails the form.
-        for (int j = 1; j <= 7; ++j)
-            w[base + j] += 1;
+        for (int rank = 2; rank < kSuitKinds; ++rank)
+            w[KindOf(suit, rank)] += 1;
     }
-    for (TileIndex k = 27; k < kTileKinds; ++k)
+    for (TileIndex k = kFirstHonour; k < kTileKinds; ++k)
         w[k] -= 1;
     for (auto c : w)
         if (c != 0 && c != 1)
@@ -56,9 +55,9 @@ bool ThirteenOrphans(const TileCounts& tiles)
 
 } // namespace
 
-bool SuitSplitsGreedy(std::array<std::int32_t, 9> suit)
+bool SuitSplitsGreedy(std::array<std::int32_t, kSuitKinds> suit)
 {
-    for (int j = 0; j <= 6; ++j) {
+    for (int j = 0; j + 2 < kSuitKinds; ++j) {
         const int v = suit[j];
         // A 3 is left for the triplet pass; a 4 is one run plus that triplet.
         const int runs = v <= 0 ? 0 : v == 2 ? 2

@@ -10,7 +10,7 @@
 // of 2 starts two runs, 3 starts none, any other positive count one), then a
 // triplet pass. True when the passes use every tile. The reference below and
 // the writer of the suit fact table (tools/suittable) both split with it.
-bool SuitSplitsGreedy(std::array<std::int32_t, 9> suit);
+bool SuitSplitsGreedy(std::array<std::int32_t, kSuitKinds> suit);
 
 // The reference winning-hand test: every kind with two or more tiles is tried as
 // the pair, then each suit gets one greedy run pass (a count of 2 starts two

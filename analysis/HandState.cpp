@@ -57,23 +57,13 @@ void HandState::ClearHand()
 }
 
 // The fast path takes what the analyses give (13 or 14 tiles, counts 0..4); a
-// state set up by hand with anything else gets the reference's answer.
-bool HandState::CheckAgari() const
-{
-    if (FastPathTakes(TestHand, kMaxTilesInHand))
-        return IsCompleteFast(TestHand);
-    return IsCompleteGreedy(TestHand);
-}
+// state set up by hand with anything else gets the reference's answer from it.
+bool HandState::CheckAgari() const { return IsCompleteFast(TestHand); }
 
 TenpaiResult HandState::CheckTenpai(TileIndex excluded)
 {
-    return Tenpai(FastPathTakes(BaseHand, kMaxTilesInHand - 1), excluded);
-}
-
-TenpaiResult HandState::Tenpai(bool fast, TileIndex excluded)
-{
     TenpaiResult result;
-    result.waits = fast ? WaitsFast(BaseHand) : WaitsGreedy(BaseHand);
+    result.waits = WaitsFast(BaseHand);
     result.found = !result.waits.Empty() && !result.waits.Contains(excluded);
     // The search leaves its last trial behind: BaseHand with one more tile of kind 33.
     TestHand = BaseHand;
@@ -84,11 +74,12 @@ TenpaiResult HandState::Tenpai(bool fast, TileIndex excluded)
 // The rows of the fast discard analysis of Hand, and what the wait search of
 // each discard in turn would leave: BaseHand less one tile of the last kind
 // tried, TestHand that plus one of kind 33.
-std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, bool ShowFuriten)
+std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten)
 {
+    const bool shown = furiten == FuritenRows::Shown;
     std::uint64_t listed = 0;
     for (TileIndex k : waiting)
-        listed |= static_cast<std::uint64_t>(ShowFuriten || !waits[k].Contains(k)) << k;
+        listed |= static_cast<std::uint64_t>(shown || !waits[k].Contains(k)) << k;
     std::vector<WaitRow> rows;
     rows.reserve(static_cast<std::size_t>(std::popcount(listed)));
     for (TileIndex k : TileSet(listed))
@@ -104,11 +95,11 @@ std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWa
     return rows;
 }
 
-std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
+std::vector<WaitRow> HandState::CheckDiscards(FuritenRows furiten)
 {
     if (FastPathTakes(Hand, kMaxTilesInHand)) {
         DiscardWaits waits;
-        return FastDiscardRows(DiscardWaitsFast(Hand, waits), waits, ShowFuriten);
+        return FastDiscardRows(DiscardWaitsFast(Hand, waits), waits, furiten);
     }
     std::vector<WaitRow> rows;
     ResultHeight = 0;
@@ -117,7 +108,7 @@ std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
             continue;
         BaseHand = Hand;
         BaseHand[k] -= 1;
-        const TenpaiResult tenpai = CheckTenpai(ShowFuriten ? NoTile : k);
+        const TenpaiResult tenpai = CheckTenpai(furiten == FuritenRows::Shown ? NoTile : k);
         if (!tenpai.found)
             continue;
         rows.push_back(WaitRow { k, tenpai.waits.ToVector() });
@@ -126,7 +117,7 @@ std::vector<WaitRow> HandState::CheckDiscards(bool ShowFuriten)
     return rows;
 }
 
-CalcOutcome HandState::Calculate(bool ShowFuriten)
+CalcOutcome HandState::Calculate(FuritenRows furiten)
 {
     CalcOutcome outcome;
     // A hand the user built is on the fast path, checked once here; both
@@ -139,11 +130,11 @@ CalcOutcome HandState::Calculate(bool ShowFuriten)
             DiscardWaits waits;
             const FourteenAnalysis analysis = AnalyseFourteenFast(Hand, waits);
             complete = analysis.complete;
-            outcome.rows = FastDiscardRows(analysis.waiting, waits, ShowFuriten);
+            outcome.rows = FastDiscardRows(analysis.waiting, waits, furiten);
         } else {
             TestHand = Hand;
             complete = CheckAgari();
-            outcome.rows = CheckDiscards(ShowFuriten);
+            outcome.rows = CheckDiscards(furiten);
         }
         if (complete) {
             outcome.header = ResultHeader::Complete;
@@ -152,7 +143,7 @@ CalcOutcome HandState::Calculate(bool ShowFuriten)
     } else if (total == kMaxTilesInHand - 1) {
         BaseHand = Hand;
         ResultHeight = kRowHeight;
-        const TenpaiResult tenpai = Tenpai(fast_total == total, NoTile);
+        const TenpaiResult tenpai = CheckTenpai(NoTile);
         if (tenpai.found) {
             outcome.rows.push_back(WaitRow { std::nullopt, tenpai.waits.ToVector() });
         } else {

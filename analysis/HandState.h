@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+// Whether the discard rows list a discard that waits on its own kind (the
+// window's furiten box).
+enum class FuritenRows { Hidden,
+    Shown };
+
 // What the wait search reports: found is true when the hand waits and the
 // excluded kind is not one of its waits; waits depend on BaseHand alone.
 struct TenpaiResult {
@@ -48,14 +53,12 @@ public:
     // tile of kind 33, the last trial.
     TenpaiResult CheckTenpai(TileIndex excluded);
     // One row per kind held whose discard leaves a waiting hand; with
-    // ShowFuriten false a discard that waits on its own kind is left out.
+    // FuritenRows::Hidden a discard that waits on its own kind is left out.
     // Sets ResultHeight to 34 per row.
-    std::vector<WaitRow> CheckDiscards(bool ShowFuriten);
+    std::vector<WaitRow> CheckDiscards(FuritenRows furiten);
     // The calculate button's analysis, chosen by the number of tiles in Hand.
-    CalcOutcome Calculate(bool ShowFuriten);
+    CalcOutcome Calculate(FuritenRows furiten);
 
 private:
-    // CheckTenpai with the fast path's domain check already made.
-    TenpaiResult Tenpai(bool fast, TileIndex excluded);
-    std::vector<WaitRow> FastDiscardRows(TileSet waiting, const DiscardWaits& waits, bool ShowFuriten);
+    std::vector<WaitRow> FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten);
 };

@@ -85,15 +85,17 @@ std::string TileName(TileIndex k)
 {
     if (k < 0 || k >= kTileKinds)
         return "?";
-    return std::string { static_cast<char>('1' + k % 9), kSuitLetters[k / 9] };
+    char name[2];
+    WriteTileName(name, k);
+    return std::string(name, sizeof name);
 }
 
 std::string ToMpsz(const TileCounts& counts)
 {
     std::string text;
-    for (int suit = 0; suit < 4; ++suit) {
-        const int first = 9 * suit;
-        const int last = suit == 3 ? kTileKinds : first + 9;
+    for (int suit = 0; suit < kParts; ++suit) {
+        const int first = KindOf(suit, 1);
+        const int last = suit == kHonourPart ? kTileKinds : first + kSuitKinds;
         bool any = false;
         for (int k = first; k < last; ++k) {
             for (int c = 0; c < counts[k]; ++c) {
@@ -255,15 +257,15 @@ inline bool MpszReader::CloseGroup(int suit, int count)
         const std::size_t slot = static_cast<std::size_t>(t);
         const int digit = m_tiles[slot];
         TileIndex kind;
-        if (suit == 3) {
-            if (digit < 1 || digit > kTileKinds - kFirstHonour) {
+        if (suit == kHonourPart) {
+            if (digit < 1 || digit > kHonourKinds) {
                 RefuseHonour(digit, m_positions[slot]);
                 return false;
             }
             kind = kFirstHonour + digit - 1;
         } else {
             // 0 is the red five, the same kind as 5.
-            kind = 9 * suit + (digit == 0 ? 4 : digit - 1);
+            kind = KindOf(suit, digit == 0 ? 5 : digit);
         }
         if (++m_counts[static_cast<std::size_t>(kind)] > kMaxCopies) {
             RefuseFifthCopy(kind);

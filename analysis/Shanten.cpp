@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kParts = 4; // three suits, then the honours
-constexpr int kHonourPart = 3;
-
 // A part's shares, by the number of sets m: without the pair and with it.
 struct Shares {
     std::array<std::uint8_t, 8> none;
@@ -26,13 +23,13 @@ struct Shares {
 // tiles, not a share, and is cleared.
 Shares SharesOf(const ShantenPartEntry& entry)
 {
-    std::uint64_t nibbles = entry.word[0] & 0xFFFFFFFFFFu;
+    std::uint64_t nibbles = ShantenShareNibbles(entry);
     std::uint64_t none = 0;
     std::uint64_t pair = 0;
     for (int m = 0; m < kShantenCombos / 2; ++m) {
-        none |= (nibbles & 0xFu) << (8 * m);
-        pair |= ((nibbles >> 4) & 0xFu) << (8 * m);
-        nibbles >>= 8;
+        none |= (nibbles & kShantenShareMask) << (8 * m);
+        pair |= ((nibbles >> kShantenShareBits) & kShantenShareMask) << (8 * m);
+        nibbles >>= 2 * kShantenShareBits;
     }
     none &= ~std::uint64_t { 0xFF };
     Shares shares;
@@ -67,22 +64,26 @@ GainMasks GainMasksOf(const ShantenPartEntry& entry)
     return masks;
 }
 
-// The four parts' entries and shares, and their gain masks where effective
-// tiles are asked for (the shanten alone needs none).
+// Whether the gain masks are read: effective tiles need them, the shanten
+// alone does not.
+enum class GainsRead { Skipped,
+    Read };
+
+// The four parts' entries and shares, and their gain masks when read.
 struct Parts {
     std::array<const ShantenPartEntry*, kParts> entry;
     std::array<Shares, kParts> shares;
     std::array<GainMasks, kParts> gains;
 };
 
-Parts PartsOf(const TileCounts& hand, bool with_gains)
+Parts PartsOf(const TileCounts& hand, GainsRead gains)
 {
     Parts parts;
     for (int p = 0; p < kParts; ++p) {
         const auto up = static_cast<std::size_t>(p);
         parts.entry[up] = &PartEntry(hand, p);
         parts.shares[up] = SharesOf(*parts.entry[up]);
-        if (with_gains)
+        if (gains == GainsRead::Read)
             parts.gains[up] = GainMasksOf(*parts.entry[up]);
     }
     return parts;
@@ -250,7 +251,7 @@ struct Kinds {
     }
 };
 
-bool IsOrphan(TileIndex k) { return k >= kFirstHonour || k % kSuitKinds == 0 || k % kSuitKinds == kSuitKinds - 1; }
+bool IsOrphan(TileIndex k) { return k >= kFirstHonour || RankOf(k) == 1 || RankOf(k) == kSuitKinds; }
 
 // The parts' entries count the kinds; every honour is an orphan kind, and a
 // suit's are its ranks 1 and 9.
@@ -263,9 +264,9 @@ Kinds KindsOf(const TileCounts& hand, const Parts& parts)
     }
     kinds.orphan_kinds = ShantenPartKinds(*parts.entry[kHonourPart]);
     kinds.orphan_pairs = ShantenPartPairs(*parts.entry[kHonourPart]);
-    for (int suit = 0; suit < 3; ++suit) {
-        for (const int j : { 0, kSuitKinds - 1 }) {
-            const std::int32_t c = hand[static_cast<std::size_t>(kSuitKinds * suit + j)];
+    for (int suit = 0; suit < kSuits; ++suit) {
+        for (const int rank : { 1, kSuitKinds }) {
+            const std::int32_t c = hand[static_cast<std::size_t>(KindOf(suit, rank))];
             kinds.orphan_kinds += c > 0;
             kinds.orphan_pairs += c > 1;
         }
@@ -347,11 +348,19 @@ Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kind
     return acceptance;
 }
 
-} // namespace
-
-Shanten ShantenOf(const TileCounts& hand)
+// The hand's tiles when the calls below answer it (counts 0..4, a size with
+// a shanten), else std::nullopt: the one check before any table is indexed.
+std::optional<int> ShantenTiles(const TileCounts& hand)
 {
-    const Parts parts = PartsOf(hand, false);
+    const int tiles = HeldTiles(hand);
+    if (!ShantenApplies(tiles))
+        return std::nullopt;
+    return tiles;
+}
+
+Shanten ShantenOfChecked(const TileCounts& hand)
+{
+    const Parts parts = PartsOf(hand, GainsRead::Skipped);
     const int tiles = TilesOf(parts);
     Shanten shanten;
     shanten.regular = 3 * SetsFor(tiles) + 1 - WithSets(tiles, [&](auto regular) { return regular.Share(parts); });
@@ -360,17 +369,34 @@ Shanten ShantenOf(const TileCounts& hand)
         const Kinds kinds = KindsOf(hand, parts);
         shanten.pairs = kinds.SevenPairs();
         shanten.orphans = kinds.Orphans();
-        shanten.least = std::min({ shanten.regular, shanten.pairs, shanten.orphans });
+        shanten.least = std::min({ shanten.regular, *shanten.pairs, *shanten.orphans });
     }
     return shanten;
 }
 
-int LeastShanten(const TileCounts& hand) { return ShantenOf(hand).least; }
+} // namespace
 
-Acceptance EffectiveTiles(const TileCounts& hand)
+std::optional<Shanten> ShantenOf(const TileCounts& hand)
 {
-    const Parts parts = PartsOf(hand, true);
-    const int tiles = TilesOf(parts);
+    if (!ShantenTiles(hand))
+        return std::nullopt;
+    return ShantenOfChecked(hand);
+}
+
+std::optional<int> LeastShanten(const TileCounts& hand)
+{
+    if (!ShantenTiles(hand))
+        return std::nullopt;
+    return ShantenOfChecked(hand).least;
+}
+
+std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
+{
+    const std::optional<int> size = ShantenTiles(hand);
+    if (!size || *size % 3 != 1)
+        return std::nullopt;
+    const Parts parts = PartsOf(hand, GainsRead::Read);
+    const int tiles = *size;
     std::uint64_t gains = 0;
     const int share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
     const bool thirteen = tiles == kMaxTilesInHand - 1;
@@ -379,10 +405,13 @@ Acceptance EffectiveTiles(const TileCounts& hand)
     return Accept(3 * SetsFor(tiles) + 1 - share, gains, tiles, kinds, &held);
 }
 
-TileSet DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows)
+std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows)
 {
-    const Parts parts = PartsOf(hand, true);
-    const int tiles = TilesOf(parts);
+    const std::optional<int> size = ShantenTiles(hand);
+    if (!size || *size % 3 != 2)
+        return std::nullopt;
+    const Parts parts = PartsOf(hand, GainsRead::Read);
+    const int tiles = *size;
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
     const Held held = fourteen ? HeldOf(hand) : Held {};
@@ -398,7 +427,7 @@ TileSet DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows)
                 continue;
             kinds_held |= std::uint64_t { 1 } << k;
             // A discard changes its own part only.
-            const int part = k / kSuitKinds;
+            const int part = SuitOf(k);
             --less[uk];
             const ShantenPartEntry& entry = PartEntry(less, part);
             ++less[uk];

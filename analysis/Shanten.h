@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // How far a hand is from complete (shanten) and which draws bring it closer
 // (effective tiles), exactly, by table lookups (ShantenTable.h).
@@ -21,15 +22,14 @@
 // The least of those is the hand's shanten: -1 complete, 0 waiting (3n+1) or
 // one discard from waiting (3n+2).
 //
-// The functions below take counts 0..4 of a size ShantenApplies to.
-
-inline constexpr int kNoShanten = 99; // a form that does not apply to the size
+// Every call below answers hands of counts 0..4 and a size ShantenApplies to,
+// and checks that first: for anything else it answers std::nullopt.
 
 struct Shanten {
-    int least = kNoShanten;
-    int regular = kNoShanten;
-    int pairs = kNoShanten; // kNoShanten outside 13 and 14 tiles
-    int orphans = kNoShanten; // kNoShanten outside 13 and 14 tiles
+    int least = 0;
+    int regular = 0;
+    std::optional<int> pairs; // 13 and 14 tiles only
+    std::optional<int> orphans; // 13 and 14 tiles only
 
     bool operator==(const Shanten&) const = default;
 };
@@ -37,21 +37,23 @@ struct Shanten {
 // Whether a hand of `tiles` tiles has a shanten: 1..14 and not a multiple of 3.
 constexpr bool ShantenApplies(int tiles) { return tiles >= 1 && tiles <= kMaxTilesInHand && tiles % 3 != 0; }
 
-Shanten ShantenOf(const TileCounts& hand);
+std::optional<Shanten> ShantenOf(const TileCounts& hand);
 
 // The least shanten alone.
-int LeastShanten(const TileCounts& hand);
+std::optional<int> LeastShanten(const TileCounts& hand);
 
 // A hand of 3n+1 tiles: its shanten and the kinds whose draw lowers it (never a
-// kind held four times).
+// kind held four times). std::nullopt for a hand of 3n+2 tiles as well.
 struct Acceptance {
-    int shanten = kNoShanten;
+    int shanten = 0;
     TileSet tiles;
+
+    bool operator==(const Acceptance&) const = default;
 };
-Acceptance EffectiveTiles(const TileCounts& hand);
+std::optional<Acceptance> EffectiveTiles(const TileCounts& hand);
 
 // A hand of 3n+2 tiles: for each kind held, the hand left by that discard as
 // EffectiveTiles answers it. Returns the kinds held; rows[k] is meaningful
-// for those only.
+// for those only. std::nullopt (rows untouched) for a hand of 3n+1 tiles too.
 using DiscardAcceptance = std::array<Acceptance, kTileKinds>;
-TileSet DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows);
+std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows);

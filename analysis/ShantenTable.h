@@ -3,6 +3,8 @@
 #include "analysis/SuitTable.h"
 #include "analysis/Tiles.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // What one part of a hand (a suit, or the honours) can give towards a complete
@@ -38,42 +40,101 @@ struct ShantenPartEntry {
 
 constexpr int ShantenCombo(int sets, int pairs) { return 2 * sets + pairs; }
 
-constexpr int ShantenShare(const ShantenPartEntry& entry, int combo)
+// Where each fact lies in an entry (see above).
+inline constexpr int kShantenShareBits = 4;
+inline constexpr std::uint64_t kShantenShareMask = (1u << kShantenShareBits) - 1;
+inline constexpr int kShantenGainBits = kSuitKinds; // a part has at most nine positions
+inline constexpr std::uint64_t kShantenGainMask = (1u << kShantenGainBits) - 1;
+inline constexpr int kShantenLowGainShift = kShantenShareBits * kShantenCombos; // combos 1 and 2, word 0
+inline constexpr int kShantenLowGainCombos = 2;
+inline constexpr int kShantenKindsShift = 58; // word 0
+inline constexpr int kShantenPairsShift = 62; // word 0, two bits; the third is word 1's top bit
+static_assert(kShantenLowGainShift + kShantenLowGainCombos * kShantenGainBits <= kShantenKindsShift);
+static_assert((kShantenCombos - 1 - kShantenLowGainCombos) * kShantenGainBits <= 63);
+
+// An entry's facts, one field each: what the generator writes and what the
+// tests read back.
+struct ShantenPartFacts {
+    std::array<int, kShantenCombos> share {}; // share[0] is always 0
+    std::array<std::uint32_t, kShantenCombos> gains {}; // gains[0] is always 0
+    int tiles = 0; // the part's tiles, 0..14
+    int kinds = 0; // kinds held, 0..9
+    int pairs = 0; // kinds held twice or more, 0..7
+
+    bool operator==(const ShantenPartFacts&) const = default;
+};
+
+// The bit of word 0 or 1 where combo i's gain mask starts.
+constexpr int ShantenGainShift(int combo)
 {
-    return combo == 0 ? 0 : static_cast<int>((entry.word[0] >> (4 * combo)) & 0xFu);
+    return combo <= kShantenLowGainCombos ? kShantenLowGainShift + kShantenGainBits * (combo - 1)
+                                          : kShantenGainBits * (combo - 1 - kShantenLowGainCombos);
 }
 
-constexpr int ShantenPartTiles(const ShantenPartEntry& entry) { return static_cast<int>(entry.word[0] & 0xFu); }
+constexpr ShantenPartEntry EncodeShantenPart(const ShantenPartFacts& facts)
+{
+    ShantenPartEntry entry { { 0, 0 } };
+    entry.word[0] = static_cast<std::uint64_t>(facts.tiles) & kShantenShareMask;
+    for (int i = 1; i < kShantenCombos; ++i) {
+        const auto ui = static_cast<std::size_t>(i);
+        entry.word[0] |= (static_cast<std::uint64_t>(facts.share[ui]) & kShantenShareMask) << (kShantenShareBits * i);
+        const std::uint64_t gains = facts.gains[ui] & kShantenGainMask;
+        entry.word[i <= kShantenLowGainCombos ? 0 : 1] |= gains << ShantenGainShift(i);
+    }
+    entry.word[0] |= static_cast<std::uint64_t>(facts.kinds) << kShantenKindsShift;
+    entry.word[0] |= static_cast<std::uint64_t>(facts.pairs & 3) << kShantenPairsShift;
+    entry.word[1] |= static_cast<std::uint64_t>(facts.pairs >> 2) << 63;
+    return entry;
+}
 
-constexpr int ShantenPartKinds(const ShantenPartEntry& entry) { return static_cast<int>((entry.word[0] >> 58) & 0xFu); }
+// The shares of combos 1..9 as nibbles (combo i at bits 4i), combo 0's nibble
+// holding the part's tiles: what the shanten reads at once.
+constexpr std::uint64_t ShantenShareNibbles(const ShantenPartEntry& entry)
+{
+    return entry.word[0] & ((std::uint64_t { 1 } << kShantenLowGainShift) - 1);
+}
+
+constexpr int ShantenPartTiles(const ShantenPartEntry& entry) { return static_cast<int>(entry.word[0] & kShantenShareMask); }
+
+constexpr int ShantenPartKinds(const ShantenPartEntry& entry)
+{
+    return static_cast<int>((entry.word[0] >> kShantenKindsShift) & 0xFu);
+}
 
 constexpr int ShantenPartPairs(const ShantenPartEntry& entry)
 {
-    return static_cast<int>((entry.word[0] >> 62) | ((entry.word[1] >> 63) << 2));
-}
-
-constexpr std::uint64_t ShantenPartCounts(int tiles, int kinds, int pairs, std::uint64_t& word1)
-{
-    word1 |= static_cast<std::uint64_t>(pairs >> 2) << 63;
-    return static_cast<std::uint64_t>(tiles) | static_cast<std::uint64_t>(kinds) << 58
-        | static_cast<std::uint64_t>(pairs & 3) << 62;
+    return static_cast<int>((entry.word[0] >> kShantenPairsShift) | ((entry.word[1] >> 63) << 2));
 }
 
 constexpr std::uint32_t ShantenGainMask(const ShantenPartEntry& entry, int combo)
 {
     if (combo == 0)
         return 0;
-    if (combo <= 2)
-        return static_cast<std::uint32_t>((entry.word[0] >> (40 + 9 * (combo - 1))) & 0x1FFu);
-    return static_cast<std::uint32_t>((entry.word[1] >> (9 * (combo - 3))) & 0x1FFu);
+    const std::uint64_t word = entry.word[combo <= kShantenLowGainCombos ? 0 : 1];
+    return static_cast<std::uint32_t>((word >> ShantenGainShift(combo)) & kShantenGainMask);
+}
+
+constexpr ShantenPartFacts DecodeShantenPart(const ShantenPartEntry& entry)
+{
+    ShantenPartFacts facts;
+    const std::uint64_t nibbles = ShantenShareNibbles(entry);
+    for (int i = 1; i < kShantenCombos; ++i) {
+        const auto ui = static_cast<std::size_t>(i);
+        facts.share[ui] = static_cast<int>((nibbles >> (kShantenShareBits * i)) & kShantenShareMask);
+        facts.gains[ui] = ShantenGainMask(entry, i);
+    }
+    facts.tiles = ShantenPartTiles(entry);
+    facts.kinds = ShantenPartKinds(entry);
+    facts.pairs = ShantenPartPairs(entry);
+    return facts;
 }
 
 // The base-5 number of the seven honour counts (0..4 each), East lowest.
 constexpr std::uint32_t HonourShapeCode(const std::int32_t* honours)
 {
     std::uint32_t code = 0;
-    for (int i = 6; i >= 0; --i)
-        code = code * 5 + static_cast<std::uint32_t>(honours[i]);
+    for (int i = kHonourKinds - 1; i >= 0; --i)
+        code = code * (kMaxCopies + 1) + static_cast<std::uint32_t>(honours[i]);
     return code;
 }
 

@@ -72,5 +72,6 @@ struct WinningHand {
     TileCounts concealed {}; // the concealed tiles, the winning tile among them
     TileIndex winning = NoTile;
     int concealed_reds = 0; // red fives among the concealed tiles
+    std::uint8_t concealed_red_suits = 0; // bit s: the concealed red five of suit s (a suit has one red five)
     Melds melds; // in the order they were called
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/Tiles.h"
+
 #include <cstdint>
 
 // Facts about one suit's share of a hand, computed once for every suit shape at
@@ -13,8 +15,7 @@
 // cross suits, so a hand's verdict follows from these facts of its three
 // suits and of its honours.
 
-inline constexpr int kSuitKinds = 9;
-inline constexpr int kSuitShapeMaxTiles = 14;
+inline constexpr int kSuitShapeMaxTiles = kMaxTilesInHand;
 
 // The bits of one entry. Five flags first: the shape splits wholly into runs
 // and triplets ("sets"); into those and exactly one pair; every count is 0 or
@@ -57,18 +58,18 @@ constexpr SuitRankTable MakeSuitRankTable()
     exact[0][0] = 1;
     for (int n = 1; n <= kSuitKinds; ++n)
         for (int t = 0; t <= kSuitShapeMaxTiles; ++t)
-            for (int v = 0; v <= 4 && v <= t; ++v)
+            for (int v = 0; v <= kMaxCopies && v <= t; ++v)
                 exact[n][t] += exact[n - 1][t - v];
 
     // single[i][r][c]: the same for one position i holding c of r tiles.
-    std::uint32_t single[kSuitKinds][kSuitShapeMaxTiles + 1][5] {};
+    std::uint32_t single[kSuitKinds][kSuitShapeMaxTiles + 1][kMaxCopies + 1] {};
     for (int i = 0; i < kSuitKinds; ++i) {
         for (int r = 0; r <= kSuitShapeMaxTiles; ++r) {
             std::uint32_t before = 0;
             if (i == 0)
                 for (int t = 0; t < r; ++t)
                     before += exact[kSuitKinds][t];
-            for (int c = 0; c <= 4; ++c) {
+            for (int c = 0; c <= kMaxCopies; ++c) {
                 single[i][r][c] = before;
                 if (c <= r)
                     before += exact[kSuitKinds - 1 - i][r - c];
@@ -99,12 +100,11 @@ inline constexpr SuitRankTable kSuitRank = MakeSuitRankTable();
 inline constexpr std::uint32_t kSuitShapes = kSuitRank.shapes;
 static_assert(kSuitShapes == 405350);
 
-// The base-5 code of the three counts at group[0..2], and their weights.
+// The base-5 code of the three counts at group[0..2].
 constexpr std::int32_t RankGroupCode(const std::int32_t* group)
 {
     return group[0] * 25 + group[1] * 5 + group[2];
 }
-inline constexpr std::int32_t kRankGroupWeight[3] = { 25, 5, 1 };
 
 // The rank of the shape in suit[0..8]: every count 0..4, at most 14 in all.
 constexpr std::uint32_t SuitShapeRank(const std::int32_t* suit)

@@ -5,27 +5,58 @@
 #include <cstdint>
 
 // A tile kind: 0-8 the first suit (ranks 1 to 9), 9-17 the second, 18-26 the
-// third, 27-33 the seven honours. Suit = index / 9, rank = index % 9 + 1.
+// third, 27-33 the seven honours. SuitOf and RankOf below read it.
 using TileIndex = std::int32_t;
 
-inline constexpr int kTileKinds = 34;
+// The ranks of a suit, the suits, and the honours (East, South, West, North,
+// White, Green, Red).
+inline constexpr int kSuitKinds = 9;
+inline constexpr int kSuits = 3;
+inline constexpr int kHonourKinds = 7;
+inline constexpr int kTileKinds = kSuits * kSuitKinds + kHonourKinds;
+static_assert(kTileKinds == 34);
 
 // Stands for "no tile" where an excluded kind is expected; never indexes a hand.
-inline constexpr TileIndex NoTile = 34;
+inline constexpr TileIndex NoTile = kTileKinds;
 
 // Count of each kind. A hand the user builds holds 0..4 of a kind and at most
 // 14 tiles; working copies inside the winning-hand test may go negative.
 using TileCounts = std::array<std::int32_t, kTileKinds>;
 
 // The first honour: 27..33 are East, South, West, North, White, Green, Red.
-inline constexpr TileIndex kFirstHonour = 27;
+inline constexpr TileIndex kFirstHonour = kSuits * kSuitKinds;
+
+// A hand is read as four parts, each looked at on its own: the three suits
+// (part = suit), then the honours.
+inline constexpr int kParts = kSuits + 1;
+inline constexpr int kHonourPart = kSuits;
+
+// The part of kind k: its suit 0..2, or kHonourPart for an honour.
+constexpr int SuitOf(TileIndex k) { return k / kSuitKinds; }
+// The rank of kind k within its part: 1..9 in a suit, 1..7 for the honours
+// (East 1 .. Red 7), the digit mpsz text writes for it.
+constexpr int RankOf(TileIndex k) { return k % kSuitKinds + 1; }
+// The kind of rank 1..9 (1..7 for the honours) in part `suit`.
+constexpr TileIndex KindOf(int suit, int rank) { return suit * kSuitKinds + rank - 1; }
 
 // The thirteen kinds of the thirteen-orphans form: the terminals (ranks 1 and
 // 9 of each suit) and the seven honours, ascending.
-inline constexpr std::array<TileIndex, 13> kOrphanKinds = { 0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33 };
+inline constexpr std::array<TileIndex, 13> kOrphanKinds = { KindOf(0, 1), KindOf(0, kSuitKinds), KindOf(1, 1),
+    KindOf(1, kSuitKinds), KindOf(2, 1), KindOf(2, kSuitKinds), KindOf(kHonourPart, 1), KindOf(kHonourPart, 2),
+    KindOf(kHonourPart, 3), KindOf(kHonourPart, 4), KindOf(kHonourPart, 5), KindOf(kHonourPart, 6),
+    KindOf(kHonourPart, kHonourKinds) };
 
-// The letter that closes a group of each suit in mpsz text: index / 9.
-inline constexpr std::array<char, 4> kSuitLetters = { 'm', 'p', 's', 'z' };
+// The letter that closes a group of each part in mpsz text, by SuitOf.
+inline constexpr std::array<char, kParts> kSuitLetters = { 'm', 'p', 's', 'z' };
+
+// Writes the two letters of kind k's name ("1m".."9m", .., "1z".."7z") at
+// `out` and returns the place after them. k is 0..33.
+constexpr char* WriteTileName(char* out, TileIndex k)
+{
+    out[0] = static_cast<char>('0' + RankOf(k));
+    out[1] = kSuitLetters[static_cast<std::size_t>(SuitOf(k))];
+    return out + 2;
+}
 
 inline constexpr int kMaxTilesInHand = 14;
 inline constexpr int kMaxCopies = 4;
@@ -34,9 +65,30 @@ constexpr std::int32_t TotalTiles(const TileCounts& counts)
 {
     // The first 32 counts in a loop the compiler does several at a time (a
     // trip count it can split evenly), then the last two.
-    static_assert(kTileKinds == 34);
     std::int32_t total = 0;
     for (std::size_t k = 0; k < 32; ++k)
         total += counts[k];
     return total + counts[32] + counts[33];
+}
+
+// The number of tiles in `counts` when every count is 0..4 (tiles that can be
+// held), else -1. The analyses check their input with it before they index a
+// table by the counts.
+constexpr int HeldTiles(const TileCounts& counts)
+{
+    // A count outside 0..4 is above 4 as unsigned. The first 32 counts in a
+    // loop the compiler does several at a time, then the last two.
+    std::uint32_t outside = 0;
+    std::uint32_t total = 0;
+    for (std::size_t k = 0; k < 32; ++k) {
+        const auto c = static_cast<std::uint32_t>(counts[k]);
+        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
+        total += c;
+    }
+    for (std::size_t k = 32; k < kTileKinds; ++k) {
+        const auto c = static_cast<std::uint32_t>(counts[k]);
+        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
+        total += c;
+    }
+    return outside == 0 ? static_cast<int>(total) : -1;
 }

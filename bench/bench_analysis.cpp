@@ -57,7 +57,7 @@ BENCHMARK_CAPTURE(CheckTenpaiOn, T13, T13);
 // A hand the user built: Hand and TileCount agree.
 void CheckDiscardsOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
 {
-    const bool furiten = state.range(0) != 0;
+    const FuritenRows furiten = state.range(0) != 0 ? FuritenRows::Shown : FuritenRows::Hidden;
     OnEachHand(state, set(), [furiten](HandState& hand_state, const TileCounts& hand) {
         hand_state.Hand = hand;
         hand_state.TileCount = kMaxTilesInHand;
@@ -69,7 +69,7 @@ BENCHMARK_CAPTURE(CheckDiscardsOn, C14, C14)->ArgName("furiten")->Arg(0)->Arg(1)
 
 void CalculateOn(benchmark::State& state, const std::vector<TileCounts>& (*set)())
 {
-    const bool furiten = state.range(0) != 0;
+    const FuritenRows furiten = state.range(0) != 0 ? FuritenRows::Shown : FuritenRows::Hidden;
     OnEachHand(state, set(), [furiten](HandState& hand_state, const TileCounts& hand) {
         hand_state.Hand = hand;
         hand_state.TileCount = TotalTiles(hand);

@@ -25,7 +25,7 @@ CalcOutcome Press(const TileCounts& hand)
     HandState state;
     state.Hand = hand;
     state.TileCount = kMaxTilesInHand;
-    return state.Calculate(true);
+    return state.Calculate(FuritenRows::Shown);
 }
 
 std::size_t SplitsIn(const HandExplanation& explanation)

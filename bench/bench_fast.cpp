@@ -30,7 +30,7 @@ void Calculate(benchmark::State& bench, const std::vector<TileCounts>& hands)
     std::size_t i = 0;
     for (auto _ : bench) {
         state.Hand = hands[i];
-        benchmark::DoNotOptimize(state.Calculate(false));
+        benchmark::DoNotOptimize(state.Calculate(FuritenRows::Hidden));
         i = i + 1 == hands.size() ? 0 : i + 1;
     }
 }

@@ -111,6 +111,15 @@ int main(int argc, char** argv)
         std::ofstream(path("rle8.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(rle.data()), static_cast<std::streamsize>(rle.size()));
         rows.push_back({ "46000 x 46000, RLE8, a sheet's runs", path("rle8.bmp") });
     }
+    {
+        // Each zero byte pair after the headers ends a row: the picture ends
+        // with its top row, long before the file does.
+        std::vector<unsigned char> rle = BmpTest::BuildRle(Layout(8, 20, 261, 156, false), {});
+        rle.resize(rle[BmpTest::kOffsetField] | (rle[BmpTest::kOffsetField + 1] << 8));
+        std::ofstream(path("rle8-sparse.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(rle.data()), static_cast<std::streamsize>(rle.size()));
+        std::filesystem::resize_file(path("rle8-sparse.bmp"), std::uintmax_t { 64 } << 30);
+        rows.push_back({ "261 x 156 RLE8 headers, 64 GB of zeros", path("rle8-sparse.bmp") });
+    }
     std::ofstream(path("zeros.bmp")).close();
     std::filesystem::resize_file(path("zeros.bmp"), std::uintmax_t { 2 } << 30);
     rows.push_back({ "2 GB of zeros", path("zeros.bmp") });

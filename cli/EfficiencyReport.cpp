@@ -36,7 +36,7 @@ void AppendShantenWords(std::string& out, int shanten)
 
 EfficiencyTable TableOf(const TileCounts& hand, const TileCounts& remaining, const SeenTiles& seen)
 {
-    return Efficiency(hand, remaining, KindsIn(seen.river));
+    return *Efficiency(hand, remaining, KindsIn(seen.river));
 }
 
 } // namespace
@@ -117,7 +117,7 @@ bool ParseTileList(std::string_view text, TileCounts& counts, std::string& error
                 error = "no honour " + std::to_string(rank + 1) + "z";
                 return false;
             }
-            counts[static_cast<std::size_t>(9 * suit) + static_cast<std::size_t>(rank)] += n;
+            counts[static_cast<std::size_t>(KindOf(suit, rank + 1))] += n;
         }
         group = {};
         pending = false;
@@ -155,7 +155,7 @@ void AppendShantenJson(std::string& out, const TileCounts& hand, int tiles)
         out += "null";
         return;
     }
-    const Shanten s = ShantenOf(hand);
+    const Shanten s = *ShantenOf(hand);
     // Written into a buffer and appended at once: every JSON line has it.
     char text[96];
     char* at = text;
@@ -163,11 +163,12 @@ void AppendShantenJson(std::string& out, const TileCounts& hand, int tiles)
         std::memcpy(at, piece.data(), piece.size());
         at += piece.size();
     };
-    const auto value = [&](int shanten) {
-        if (shanten == kNoShanten) {
+    const auto value = [&](std::optional<int> form) {
+        if (!form) {
             put("null");
             return;
         }
+        int shanten = *form;
         if (shanten < 0) {
             *at++ = '-';
             shanten = -shanten;
@@ -225,8 +226,7 @@ void AppendEfficiencyJson(std::string& out, const TileCounts& hand, int tiles, c
     };
     const auto put_tile = [&](TileIndex k) {
         *p++ = '"';
-        *p++ = static_cast<char>('1' + k % 9);
-        *p++ = kSuitLetters[static_cast<std::size_t>(k / 9)];
+        p = WriteTileName(p, k);
         *p++ = '"';
     };
     *p++ = '[';
@@ -269,16 +269,16 @@ void AppendEfficiencyText(std::string& out, const TileCounts& hand, int tiles, c
 {
     if (!ShantenApplies(tiles))
         return;
-    const Shanten s = ShantenOf(hand);
+    const Shanten s = *ShantenOf(hand);
     out += "  ";
     AppendShantenWords(out, s.least);
     out += " (一般形 ";
     AppendShantenWords(out, s.regular);
-    if (s.pairs != kNoShanten) {
+    if (s.pairs && s.orphans) {
         out += ", 七対子 ";
-        AppendShantenWords(out, s.pairs);
+        AppendShantenWords(out, *s.pairs);
         out += ", 国士無双 ";
-        AppendShantenWords(out, s.orphans);
+        AppendShantenWords(out, *s.orphans);
     }
     out += ")\n";
     const EfficiencyTable table = TableOf(hand, remaining, seen);

@@ -22,8 +22,8 @@ void AppendBlock(std::string& out, const Block& block)
 {
     const int size = block.kind == BlockKind::Pair ? 2 : 3;
     for (int j = 0; j < size; ++j)
-        out += static_cast<char>('1' + block.first % 9 + (block.kind == BlockKind::Run ? j : 0));
-    out += kSuitLetters[static_cast<std::size_t>(block.first / 9)];
+        out += static_cast<char>('0' + RankOf(block.first) + (block.kind == BlockKind::Run ? j : 0));
+    out += kSuitLetters[static_cast<std::size_t>(SuitOf(block.first))];
 }
 
 void AppendSplitText(std::string& out, const HandSplit& split)

@@ -7,6 +7,7 @@
 #include "analysis/Utf8.h"
 #include "cli/ExplainReport.h"
 #include "cli/JsonText.h"
+#include "cli/ScoreReport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -134,7 +135,7 @@ int Remaining(const TileCounts& remaining, TileIndex wait)
 
 // explanation is null without --explain.
 void AppendText(std::string& out, const Echo& hand, const TileCounts& remaining, int tiles, const CalcOutcome& outcome,
-    const HandExplanation* explanation)
+    const HandExplanation* explanation, const ScoreAnswer* score)
 {
     AppendEchoText(out, hand);
     out += '\n';
@@ -148,6 +149,8 @@ void AppendText(std::string& out, const Echo& hand, const TileCounts& remaining,
         out += "  上がっています\n";
         if (explanation)
             AppendCompleteSplitsText(out, explanation->complete_splits);
+        if (score)
+            AppendScoreText(out, score->score, score->situation);
     } else if (outcome.header == ResultHeader::NotWaiting) {
         out += "  聴牌していません\n";
     }
@@ -175,11 +178,13 @@ void AppendText(std::string& out, const Echo& hand, const TileCounts& remaining,
         out += ")\n";
         if (explanation)
             AppendRowExplainText(out, explanation->rows[r]);
+        if (score)
+            AppendRowValuesText(out, score->rows[r], score->situation);
     }
 }
 
 void AppendJson(std::string& out, const Echo& hand, const TileCounts& counts, const TileCounts& remaining, int tiles,
-    const CalcOutcome& outcome, const ReportOptions& options, const HandExplanation* explanation)
+    const CalcOutcome& outcome, const ReportOptions& options, const HandExplanation* explanation, const ScoreAnswer* score)
 {
     out += "{\"hand\": ";
     AppendEchoJson(out, hand);
@@ -235,9 +240,15 @@ void AppendJson(std::string& out, const Echo& hand, const TileCounts& counts, co
             out += ", \"explain\": ";
             AppendRowExplainJson(out, explanation->rows[r]);
         }
+        if (score)
+            AppendRowValuesJson(out, score->rows[r]);
         out += '}';
     }
     out += ']';
+    if (score) {
+        out += ", ";
+        AppendScoreKeyJson(out, *score);
+    }
     if (options.efficiency) {
         out += ", ";
         AppendEfficiencyJson(out, counts, tiles, remaining, options.seen);
@@ -264,40 +275,140 @@ bool Refuse(const Echo& echo, std::string_view reason, const ReportOptions& opti
     return false;
 }
 
+// What a scored line adds to its hand: the situation it is scored in and
+// the tiles the indicators show.
+struct LineSituation {
+    Situation situation;
+    TileCounts indicators {};
+    RedFives reds;
+};
+
 // The answer to a parsed hand; text is the hand without the white space
-// around it, or its start when more says that it goes on.
-bool Answer(const MpszParse& parsed, std::string_view text, bool more, const ReportOptions& options, std::string& out, std::string& err)
+// around it, or its start when more says that it goes on. line is null
+// without --score.
+bool Answer(const MpszParse& parsed, std::string_view text, bool more, const ReportOptions& options, std::string& out, std::string& err,
+    const LineSituation* line = nullptr)
 {
     if (!parsed.ok)
         return Refuse(EchoOf(text, more, kRefusedEchoCharacters), parsed.error, options, out, err);
     const TileCounts counts = parsed.hand.Counts();
     TileCounts remaining;
     std::string over;
-    if (!RemainingOf(counts, options.seen, remaining, over))
-        return Refuse(EchoOf(text, more, kRefusedEchoCharacters), over, options, out, err);
+    SeenTiles seen_here;
+    const SeenTiles* seen = &options.seen;
+    if (line) {
+        // The indicators are tiles on the table: seen, and counted with the rest.
+        seen_here = options.seen;
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            seen_here.elsewhere[static_cast<std::size_t>(k)] += line->indicators[static_cast<std::size_t>(k)];
+        seen = &seen_here;
+    }
+    // A scored line's tiles and words have been read: it is shown whole.
+    const std::size_t refused_echo = line ? kEchoCharacters : kRefusedEchoCharacters;
+    if (!RemainingOf(counts, *seen, remaining, over))
+        return Refuse(EchoOf(text, more, refused_echo), over, options, out, err);
     const Echo echo = EchoOf(text, more, kEchoCharacters);
     // The same path as the window: a fresh hand, each tile entered as a click,
     // then one press of the calculate button. The parser has already refused
     // a fifth copy and a fifteenth tile, so no click would fail, and the state
     // the clicks leave is made at once.
     HandState state = HandState::Entered(counts);
-    const CalcOutcome outcome = state.Calculate(options.furiten);
+    const CalcOutcome outcome = state.Calculate(options.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
     HandExplanation explanation;
     if (options.explain)
         explanation = ExplainOutcome(state.Hand, outcome);
     const HandExplanation* explained = options.explain ? &explanation : nullptr;
+    const ScoreAnswer* scored = nullptr;
+    if (line) {
+        // One answer record a thread, so that its rows keep their room.
+        thread_local ScoreAnswer score;
+        const bool given = outcome.header == ResultHeader::Complete;
+        if (const char* refusal = SituationRefusal(score.hand.melds, line->situation, given ? WinBy::Given : WinBy::Both))
+            return Refuse(EchoOf(text, more, refused_echo), refusal, options, out, err);
+        score.situation = line->situation;
+        score.hand = WinningHand {};
+        score.hand.concealed = counts;
+        score.hand.winning = parsed.hand.count > 0 ? parsed.hand.tiles[static_cast<std::size_t>(parsed.hand.count - 1)] : NoTile;
+        score.hand.concealed_reds = line->reds.count;
+        score.hand.concealed_red_suits = line->reds.suits;
+        ScoreOutcome(counts, outcome, seen->river, score);
+        scored = &score;
+    }
     if (options.json) {
-        AppendJson(out, echo, counts, remaining, parsed.hand.count, outcome, options, explained);
+        AppendJson(out, echo, counts, remaining, parsed.hand.count, outcome, options, explained, scored);
     } else {
-        AppendText(out, echo, remaining, parsed.hand.count, outcome, explained);
+        AppendText(out, echo, remaining, parsed.hand.count, outcome, explained, scored);
         if (options.efficiency)
-            AppendEfficiencyText(out, counts, parsed.hand.count, remaining, options.seen);
+            AppendEfficiencyText(out, counts, parsed.hand.count, remaining, *seen);
     }
     return true;
 }
 
+bool IsLineSpace(std::string_view text, std::size_t i, std::size_t& length)
+{
+    const char c = text[i];
+    length = 1;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f')
+        return true;
+    length = 3;
+    return text.substr(i, 3) == "\u3000";
+}
+
+// The line without the white space around it.
+std::string_view Trimmed(std::string_view text)
+{
+    std::size_t begin = 0, length = 0;
+    while (begin < text.size() && IsLineSpace(text, begin, length))
+        begin += length;
+    std::size_t end = text.size();
+    while (end > begin) {
+        if (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == '\v' || text[end - 1] == '\f')
+            --end;
+        else if (end - begin >= 3 && text.substr(end - 3, 3) == "\u3000")
+            end -= 3;
+        else
+            break;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// A line of --score: its tiles, then its situation words.
+bool AnswerScored(std::string_view text, bool line, const ReportOptions& options, std::string& out, std::string& err)
+{
+    const std::string_view content = Trimmed(text);
+    if (line && !options.json && content.empty())
+        return true; // a blank line
+    const HandAndWords split = SplitSituationWords(content);
+    const MpszParse parsed = ParseMpsz(split.hand);
+    if (!parsed.ok)
+        return Answer(parsed, content, false, options, out, err);
+    // The tiles have been read: the whole line is shown, words included.
+    const auto refuse = [&](std::string_view reason) {
+        return Refuse(EchoOf(content, false, kEchoCharacters), reason, options, out, err);
+    };
+    SituationWords words;
+    std::string error;
+    if (!ReadSituationWords(split.words, words, error))
+        return refuse(error);
+    if (parsed.hand.count == 0 && words.Any())
+        return refuse("situation words with no tiles");
+    LineSituation situation;
+    situation.reds = RedFivesOf(split.hand);
+    if (situation.reds.second_red != 0)
+        return refuse(std::string("a second red five of ") + situation.reds.second_red + " (a suit has one)");
+    situation.situation = ResolveSituation(options.situation, words);
+    const Situation& s = situation.situation;
+    for (int i = 0; i < s.dora_count; ++i)
+        ++situation.indicators[static_cast<std::size_t>(s.dora[static_cast<std::size_t>(i)])];
+    for (int i = 0; i < s.ura_count; ++i)
+        ++situation.indicators[static_cast<std::size_t>(s.ura[static_cast<std::size_t>(i)])];
+    return Answer(parsed, content, false, options, out, err, &situation);
+}
+
 bool Report(std::string_view text, bool line, const ReportOptions& options, std::string& out, std::string& err)
 {
+    if (options.score)
+        return AnswerScored(text, line, options, out, err);
     MpszReader reader;
     reader.Feed(text);
     const MpszParse parsed = reader.Finish();
@@ -310,8 +421,8 @@ bool Report(std::string_view text, bool line, const ReportOptions& options, std:
 
 void AppendTile(std::string& out, TileIndex k)
 {
-    out += static_cast<char>('1' + k % 9);
-    out += kSuitLetters[static_cast<std::size_t>(k / 9)];
+    char name[2];
+    out.append(name, WriteTileName(name, k));
 }
 
 void AppendNumber(std::string& out, int n)
@@ -357,6 +468,12 @@ void HandLine::Feed(std::string_view piece)
     const std::uint64_t start = m_fed;
     m_fed += piece.size();
     m_reader.Feed(piece);
+    TakeEcho(piece, start);
+}
+
+// Keeps what the echo needs of piece, fed from byte start of the line on.
+void HandLine::TakeEcho(std::string_view piece, std::uint64_t start)
+{
     if (m_reader.ContentEnd() == 0) {
         // Only white space so far, or the first bytes of a character that
         // may be the hand's first: keep those few for the echo.
@@ -382,9 +499,15 @@ void HandLine::Feed(std::string_view piece)
 bool HandLine::Report(const ReportOptions& options, std::string& out, std::string& err)
 {
     const MpszParse parsed = m_reader.Finish();
+    // A line may end inside a character: the hand then begins with its
+    // bytes, which only the tail holds.
+    TakeEcho({}, m_fed);
     const std::uint64_t content = m_reader.ContentBytes();
     bool ok = true;
-    if (options.json || content != 0) {
+    if (options.score && content <= m_echo.size()) {
+        // The whole line is in the echo: read it again with its words.
+        ok = AnswerScored(std::string_view(m_echo).substr(0, static_cast<std::size_t>(content)), true, options, out, err);
+    } else if (options.json || content != 0) {
         const std::string_view text = std::string_view(m_echo).substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(content, m_echo.size())));
         ok = Answer(parsed, text, content > text.size(), options, out, err);
     }

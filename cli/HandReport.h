@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Mpsz.h"
+#include "analysis/SituationWords.h"
 #include "cli/EfficiencyReport.h"
 
 #include <cstddef>
@@ -10,13 +11,16 @@
 
 // How torvanel-cli answers: the check box "フリテンあり", the output form, the
 // shanten and efficiency answer, what the player has seen, and whether each
-// row is explained (cli/ExplainReport.h).
+// row is explained (cli/ExplainReport.h), and whether hands are scored
+// (cli/ScoreReport.h) in the situation the options give every line.
 struct ReportOptions {
     bool furiten = false;
     bool json = false;
     bool efficiency = false;
     bool explain = false;
+    bool score = false;
     SeenTiles seen {};
+    SituationWords situation {};
 };
 
 // A kind's name ("5m") and a number, appended to an answer.
@@ -57,6 +61,8 @@ public:
     bool Report(const ReportOptions& options, std::string& out, std::string& err);
 
 private:
+    void TakeEcho(std::string_view piece, std::uint64_t start);
+
     // More than the longest echo can take: kEchoCharacters of at most 4 bytes.
     static constexpr std::size_t kEchoBytes = 1024;
     static_assert(kEchoBytes > 4 * kEchoCharacters);

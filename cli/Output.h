@@ -10,6 +10,7 @@ enum ExitStatus {
     kSomeHandRefused = 1, // also when standard input cannot be read
     kUsageError = 2,
     kWriteError = 3,
+    kStoppedBySignal = 128, // plus the signal's number: SIGINT 130, SIGTERM 143
 };
 
 // Writes all of text to fd or ends the program with the write error (status

@@ -1,5 +1,7 @@
 #include "cli/StdinReport.h"
 
+#include "cli/StopSignal.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -23,12 +25,15 @@ bool InputWaiting()
 }
 
 // Answers the lines of text, each ended by '\n' (the last one too); output,
-// when given, is flushed when large. False when one was refused.
+// when given, is flushed when large, and a stop signal leaves the lines after
+// the one being answered unanswered. False when one was refused.
 bool ReportLines(std::string_view text, const ReportOptions& options, std::string& out, std::string& err,
     Output* output)
 {
     bool all_ok = true;
     for (const char* newline; !text.empty() && (newline = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()))) != nullptr;) {
+        if (output && StopSignal() != 0)
+            break;
         const std::string_view line = text.substr(0, static_cast<std::size_t>(newline - text.data()));
         all_ok &= ReportLine(line, options, out, err);
         if (output)
@@ -115,7 +120,11 @@ public:
             m_chunks.back()->out.reserve(m_answer_bytes + m_answer_bytes / 4);
             m_free.push_back(m_chunks.back().get());
         }
-        // The reading thread answers too, so jobs - 1 more answer.
+        // The reading thread answers too, so jobs - 1 more answer. A stop
+        // signal goes to the reading thread alone, and every chunk handed
+        // over is answered in full: the answers are always those of the
+        // first lines of the input, whole.
+        const StopSignalsBlocked blocked;
         for (int i = 1; i < jobs; ++i)
             m_threads.emplace_back([this] { AnswerChunks(); });
         m_threads.emplace_back([this] { WriteChunks(); });
@@ -333,7 +342,8 @@ private:
 
 // Reads standard input in blocks and hands every complete line of a block to
 // answerer before reading the next one. A line is never kept whole: one cut
-// by a block's end goes on in a HandLine.
+// by a block's end goes on in a HandLine. A stop signal ends the reading; a
+// line not read to its end then gets no answer.
 bool ReadLines(const ReportOptions& options, Answerer& answerer)
 {
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -342,7 +352,10 @@ bool ReadLines(const ReportOptions& options, Answerer& answerer)
     std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
     bool at_start = true;
     for (;;) {
-        answerer.BeforeRead(InputWaiting());
+        const bool waiting = InputWaiting();
+        answerer.BeforeRead(waiting);
+        if (StopSignal() != 0 || (!waiting && !WaitReadableOrStop(STDIN_FILENO)))
+            return answerer.Finish() && all_ok;
         const std::span<char> block = answerer.Buffer();
         const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
         if (n < 0) {
@@ -365,7 +378,7 @@ bool ReadLines(const ReportOptions& options, Answerer& answerer)
             if (rest.empty() && mark_bytes < kByteOrderMark.size())
                 continue;
             at_start = false;
-            if (mark_bytes < kByteOrderMark.size())
+            if (mark_bytes > 0 && mark_bytes < kByteOrderMark.size())
                 line.Feed(kByteOrderMark.substr(0, mark_bytes)); // not a mark: the first line's bytes
         }
         if (!line.Empty()) {
@@ -387,8 +400,8 @@ bool ReadLines(const ReportOptions& options, Answerer& answerer)
             line.Feed(tail);
         all_ok &= answerer.Answer(rest.substr(0, complete));
     }
-    if (at_start && mark_bytes < kByteOrderMark.size())
-        line.Feed(kByteOrderMark.substr(0, mark_bytes));
+    if (at_start && mark_bytes > 0 && mark_bytes < kByteOrderMark.size())
+        line.Feed(kByteOrderMark.substr(0, mark_bytes)); // input that is only a mark's first bytes
     if (!line.Empty()) // a last line without its newline
         all_ok &= line.Report(options, answerer.Out(), answerer.Err());
     return answerer.Finish() && all_ok;

@@ -4,14 +4,17 @@
 #include "cli/HandReport.h"
 #include "cli/Output.h"
 #include "cli/StdinReport.h"
+#include "cli/StopSignal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #ifndef TORVANEL_VERSION
@@ -28,7 +31,12 @@ struct CliOption {
     const char* argument; // the name of its argument in the help, or nullptr
     const char* english;
     const char* japanese;
+    bool optional = false; // the argument may be left out (--ron, --ron=across)
 };
+
+// The long-only options, the situation words of --score, return this plus
+// their index in kOptions from getopt_long.
+constexpr int kLongOnly = 256;
 
 constexpr CliOption kOptions[] = {
     { "furiten", 'f', nullptr, "list a discard also when it waits on its own kind", "自分の待ちの牌を切る打牌も出す (「フリテンあり」)" },
@@ -42,6 +50,42 @@ constexpr CliOption kOptions[] = {
     { "explain", 'x', nullptr, "under each row, every split of each wait and its shape", "各行の下に、待ちごとの面子の分け方と待ちの形を出す" },
     { "jobs", 'J', "N", "analyse in N threads, the answers in input order (default 1)",
         "N 個のスレッドで調べる (答えは入力の順、既定 1)" },
+    { "score", 'S', nullptr, "score a complete hand; value every wait of a waiting one", "上がった手の点数と、待ちごとの点数を出す" },
+    // The situation words as options: each sets every line's default.
+    { "tsumo", 0, nullptr, "won by self-draw (ツモ)", "ツモで上がった" },
+    { "ron", 0, "FROM", "won by ron, from left, across or right (default: ron from the left)",
+        "ロンで上がった (left 上家, across 対面, right 下家。既定は上家からロン)", true },
+    { "seat", 0, "WIND", "the seat wind, E S W or N (E is the dealer; default S)", "自風 E S W N (E が親、既定 S)" },
+    { "round", 0, "WIND", "the round wind, E S W or N (default E)", "場風 E S W N (既定 E)" },
+    { "riichi", 0, nullptr, "立直", "立直" },
+    { "double-riichi", 0, nullptr, "ダブル立直", "ダブル立直" },
+    { "ippatsu", 0, nullptr, "一発", "一発" },
+    { "haitei", 0, nullptr, "海底摸月: a tsumo of the wall's last tile", "海底摸月" },
+    { "houtei", 0, nullptr, "河底撈魚: a ron on the last discard", "河底撈魚" },
+    { "rinshan", 0, nullptr, "嶺上開花: a tsumo after a quad", "嶺上開花" },
+    { "chankan", 0, nullptr, "槍槓: a ron on a tile added to a pon", "槍槓" },
+    { "tenhou", 0, nullptr, "天和: the dealer's first draw", "天和" },
+    { "chiihou", 0, nullptr, "地和: a non-dealer's first draw", "地和" },
+    { "dora", 0, "TILES", "the dora indicators (mpsz, at most 5)", "ドラ表示牌 (mpsz、5枚まで)" },
+    { "ura", 0, "TILES", "the ura-dora indicators (mpsz, at most 5)", "裏ドラ表示牌 (mpsz、5枚まで)" },
+    { "honba", 0, "N", "honba counters (300 a ron, 100 a payer on a tsumo)", "本場 (ロン 300点、ツモ 1人 100点)" },
+    { "sticks", 0, "N", "riichi sticks on the table, 1,000 each to the winner", "供託のリーチ棒 (1本 1000点、上がった人に)" },
+    { "rules", 0, "SET", "the rule set: tenhou (default) or majsoul", "ルール: tenhou (既定) か majsoul" },
+    { "kiriage", 0, nullptr, "4 han 30 fu and 3 han 60 fu are 満貫", "切り上げ満貫 (4翻30符・3翻60符は満貫)" },
+    { "no-kiriage", 0, nullptr, "no kiriage", "切り上げ満貫なし" },
+    { "double-yakuman", 0, nullptr, "the double forms count twice", "ダブル役満あり (十三面・単騎・純正・大四喜)" },
+    { "no-double-yakuman", 0, nullptr, "every yakuman counts once", "ダブル役満なし" },
+    { "open-tanyao", 0, nullptr, "断幺九 counts in an open hand", "喰いタンあり" },
+    { "no-open-tanyao", 0, nullptr, "断幺九 only in a closed hand", "喰いタンなし" },
+    { "kazoe", 0, nullptr, "13 han or more is 数え役満", "数え役満あり" },
+    { "no-kazoe", 0, nullptr, "13 han or more is 三倍満", "数え役満なし (三倍満)" },
+    { "yakuman-stacking", 0, nullptr, "the yakuman of one hand add up", "役満の複合あり" },
+    { "no-yakuman-stacking", 0, nullptr, "a yakuman hand pays one yakuman", "役満の複合なし (1倍まで)" },
+    { "pao", 0, nullptr, "the feeder of 大三元's or 大四喜's last call pays for it", "責任払いあり (大三元・大四喜)" },
+    { "no-pao", 0, nullptr, "no pao", "責任払いなし" },
+    { "aka", 0, nullptr, "each red five is one han", "赤ドラあり" },
+    { "no-aka", 0, nullptr, "red fives count as fives", "赤ドラなし" },
+    { "double-wind-fu", 0, "FU", "a pair of a double wind: 2 or 4 fu", "連風牌の雀頭: 2符か4符" },
     { "help", 'h', nullptr, "show this text", "この説明を出す" },
     { "version", 'V', nullptr, "show the version", "バージョンを出す" },
 };
@@ -76,7 +120,8 @@ constexpr HelpText kEnglishHelp = {
     "\n",
     "\n"
     "Exit status: 0 every hand was analysed; 1 some hand was refused (or standard\n"
-    "input could not be read); 2 usage error; 3 the output could not be written.\n",
+    "input could not be read); 2 usage error; 3 the output could not be written;\n"
+    "130 or 143 stopped by SIGINT or SIGTERM, after the answers to whole lines.\n",
 };
 
 constexpr HelpText kJapaneseHelp = {
@@ -100,7 +145,8 @@ constexpr HelpText kJapaneseHelp = {
     "\n",
     "\n"
     "終了ステータス: 0 すべての手牌を調べた、1 受け付けない手牌があった (または\n"
-    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった。\n",
+    "標準入力を読めなかった)、2 使い方の誤り、3 出力を書き込めなかった、\n"
+    "130 か 143 SIGINT か SIGTERM で止めた (答えは行ごとに欠けずに出す)。\n",
 };
 
 constexpr const char* kTryHelp = "Try 'torvanel-cli --help'.\n";
@@ -119,10 +165,17 @@ bool JapaneseMessages()
 
 std::string OptionForms(const CliOption& option)
 {
-    std::string forms = std::string("-") + option.letter + ", --" + option.name;
+    std::string forms = option.letter != 0 ? std::string("-") + option.letter + ", --" + option.name
+                                           : std::string("    --") + option.name;
     if (option.argument != nullptr)
-        forms += std::string("=") + option.argument;
+        forms += option.optional ? std::string("[=") + option.argument + "]" : std::string("=") + option.argument;
     return forms;
+}
+
+// What getopt_long returns for an option.
+int ValueOf(const CliOption& option)
+{
+    return option.letter != 0 ? option.letter : kLongOnly + static_cast<int>(&option - kOptions);
 }
 
 std::string Help(const HelpText& text, bool japanese)
@@ -179,7 +232,7 @@ std::string RefusedOption(int returned, char** argv)
     bool ambiguous = false;
     const CliOption* option = long_form ? FindLongOption(name, ambiguous) : nullptr;
     if (returned == ':') {
-        if (option != nullptr && option->letter == optopt)
+        if (option != nullptr && ValueOf(*option) == optopt)
             return "option '--" + std::string(option->name) + "' needs an argument";
         return std::string("option '-") + static_cast<char>(optopt) + "' needs an argument";
     }
@@ -188,7 +241,7 @@ std::string RefusedOption(int returned, char** argv)
             return "option '" + std::string(last.substr(0, name.size() + 2)) + "' is ambiguous";
         return "unknown option '" + std::string(last.substr(0, name.size() + 2)) + "'";
     }
-    if (option != nullptr && option->letter == optopt && last.find('=') != std::string_view::npos)
+    if (option != nullptr && ValueOf(*option) == optopt && last.find('=') != std::string_view::npos)
         return "option '--" + std::string(option->name) + "' takes no argument";
     return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
 }
@@ -201,10 +254,14 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
     std::string letters = ":"; // ':' for a missing argument, '?' for the rest
     std::vector<option> long_options;
     for (const CliOption& o : kOptions) {
-        letters += o.letter;
-        if (o.argument != nullptr)
-            letters += ':';
-        long_options.push_back({ o.name, o.argument != nullptr ? required_argument : no_argument, nullptr, o.letter });
+        if (o.letter != 0) {
+            letters += o.letter;
+            if (o.argument != nullptr)
+                letters += ':';
+        }
+        const int has_arg = o.argument == nullptr ? no_argument : o.optional ? optional_argument
+                                                                             : required_argument;
+        long_options.push_back({ o.name, has_arg, nullptr, ValueOf(o) });
     }
     long_options.push_back({ nullptr, 0, nullptr, 0 });
     opterr = 0;
@@ -220,15 +277,15 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
             options.explain = true;
             break;
         case 'J': {
-            // A whole number 1..kMaxJobs, nothing else.
+            // A whole number 1..kMaxJobs, nothing else: digits alone (no
+            // sign, no space), and a number too large for any type refused
+            // like any other out of range.
             const std::string_view text = optarg;
             int n = 0;
-            bool ok = !text.empty() && text.size() <= 3;
-            for (char c : text) {
-                ok = ok && c >= '0' && c <= '9';
-                n = n * 10 + (c - '0');
-            }
-            if (!ok || n < 1 || n > kMaxJobs)
+            const char* const end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, n);
+            const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9';
+            if (!digits || error != std::errc() || stop != end || n < 1 || n > kMaxJobs)
                 UsageError("invalid --jobs argument '" + std::string(text) + "' (a number from 1 to "
                     + std::to_string(kMaxJobs) + ")");
             jobs = n;
@@ -236,6 +293,9 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
         }
         case 'e':
             options.efficiency = true;
+            break;
+        case 'S':
+            options.score = true;
             break;
         case 'r':
         case 's': {
@@ -253,8 +313,24 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
         case 'V':
             WriteAll(STDOUT_FILENO, "torvanel-cli " TORVANEL_VERSION "\n");
             std::exit(kEveryHandAnalysed);
-        default:
-            UsageError(RefusedOption(c, argv));
+        default: {
+            if (c < kLongOnly || c >= kLongOnly + static_cast<int>(std::size(kOptions)))
+                UsageError(RefusedOption(c, argv));
+            // A situation word: the option's name, and its argument after '='.
+            const CliOption& o = kOptions[c - kLongOnly];
+            std::string word = o.name;
+            if (optarg != nullptr)
+                word += std::string("=") + optarg;
+            std::string error;
+            if (!ReadSituationWord(word, options.situation, error)) {
+                // The reason names the word as a line writes it: name the option.
+                const std::string named = "'" + word + "': ";
+                if (error.compare(0, named.size(), named) == 0)
+                    error.erase(0, named.size());
+                UsageError("--" + word + ": " + error);
+            }
+            break;
+        }
         }
     }
     return optind;
@@ -264,17 +340,35 @@ int ParseOptions(int argc, char** argv, ReportOptions& options, int& jobs)
 
 int main(int argc, char** argv)
 {
+    CatchStopSignals();
     ReportOptions options;
     int jobs = 1;
     const int first_hand = ParseOptions(argc, argv, options, jobs);
 
+    // With --score, an argument of situation words alone goes with the hand
+    // before it: torvanel-cli -S 234m406p2234s2s [777=z] tsumo riichi.
+    std::vector<std::string> hands(argv + first_hand, argv + argc);
+    if (options.score) {
+        std::vector<std::string> joined;
+        for (std::string& hand : hands) {
+            const HandAndWords split = SplitSituationWords(hand);
+            const bool words_only = split.hand.find_first_not_of(" \t") == std::string_view::npos && !split.words.empty();
+            if (!joined.empty() && joined.back() != "-" && (words_only || (!hand.empty() && (hand.front() == '[' || hand.front() == '('))))
+                joined.back() += " " + hand;
+            else
+                joined.push_back(std::move(hand));
+        }
+        hands = std::move(joined);
+    }
+
     Output output;
     bool all_ok = true;
-    if (first_hand == argc) {
+    if (hands.empty()) {
         all_ok = ReportStdin(options, jobs, output);
     } else {
-        for (int i = first_hand; i < argc; ++i) {
-            const std::string_view hand = argv[i];
+        for (const std::string& hand : hands) {
+            if (StopSignal() != 0)
+                break;
             if (hand == "-") {
                 all_ok &= ReportStdin(options, jobs, output);
             } else {
@@ -284,5 +378,7 @@ int main(int argc, char** argv)
         }
         output.Flush();
     }
+    if (const int signal = StopSignal(); signal != 0)
+        return kStoppedBySignal + signal;
     return all_ok ? kEveryHandAnalysed : kSomeHandRefused;
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,11 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t j = i; j < size; ++j)
         ++(data[j] & 0x80 ? seen.river : seen.elsewhere)[(data[j] & 0x7F) % kTileKinds];
 
-    const Shanten s = ShantenOf(hand);
+    const std::optional<Shanten> answered = ShantenOf(hand);
+    Require(answered.has_value());
+    const Shanten s = *answered;
     const shanten_oracle::Figures f = shanten_oracle::Of(hand);
-    Require(s.least == f.least && s.regular == f.regular && s.pairs == f.pairs && s.orphans == f.orphans);
+    const auto form = [](int figure) { return figure == shanten_oracle::kNone ? std::nullopt : std::optional<int>(figure); };
+    Require(s.least == f.least && s.regular == f.regular && s.pairs == form(f.pairs) && s.orphans == form(f.orphans));
 
-    const auto check_acceptance = [](TileCounts h, const Acceptance& a) {
+    const auto check_acceptance = [](TileCounts h, const std::optional<Acceptance>& answer) {
+        Require(answer.has_value());
+        const Acceptance& a = *answer;
         Require(a.shanten == LeastShanten(h));
         for (TileIndex k = 0; k < kTileKinds; ++k) {
             auto& c = h[static_cast<std::size_t>(k)];
@@ -76,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_acceptance(hand, EffectiveTiles(hand));
     } else {
         DiscardAcceptance rows;
-        for (TileIndex k : DiscardEffectiveTiles(hand, rows)) {
+        const std::optional<TileSet> held = DiscardEffectiveTiles(hand, rows);
+        Require(held.has_value());
+        for (TileIndex k : *held) {
             TileCounts less = hand;
             --less[static_cast<std::size_t>(k)];
             check_acceptance(less, rows[static_cast<std::size_t>(k)]);
@@ -90,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (TileIndex k = 0; k < kTileKinds; ++k)
         if (seen.river[static_cast<std::size_t>(k)] > 0)
             river.Insert(k);
-    const EfficiencyTable table = Efficiency(hand, remaining, river);
+    const std::optional<EfficiencyTable> answer = Efficiency(hand, remaining, river);
+    Require(answer.has_value());
+    const EfficiencyTable& table = *answer;
     for (int r = 0; r < table.count; ++r) {
         const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
         int total = 0;

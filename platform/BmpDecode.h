@@ -58,8 +58,11 @@ using Palette = std::array<QRgb, 256>;
 // cut at its right and bottom edges. Memory for it is the one thing allocated.
 QImage KeptImage(const Layout& layout, QSize keep);
 
-// Run-length encoded rows (RLE8, RLE4), bottom-up: the data is read through
-// to its end of bitmap, and only pixels inside the kept part are stored.
+// Run-length encoded rows (RLE8, RLE4), bottom-up: the data is read up to
+// its end of bitmap or the end of its top row, whichever comes first, and
+// only pixels inside the kept part are stored. Rows that do not end within
+// the most a picture of this size can need are a read error, so a file costs
+// what its picture's size allows, whatever its length.
 QImage DecodeRunLengthRows(Source& source, const Layout& layout, const Palette& palette, QSize keep);
 
 } // namespace BmpDecode

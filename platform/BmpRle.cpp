@@ -44,6 +44,19 @@ private:
     std::size_t m_at = 0;
 };
 
+// The most bytes the rows of a picture of this size can take: each pixel a
+// code of its own (the longest, a delta one pixel to the right, is 4 bytes),
+// each row's end (4) and the end of bitmap (2). Rows that go on past that are
+// no picture of this size, however long the file.
+std::uint64_t MostRowBytes(const Layout& layout)
+{
+    const std::uint64_t per_row = 4 * static_cast<std::uint64_t>(layout.width) + 4;
+    const std::uint64_t rows = static_cast<std::uint64_t>(layout.rows);
+    if (rows > (UINT64_MAX - 2) / per_row)
+        return UINT64_MAX;
+    return rows * per_row + 2;
+}
+
 } // namespace
 
 namespace BmpDecode {
@@ -55,7 +68,8 @@ QImage DecodeRunLengthRows(Source& source, const Layout& layout, const Palette& 
     const std::int64_t kept_width = image.width();
     const std::int64_t kept_rows = image.height();
     const bool four_bits = layout.compression == kBiRle4;
-    ByteStream in(source, layout.pixel_offset, source.Size());
+    ByteStream in(source, layout.pixel_offset,
+        layout.pixel_offset + std::min(source.Size() - layout.pixel_offset, MostRowBytes(layout)));
 
     std::int64_t x = 0;
     std::int64_t r = 0; // the file's row: 0 is the picture's bottom row
@@ -84,6 +98,8 @@ QImage DecodeRunLengthRows(Source& source, const Layout& layout, const Palette& 
         case 0: // end of line
             x = 0;
             ++r;
+            if (r == layout.rows)
+                return image; // the top row is complete: nothing after it is read
             break;
         case 1: // end of bitmap
             return image;
@@ -92,6 +108,8 @@ QImage DecodeRunLengthRows(Source& source, const Layout& layout, const Palette& 
             const unsigned dy = in.Next();
             x += dx;
             r += dy;
+            if (r >= layout.rows)
+                return image; // past the top row: what follows shows nowhere
             break;
         }
         default: { // an absolute run of `value` pixels, padded to a whole word

@@ -20,7 +20,7 @@ void TForm1::BtncalcClik(TObject*)
     c->Brush.Color = clGreen;
     c->FillRect(Image2->BoundsRect());
 
-    const CalcOutcome outcome = State.Calculate(CheckBox1->Checked());
+    const CalcOutcome outcome = State.Calculate(CheckBox1->Checked() ? FuritenRows::Shown : FuritenRows::Hidden);
 
     if (outcome.header == ResultHeader::Complete)
         c->TextOut(10, 2, "上がっています");

@@ -115,8 +115,8 @@ TEST(CheckTenpai, WaitsDoNotDependOnEntryOrder)
     Enter(forward, "1112345678999m");
     Enter(backward, "9998765432111m");
     EXPECT_EQ(forward.Hand, backward.Hand);
-    const CalcOutcome ascending = forward.Calculate(false);
-    const CalcOutcome descending = backward.Calculate(false);
+    const CalcOutcome ascending = forward.Calculate(FuritenRows::Hidden);
+    const CalcOutcome descending = backward.Calculate(FuritenRows::Hidden);
     EXPECT_EQ(Rows(ascending.rows), "-:1m2m3m4m5m6m7m8m9m");
     EXPECT_EQ(Rows(descending.rows), Rows(ascending.rows));
     EXPECT_EQ(descending, ascending);
@@ -154,7 +154,7 @@ TEST(CheckDiscards, Table)
         state.ResultHeight = 340;
         const HandState before = state;
 
-        const std::vector<WaitRow> rows = state.CheckDiscards(c.furiten);
+        const std::vector<WaitRow> rows = state.CheckDiscards(c.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
 
         EXPECT_EQ(Rows(rows), c.rows) << c.hand;
         EXPECT_EQ(state.ResultHeight, c.result_height) << c.hand;

@@ -50,7 +50,7 @@ TEST(Calculate, TwelvePressesOnOneWindow)
                 ASSERT_TRUE(state.RemoveTile(k)) << TileName(k);
         const HandState before = state;
 
-        const CalcOutcome outcome = state.Calculate(p.furiten);
+        const CalcOutcome outcome = state.Calculate(p.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
 
         const std::string hand = ToMpsz(state.Hand);
         EXPECT_EQ(outcome.header, p.header) << hand;
@@ -85,9 +85,9 @@ TEST(Calculate, SamePressTwiceGivesTheSameOutcome)
 {
     HandState state;
     Enter(state, "123456789m123p55s");
-    const CalcOutcome first = state.Calculate(true);
+    const CalcOutcome first = state.Calculate(FuritenRows::Shown);
     const HandState after_first = state;
-    EXPECT_EQ(state.Calculate(true), first);
+    EXPECT_EQ(state.Calculate(FuritenRows::Shown), first);
     EXPECT_TRUE(SameState(state, after_first)) << Describe(state);
 }
 
@@ -97,12 +97,12 @@ TEST(Calculate, OtherTotalsAfterClearShowTheLastRowsHeightWithoutHeader)
     // press of another total shows 442 and no header, down to an empty hand.
     HandState state;
     Enter(state, "123456789m123p55s");
-    state.Calculate(true);
+    state.Calculate(FuritenRows::Shown);
     state.ClearHand();
     for (const char* hand : { "", "1m", "123456789m123p" }) {
         state.ClearHand();
         Enter(state, hand);
-        const CalcOutcome outcome = state.Calculate(false);
+        const CalcOutcome outcome = state.Calculate(FuritenRows::Hidden);
         EXPECT_EQ(outcome.header, ResultHeader::None) << hand;
         EXPECT_TRUE(outcome.rows.empty()) << hand;
         EXPECT_EQ(outcome.image_height, 442) << hand;

@@ -172,7 +172,7 @@ bool PressAgrees(const TileCounts& hand, bool furiten)
     for (TileIndex k = 0; k < kTileKinds; ++k)
         for (int c = 0; c < hand[static_cast<std::size_t>(k)]; ++c)
             state.AddTile(k);
-    const CalcOutcome outcome = state.Calculate(furiten);
+    const CalcOutcome outcome = state.Calculate(FuritenIf(furiten));
     const std::string shown = ToMpsz(hand) + (furiten ? " with furiten" : "");
     bool agrees = true;
     const auto check = [&](bool ok, const std::string& what) {

@@ -272,7 +272,7 @@ TEST(ExplainOutcome, FollowsTheRowsOfAPress)
         for (TileIndex k = 0; k < kTileKinds; ++k)
             for (int c = 0; c < hand[static_cast<std::size_t>(k)]; ++c)
                 state.AddTile(k);
-        const CalcOutcome outcome = state.Calculate(true);
+        const CalcOutcome outcome = state.Calculate(FuritenRows::Shown);
         const HandExplanation explanation = ExplainOutcome(state.Hand, outcome);
         std::vector<std::string> own;
         for (const HandSplit& split : explanation.complete_splits)

@@ -66,8 +66,8 @@ bool SameCalculation(const TileCounts& hand, bool show_furiten, std::int32_t pre
     reference.BaseHand = leftover;
     reference.ResultHeight = previous_height;
 
-    const CalcOutcome got = state.Calculate(show_furiten);
-    const CalcOutcome want = reference.Calculate(show_furiten);
+    const CalcOutcome got = state.Calculate(FuritenIf(show_furiten));
+    const CalcOutcome want = reference.Calculate(FuritenIf(show_furiten));
     const bool same = got == want && state.Hand == hand && state.TestHand == reference.TestHand
         && state.BaseHand == reference.BaseHand && state.ResultHeight == reference.ResultHeight
         && state.TileCount == TotalTiles(hand);
@@ -349,6 +349,53 @@ TEST(FastPathTakes, OnlyCountsZeroToFourWithTheGivenTotal)
     hand[0] = -1;
     hand[1] = 6;
     EXPECT_FALSE(FastPathTakes(hand, 13)) << "a negative count";
+}
+
+// Outside that domain the calls index no table: they give the reference's
+// answers (a fifth copy, a negative count, a count far past any table, the
+// wrong number of tiles).
+TEST(FastPathTakes, OutsideTheDomainTheReferenceAnswers)
+{
+    struct Outside {
+        const char* name;
+        const char* hand;
+        TileIndex kind;
+        std::int32_t count;
+    };
+    const Outside cases[] = {
+        { "FifthCopy", "112345678999m", 0, 5 },
+        { "FifthHonour", "123m456p789s22z", kTileKinds - 1, 5 },
+        { "Negative", "123m456p789s11122z", 5, -1 },
+        { "FarPastTheTable", "123m456p789s", 3, 1000 },
+        { "FifteenTiles", "123m456p789s11122z", 20, 1 },
+        { "TwelveTiles", "123m456p789s111z", 0, 1 },
+    };
+    for (const Outside& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileCounts hand = Counts(c.hand);
+        hand[static_cast<std::size_t>(c.kind)] = c.count;
+        EXPECT_EQ(IsCompleteFast(hand), IsCompleteGreedy(hand));
+        EXPECT_EQ(WaitsFast(hand), WaitsGreedy(hand));
+        DiscardWaits fast {};
+        const TileSet waiting = DiscardWaitsFast(hand, fast);
+        DiscardWaits both {};
+        const FourteenAnalysis analysis = AnalyseFourteenFast(hand, both);
+        EXPECT_EQ(analysis.waiting, waiting);
+        EXPECT_EQ(analysis.complete, IsCompleteGreedy(hand));
+        TileSet expected;
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            if (hand[static_cast<std::size_t>(k)] <= 0)
+                continue;
+            TileCounts less = hand;
+            --less[static_cast<std::size_t>(k)];
+            const TileSet waits = WaitsGreedy(less);
+            if (!waits.Empty()) {
+                expected.Insert(k);
+                EXPECT_EQ(fast[static_cast<std::size_t>(k)], waits) << TileName(k);
+            }
+        }
+        EXPECT_EQ(waiting, expected);
+    }
 }
 
 TEST(FastOneSuit, CompleteOverEveryShape)

@@ -136,7 +136,7 @@ TEST(HandOperations, ClearHandKeepsResultHeightAndWorkingArrays)
 {
     HandState state;
     Enter(state, "123456789m123p55s");
-    state.Calculate(true);
+    state.Calculate(FuritenRows::Shown);
     ASSERT_EQ(state.ResultHeight, 442);
     const HandState before = state;
 
@@ -148,7 +148,7 @@ TEST(HandOperations, ClearHandKeepsResultHeightAndWorkingArrays)
     EXPECT_EQ(state.TestHand, before.TestHand);
     EXPECT_EQ(state.BaseHand, before.BaseHand);
     // A press on the empty hand analyses nothing and shows the kept height.
-    EXPECT_EQ(state.Calculate(false).image_height, 442);
+    EXPECT_EQ(state.Calculate(FuritenRows::Hidden).image_height, 442);
 }
 
 } // namespace
@@ -189,7 +189,7 @@ TEST(HandEntered, SameStateAndPressAsTheClicksTileByTile)
                 && clicked.ResultHeight == entered.ResultHeight;
         };
         ASSERT_TRUE(same()) << ToMpsz(counts);
-        const bool furiten = n % 2 == 1;
+        const FuritenRows furiten = n % 2 == 1 ? FuritenRows::Shown : FuritenRows::Hidden;
         ASSERT_EQ(clicked.Calculate(furiten), entered.Calculate(furiten)) << ToMpsz(counts);
         ASSERT_TRUE(same()) << ToMpsz(counts);
     }

@@ -4,14 +4,18 @@
 #include "analysis/Shanten.h"
 #include "analysis/Efficiency.h"
 #include "analysis/FastAgari.h"
+#include "analysis/GreedyAgari.h"
 #include "analysis/Mpsz.h"
+#include "analysis/ShantenTable.h"
 #include "tests/analysis/Oracle.h"
 #include "tests/analysis/ShantenOracle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,13 +36,23 @@ std::string Kinds(TileSet set)
     return text;
 }
 
+// A form's figure as text, "-" where the form does not apply.
+std::string Figure(std::optional<int> figure) { return figure ? std::to_string(*figure) : "-"; }
+
+// The judge's figure of a form, std::nullopt where it does not apply.
+std::optional<int> JudgeForm(int figure)
+{
+    return figure == shanten_oracle::kNone ? std::nullopt : std::optional<int>(figure);
+}
+
 struct ShantenCase {
     const char* name;
     const char* hand;
-    int least, regular, pairs, orphans;
+    int least, regular;
+    std::optional<int> pairs, orphans;
 };
 
-constexpr int N = kNoShanten;
+constexpr std::optional<int> N = std::nullopt;
 constexpr ShantenCase kCases[] = {
     // Cases hand analysers are reported to get wrong.
     { "FifthEastDoesNotExist", "123456789m1111z", 1, 1, 5, 9 },
@@ -67,7 +81,7 @@ TEST(ShantenCases, Table)
     for (const ShantenCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const TileCounts hand = Hand(c.hand);
-        const Shanten s = ShantenOf(hand);
+        const Shanten s = ShantenOf(hand).value();
         EXPECT_EQ(s.least, c.least) << c.hand;
         EXPECT_EQ(s.regular, c.regular) << c.hand;
         EXPECT_EQ(s.pairs, c.pairs) << c.hand;
@@ -76,8 +90,8 @@ TEST(ShantenCases, Table)
         const shanten_oracle::Figures f = shanten_oracle::Of(hand);
         EXPECT_EQ(f.least, c.least) << c.hand;
         EXPECT_EQ(f.regular, c.regular) << c.hand;
-        EXPECT_EQ(f.pairs, c.pairs) << c.hand;
-        EXPECT_EQ(f.orphans, c.orphans) << c.hand;
+        EXPECT_EQ(JudgeForm(f.pairs), c.pairs) << c.hand;
+        EXPECT_EQ(JudgeForm(f.orphans), c.orphans) << c.hand;
         EXPECT_EQ(shanten_oracle::RegularByWholeHands(hand), c.regular) << c.hand;
     }
 }
@@ -85,17 +99,18 @@ TEST(ShantenCases, Table)
 // The fast figures, the judge's, and the existing analysis's verdicts agree.
 void ExpectExact(const TileCounts& hand, int& wrong)
 {
-    const Shanten s = ShantenOf(hand);
+    const Shanten s = ShantenOf(hand).value();
     const shanten_oracle::Figures f = shanten_oracle::Of(hand);
     const int tiles = TotalTiles(hand);
-    bool ok = s.least == f.least && s.regular == f.regular && s.pairs == f.pairs && s.orphans == f.orphans;
+    bool ok = s.least == f.least && s.regular == f.regular && s.pairs == JudgeForm(f.pairs)
+        && s.orphans == JudgeForm(f.orphans) && LeastShanten(hand) == s.least;
     if (tiles == kMaxTilesInHand)
         ok = ok && (s.least == -1) == IsCompleteFast(hand);
     if (tiles == kMaxTilesInHand - 1)
         ok = ok && (s.least == 0) == !WaitsFast(hand).Empty();
     if (!ok && ++wrong <= kMaxReported)
-        ADD_FAILURE() << ToMpsz(hand) << ": least " << s.least << " regular " << s.regular << " pairs " << s.pairs
-                      << " orphans " << s.orphans << "; expected " << f.least << " " << f.regular << " " << f.pairs << " "
+        ADD_FAILURE() << ToMpsz(hand) << ": least " << s.least << " regular " << s.regular << " pairs "
+                      << Figure(s.pairs) << " orphans " << Figure(s.orphans) << "; expected " << f.least << " " << f.regular << " " << f.pairs << " "
                       << f.orphans;
 }
 
@@ -127,7 +142,7 @@ class ShantenOneSuit : public testing::TestWithParam<int> { };
 TEST_P(ShantenOneSuit, EveryShape)
 {
     int checked = 0, wrong = 0;
-    ExpectEveryShape(9 * GetParam(), 9, GetParam(), 3, checked, wrong);
+    ExpectEveryShape(KindOf(GetParam(), 1), kSuitKinds, GetParam(), 3, checked, wrong);
     EXPECT_EQ(wrong, 0) << "of " << checked;
     EXPECT_GT(checked, 80000);
 }
@@ -138,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(EverySuit, ShantenOneSuit, testing::Values(0, 1, 2),
 TEST(ShantenExactness, EveryHonourShape)
 {
     int checked = 0, wrong = 0;
-    ExpectEveryShape(kFirstHonour, 7, 0, 1, checked, wrong);
+    ExpectEveryShape(kFirstHonour, kHonourKinds, 0, 1, checked, wrong);
     EXPECT_EQ(wrong, 0) << "of " << checked;
 }
 
@@ -185,8 +200,9 @@ TEST(ShantenExactness, PartsAgreeWithWholeHands)
         const int sizes[] = { 14, 13, 11, 8, 5, 2 };
         const TileCounts hand = i % 3 == 0 ? wall.NearComplete() : wall.Deal(sizes[i % 6]);
         const int whole = shanten_oracle::RegularByWholeHands(hand);
-        if (whole != ShantenOf(hand).regular && ++wrong <= kMaxReported)
-            ADD_FAILURE() << ToMpsz(hand) << ": regular " << ShantenOf(hand).regular << ", whole hands " << whole;
+        const int regular = ShantenOf(hand).value().regular;
+        if (whole != regular && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": regular " << regular << ", whole hands " << whole;
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -210,6 +226,9 @@ TileCounts HandOfKind(oracle::Wall& wall, int i, int remainder)
         return wall.Deal(small[(i / 4) % 4 + (remainder == 2 ? 4 : 0)]);
     return wall.Deal(remainder == 1 ? 13 : 14);
 }
+
+// The least shanten of a hand the analysis answers.
+int Least(const TileCounts& hand) { return LeastShanten(hand).value(); }
 
 // The kinds (not held four times) whose draw lowers `least` of the hand:
 // every draw tried.
@@ -242,9 +261,9 @@ TEST_P(EffectiveTilesDraws, EveryDrawOfFiftyThousandHands)
     int wrong = 0;
     for (int i = 0; i < 50000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 1);
-        const Acceptance got = EffectiveTiles(hand);
+        const Acceptance got = EffectiveTiles(hand).value();
         const bool judge = i % 10 == 0;
-        const auto least = [&](const TileCounts& h) { return judge ? shanten_oracle::Of(h).least : LeastShanten(h); };
+        const auto least = [&](const TileCounts& h) { return judge ? shanten_oracle::Of(h).least : *LeastShanten(h); };
         const int before = least(hand);
         const TileSet expected = DrawsThatLower(hand, least);
         bool ok = got.shanten == before && got.tiles == expected;
@@ -271,7 +290,7 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
     for (int i = 0; i < 25000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 2);
         DiscardAcceptance rows;
-        const TileSet held = DiscardEffectiveTiles(hand, rows);
+        const TileSet held = DiscardEffectiveTiles(hand, rows).value();
         DiscardWaits waits;
         const bool fourteen = TotalTiles(hand) == kMaxTilesInHand;
         const TileSet waiting = fourteen ? DiscardWaitsFast(hand, waits) : TileSet();
@@ -284,8 +303,8 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
                 continue;
             expected_held.Insert(d);
             --cd;
-            const int before = LeastShanten(left);
-            const TileSet expected = DrawsThatLower(left, LeastShanten);
+            const int before = *LeastShanten(left);
+            const TileSet expected = DrawsThatLower(left, Least);
             ++cd;
             const Acceptance& row = rows[static_cast<std::size_t>(d)];
             ok = ok && row.shanten == before && row.tiles == expected;
@@ -372,11 +391,100 @@ TEST(Efficiency, Table)
         for (TileIndex k = 0; k < kTileKinds; ++k)
             if (river[static_cast<std::size_t>(k)] > 0)
                 river_kinds.Insert(k);
-        const EfficiencyTable table = Efficiency(hand, RemainingCopies(hand, river, Tiles(c.seen)), river_kinds);
+        const EfficiencyTable table = Efficiency(hand, RemainingCopies(hand, river, Tiles(c.seen)), river_kinds).value();
         const std::string expected = c.rows;
         const int rows = 1 + static_cast<int>(std::count(expected.begin(), expected.end(), ' '));
         EXPECT_EQ(Describe(table, rows), expected) << c.hand;
     }
+}
+
+// Counts no hand can hold, and sizes without a shanten: every call answers
+// "does not apply" before it looks anything up, whatever part holds them.
+TEST(ShantenDomain, OutsideIsRefusedBeforeAnyLookUp)
+{
+    struct Outside {
+        const char* name;
+        TileCounts hand;
+    };
+    std::vector<Outside> cases;
+    const auto with = [](const char* mpsz, TileIndex k, std::int32_t count) {
+        TileCounts hand = Hand(mpsz);
+        hand[static_cast<std::size_t>(k)] = count;
+        return hand;
+    };
+    cases.push_back({ "FifthCopyInASuit", with("123m456p789s112z", KindOf(0, 5), 5) });
+    cases.push_back({ "FifthCopyOfAnHonour", with("123m456p789s", kTileKinds - 1, 5) });
+    cases.push_back({ "NegativeCount", with("123m456p789s11123z", KindOf(1, 9), -1) });
+    cases.push_back({ "CountFarPastTheTable", with("", KindOf(2, 1), 1000000) });
+    cases.push_back({ "FifteenTiles", Hand("123m456p789s11122z") });
+    cases.back().hand[0] += 1;
+    cases.push_back({ "SeventeenTiles", with("1111m2222p3333s44z", kFirstHonour + 2, 3) });
+    cases.push_back({ "Empty", TileCounts {} });
+    cases.push_back({ "ThreeTiles", Hand("123m") });
+    cases.push_back({ "TwelveTiles", Hand("123m456p789s111z") });
+    for (const Outside& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscardAcceptance rows {};
+        rows[0].shanten = 7;
+        EXPECT_EQ(ShantenOf(c.hand), std::nullopt);
+        EXPECT_EQ(LeastShanten(c.hand), std::nullopt);
+        EXPECT_EQ(EffectiveTiles(c.hand), std::nullopt);
+        EXPECT_EQ(DiscardEffectiveTiles(c.hand, rows), std::nullopt);
+        EXPECT_EQ(rows[0].shanten, 7) << "rows untouched";
+        EXPECT_FALSE(Efficiency(c.hand, TileCounts {}, TileSet()).has_value());
+    }
+}
+
+// Each call answers its own sizes only: effective tiles 3n+1, the discard
+// table 3n+2; the shanten both.
+TEST(ShantenDomain, EachCallTakesItsSizes)
+{
+    const TileCounts thirteen = Hand("123m456p789s1112z");
+    const TileCounts fourteen = Hand("123m456p789s11123z");
+    DiscardAcceptance rows;
+    EXPECT_TRUE(ShantenOf(thirteen).has_value());
+    EXPECT_TRUE(ShantenOf(fourteen).has_value());
+    EXPECT_TRUE(EffectiveTiles(thirteen).has_value());
+    EXPECT_EQ(EffectiveTiles(fourteen), std::nullopt);
+    EXPECT_EQ(DiscardEffectiveTiles(thirteen, rows), std::nullopt);
+    EXPECT_TRUE(DiscardEffectiveTiles(fourteen, rows).has_value());
+    // Seven pairs and thirteen orphans apply to 13 and 14 tiles only.
+    EXPECT_EQ(ShantenOf(Hand("123m456p789s1z")).value().pairs, std::nullopt);
+    EXPECT_EQ(ShantenOf(Hand("123m456p789s1z")).value().orphans, std::nullopt);
+    EXPECT_EQ(ShantenOf(thirteen).value().pairs, 5);
+}
+
+// Decoding an entry and encoding it again gives it back, for every entry of
+// both tables; and facts at the edges of every field survive the trip.
+TEST(ShantenTableLayout, EveryEntryRoundTrips)
+{
+    int wrong = 0;
+    const auto check = [&](const ShantenPartEntry& entry, std::uint32_t at) {
+        const ShantenPartEntry again = EncodeShantenPart(DecodeShantenPart(entry));
+        if ((again.word[0] != entry.word[0] || again.word[1] != entry.word[1]) && ++wrong <= kMaxReported)
+            ADD_FAILURE() << "entry " << at << " does not round-trip";
+    };
+    for (std::uint32_t r = 0; r < kSuitShapes; ++r)
+        check(kShantenSuitTable[r], r);
+    for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(kHonourShapeCodes); ++c)
+        check(kShantenHonourTable[c], c);
+    EXPECT_EQ(wrong, 0);
+
+    ShantenPartFacts edges;
+    edges.tiles = kMaxTilesInHand;
+    edges.kinds = kSuitKinds;
+    edges.pairs = kHonourKinds;
+    for (int i = 1; i < kShantenCombos; ++i) {
+        edges.share[static_cast<std::size_t>(i)] = i % 2 == 0 ? kMaxTilesInHand : 1;
+        edges.gains[static_cast<std::size_t>(i)] = i % 2 == 0 ? 0x1FFu : 0x101u;
+    }
+    EXPECT_EQ(DecodeShantenPart(EncodeShantenPart(edges)), edges);
+    const ShantenPartFacts none;
+    EXPECT_EQ(DecodeShantenPart(EncodeShantenPart(none)), none);
+    // The shanten's own read of the layout agrees with the decoder.
+    const ShantenPartFacts sample = DecodeShantenPart(kShantenSuitTable[12345]);
+    EXPECT_EQ(ShantenPartTiles(kShantenSuitTable[12345]), sample.tiles);
+    EXPECT_EQ(ShantenGainMask(kShantenSuitTable[12345], 7), sample.gains[7]);
 }
 
 } // namespace
@@ -403,11 +511,12 @@ TEST(ShantenSoak, AMillionDiscardTables)
     for (int i = 0; i < 1000000; ++i) {
         const TileCounts hand = i % 2 == 0 ? wall.Deal(14) : wall.NearComplete();
         DiscardAcceptance rows;
-        for (TileIndex d : DiscardEffectiveTiles(hand, rows)) {
+        const TileSet held = DiscardEffectiveTiles(hand, rows).value();
+        for (TileIndex d : held) {
             TileCounts left = hand;
             --left[static_cast<std::size_t>(d)];
-            const int before = LeastShanten(left);
-            const TileSet expected = DrawsThatLower(left, LeastShanten);
+            const int before = *LeastShanten(left);
+            const TileSet expected = DrawsThatLower(left, Least);
             const Acceptance& row = rows[static_cast<std::size_t>(d)];
             if ((row.shanten != before || row.tiles != expected) && ++wrong <= kMaxReported)
                 ADD_FAILURE() << ToMpsz(hand) << " discarding " << TileName(d);

@@ -193,6 +193,14 @@ const CliCase kCases[] = {
     { "StdinFuriten", { "--furiten" }, "123456789m123p55s\n", kCompleteFuritenText, "", 0 },
     { "StdinEmpty", {}, "", "", "", 0 },
     { "StdinOnlyBlankLines", { "--json" }, "\n\n  \r\n", kJsonNoTiles + kJsonNoTiles + kJsonNoTiles, "", 0 },
+    // No input is no line, so no answer: line i of the output answers line i.
+    { "JsonStdinEmpty", { "--json" }, "", "", "", 0 },
+    { "JsonDashEmpty", { "--json", "123m", "-", "1m" }, "",
+        "{\"hand\": \"123m\", \"tiles\": 3, \"shanten\": null, \"header\": null, \"rows\": []}\n"
+        "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n",
+        "", 0 },
+    { "JsonTwoDashesEmpty", { "-j", "-J", "4", "-", "-" }, "", "", "", 0 },
+    { "JsonOnlyAByteOrderMark", { "--json" }, "\xEF\xBB\xBF", "", "", 0 },
     // Input that cannot be read ends the answers with status 1.
     { "UnreadableInput", { "-j", "1m", "-" }, "", "{\"hand\": \"1m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n", "torvanel-cli: cannot read standard input: Is a directory\n", 1, { {}, "", "/" } },
 
@@ -362,6 +370,42 @@ TEST(Cli, ManyLinesAnswerLineForLine)
     EXPECT_EQ(result.out.substr(0, kCompleteFuritenJson.size()), kCompleteFuritenJson);
 }
 
+TEST(Cli, RefusedEchoDependsOnTheLineAlone)
+{
+    // Lines that end inside a character, first in the input, after other
+    // lines, and at every offset from the start of a read or a chunk: each
+    // is answered as the same hand given as an argument.
+    const std::string broken[] = { "\xE3\x80", "  \xE3\x80", "\xF0\x9F\x98", "\xEF\xBB" };
+    for (const std::string& hand : broken) {
+        const CliResult alone = RunCli({ "--json", hand }, "");
+        ASSERT_EQ(alone.status, 1);
+        ASSERT_EQ(alone.out.find("..."), std::string::npos) << alone.out;
+        const CliResult one_line = RunCli({ "--json" }, hand + "\n");
+        EXPECT_EQ(one_line.out, alone.out);
+        EXPECT_EQ(one_line.err, alone.err);
+        const CliResult last_without_newline = RunCli({ "--json" }, "1m\n" + hand);
+        EXPECT_EQ(last_without_newline.out.substr(last_without_newline.out.find('\n') + 1), alone.out);
+
+        // Lines of 3 to 6 bytes, so that reads of any power of two cut the
+        // input at every place in the lines.
+        const CliResult one_m = RunCli({ "--json", "1m" }, "");
+        std::string input;
+        std::string expected_out;
+        std::string expected_err;
+        for (int i = 0; i < 30000; ++i) {
+            input += i % 2 == 0 ? hand + "\n" : std::string(1 + i % 3, ' ') + "1m\n";
+            expected_out += i % 2 == 0 ? alone.out : one_m.out;
+            expected_err += i % 2 == 0 ? alone.err : "";
+        }
+        for (const char* jobs : { "1", "4" }) {
+            const CliResult many = RunCli({ "--json", "-J", jobs }, input);
+            EXPECT_EQ(many.status, 1) << jobs;
+            EXPECT_TRUE(many.out == expected_out) << jobs << ": standard output differs";
+            EXPECT_TRUE(many.err == expected_err) << jobs << ": standard error differs";
+        }
+    }
+}
+
 TEST(Cli, VeryLongLineIsRefusedWithItsPosition)
 {
     // A line far longer than one read of standard input.
@@ -441,13 +485,16 @@ TEST(CliJobs, StreamsAnswersBeforeTheNextLine)
 
 TEST(CliJobs, TakesAWholeNumberFromOneTo256)
 {
-    for (const char* bad : { "0", "257", "x", "", "-1", "4x", "1000" }) {
+    // Numbers past any integer type are refused as out of range, with the
+    // same message as the rest (and no overflow on the way).
+    for (const char* bad : { "0", "257", "x", "", "-1", "+4", " 4", "4x", "1000", "0000000000", "2147483648",
+             "4294967297", "99999999999", "99999999999999999999999999999999" }) {
         const CliResult result = RunCli({ "-J", bad, "5m" }, "");
         EXPECT_EQ(result.status, 2) << bad;
-        EXPECT_NE(result.err.find("--jobs"), std::string::npos) << bad << ": " << result.err;
+        EXPECT_EQ(result.err, "torvanel-cli: invalid --jobs argument '" + std::string(bad) + "' (a number from 1 to 256)\n" + kUsageTail) << bad;
         EXPECT_TRUE(result.out.empty()) << bad;
     }
-    for (const char* good : { "1", "8", "256" })
+    for (const char* good : { "1", "8", "256", "008" })
         EXPECT_EQ(RunCli({ "--jobs", good, "123456789m123p55s" }, "").status, 0) << good;
 }
 

@@ -57,6 +57,10 @@ const LineCase kLines[] = {
                               "1m" },
     { "BrokenLastCharacter", "1m\xE6\x9D" },
     { "BrokenAfterSpaces", "   \xE6\x9D\xE6" },
+    // A line that ends inside its only character: the hand is those bytes.
+    { "OnlyACharactersStart", "\xE3\x80" },
+    { "SpacesThenACharactersStart", "  \xE3\x80" },
+    { "FullWidthSpaceThenACharactersStart", "\xE3\x80\x80\xF0\x9F\x98" },
     { "TabInside", "1m\t2m" },
     { "ControlBytes", "\x1b]0;X\x07\x1b[2J1m" },
     { "FifteenTiles", "123456789m123456p" },

@@ -425,7 +425,16 @@ TEST(BmpDecode, RunLengthCodesByHand)
         { "AbsoluteRunPastRowEndIsCut", { 0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 1, 7, 0, 1 }, "7 0 0 0 / 1 2 3 4" },
         { "DeltaPastTheTopDropsTheRest", { 0, 2, 0, 9, 4, 5, 0, 0, 4, 6, 0, 1 }, "0 0 0 0 / 0 0 0 0" },
         { "DeltaPastTheRightEdge", { 0, 2, 200, 0, 4, 5, 0, 0, 4, 6, 0, 1 }, "6 6 6 6 / 0 0 0 0" },
-        { "NoEndOfBitmap", { 4, 5, 0, 0, 4, 6, 0, 0 }, "read error" },
+        // The top row's end completes the picture: nothing after it is read.
+        { "NoEndOfBitmapAfterTheTopRow", { 4, 5, 0, 0, 4, 6, 0, 0 }, "6 6 6 6 / 5 5 5 5" },
+        { "JunkAfterTheTopRow", { 4, 5, 0, 0, 4, 6, 0, 0, 0xFF }, "6 6 6 6 / 5 5 5 5" },
+        { "NoEndOfTheTopRow", { 4, 5, 0, 0, 4, 6 }, "read error" },
+        { "NoEndOfTheTopRowAfterAnEndOfLine", { 4, 5, 0, 0 }, "read error" },
+        // Codes that never end a row: only as many as a picture of this size
+        // can need are read.
+        { "EveryPixelADeltaOfItsOwn", { 0, 2, 1, 0, 0, 2, 1, 0, 0, 2, 1, 0, 0, 2, 1, 0, 0, 0, 0, 2, 1, 0, 0, 2, 1, 0, 0, 2, 1, 0, 0, 2, 1, 0, 0, 2, 0, 1 }, "0 0 0 0 / 0 0 0 0" },
+        { "RunsFarPastTheRowEnd", [] { Bytes b; for (int i = 0; i < 1000; ++i) b.insert(b.end(), { 255, 5 }); b.insert(b.end(), { 0, 0, 4, 6, 0, 1 }); return b; }(), "read error" },
+        { "DeltasThatGoNowhere", [] { Bytes b; for (int i = 0; i < 1000; ++i) b.insert(b.end(), { 0, 2, 0, 0 }); b.insert(b.end(), { 0, 1 }); return b; }(), "read error" },
         { "EndsAfterARunsCount", { 4, 5, 0, 0, 4 }, "read error" },
         { "EndsInsideAnAbsoluteRun", { 0, 4, 1, 2 }, "read error" },
         { "EndsBeforeAnAbsoluteRunsPadding", { 0, 3, 1, 2, 3 }, "read error" },
@@ -438,17 +447,30 @@ TEST(BmpDecode, RunLengthCodesByHand)
     }
 }
 
-TEST(BmpDecode, EveryPrefixOfARunLengthFileIsAReadError)
+// A prefix is a read error until the top row ends, and the whole picture
+// from there on: the end of bitmap after the top row is not needed.
+TEST(BmpDecode, EveryPrefixOfARunLengthFileIsAReadErrorUntilTheTopRowEnds)
 {
     for (const auto& c : RleCases()) {
         SCOPED_TRACE(c.name);
         const Bytes file = BmpTest::BuildRle(c.layout, c.style);
         if (file.size() > 4096)
             continue; // the small files have every code; each prefix is a copy
+        const QImage whole = Decode(file);
+        bool complete = false;
         for (std::size_t size = 1; size < file.size(); ++size) {
             const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
-            EXPECT_THROW(Decode(prefix), EReadError) << "first " << size << " of " << file.size() << " bytes";
+            try {
+                const QImage image = Decode(prefix);
+                complete = true;
+                EXPECT_EQ(ImageDifference(image, whole), "") << "first " << size << " of " << file.size() << " bytes";
+            } catch (const EReadError&) {
+                EXPECT_FALSE(complete) << "first " << size << " of " << file.size() << " bytes: a read error after a complete prefix";
+            }
         }
+        // Rows that end in an end of line are complete without the end of bitmap.
+        const bool top_row_ends_in_an_end_of_line = c.style.final_end_of_line && !c.style.skip_zeros;
+        EXPECT_EQ(complete, top_row_ends_in_an_end_of_line);
     }
 }
 
@@ -494,7 +516,7 @@ TEST(BmpDecode, RowsPastTheKeptPartStillCount)
     EXPECT_THROW(Decode(Cut(file, file.size() - 1), BmpTest::kSheet), EReadError);
     const BmpTest::FileLayout runs = Runs(8, 20, 300, 200);
     const Bytes rle = BmpTest::BuildRle(runs, {});
-    EXPECT_THROW(Decode(Cut(rle, rle.size() - 2), BmpTest::kSheet), EReadError);
+    EXPECT_THROW(Decode(Cut(rle, rle.size() - 4), BmpTest::kSheet), EReadError); // no end of the top row
 }
 
 // ---- Encoding.
@@ -666,6 +688,17 @@ TEST_F(BmpFileTest, SpecialAndHugeFiles)
         const std::string path = PathOf(name);
         return BmpTest::WriteHugeFile(path, layout, BmpTest::kSheet) ? path : std::string();
     };
+    // The headers of an RLE8 picture of width x rows, then 64 GiB of nothing.
+    auto sparse_rle = [&](const char* name, int width, int rows) {
+        Bytes file = BmpTest::BuildRle(Info(8, 20), {});
+        file.resize(file[BmpTest::kOffsetField] | (file[BmpTest::kOffsetField + 1] << 8));
+        BmpTest::Patch32(file, BmpTest::kWidthField, static_cast<std::uint32_t>(width));
+        BmpTest::Patch32(file, BmpTest::kHeightField, static_cast<std::uint32_t>(rows));
+        const std::string path = Write(name, file);
+        std::filesystem::resize_file(path, std::uintmax_t { 64 } << 30);
+        return path;
+    };
+    const BmpTest::FileLayout black = With(Info(8, 20), [](auto& s) { s.index = [](int, int) { return 0; }; });
     const std::string open_error = "ﾌｧｲﾙ %s は開けません";
     const BmpTest::FileLayout one_bit = With(Info(1, 2), [](auto& s) { s.width = 46000; s.height = 46000; });
     const BmpTest::FileLayout bottom_up = With(Info(24, 20), [](auto& s) { s.width = 30000; s.height = 23000; });
@@ -693,6 +726,10 @@ TEST_F(BmpFileTest, SpecialAndHugeFiles)
              std::filesystem::resize_file(path, std::uintmax_t { 2 } << 30);
              return path; },
             kBmpInvalidMessage, {} },
+        // A run-length header over a hole of zeros, each an end of line:
+        // the picture ends with its top row, however long the file is.
+        { "Rle8SheetOverSparse64GB", [&] { return sparse_rle("rle-sheet.bmp", 261, 156); }, nullptr, black },
+        { "Rle8HugeOverSparse64GB", [&] { return sparse_rle("rle-huge.bmp", 46000, 46000); }, nullptr, black },
         { "Huge1Bit46000Square", [&] { return huge("huge1.bmp", one_bit); }, nullptr, one_bit },
         { "Huge24BitBottomUp", [&] { return huge("huge24.bmp", bottom_up); }, nullptr, bottom_up },
         { "Huge24BitTopDown", [&] { return huge("huge24td.bmp", top_down); }, nullptr, top_down },

@@ -20,7 +20,7 @@ TenpaiResult ReferenceState::CheckTenpai(TileIndex excluded)
     return result;
 }
 
-std::vector<WaitRow> ReferenceState::CheckDiscards(bool show_furiten)
+std::vector<WaitRow> ReferenceState::CheckDiscards(FuritenRows furiten)
 {
     std::vector<WaitRow> rows;
     ResultHeight = 0;
@@ -29,7 +29,7 @@ std::vector<WaitRow> ReferenceState::CheckDiscards(bool show_furiten)
             continue;
         BaseHand = Hand;
         BaseHand[k] -= 1;
-        const TenpaiResult tenpai = CheckTenpai(show_furiten ? NoTile : k);
+        const TenpaiResult tenpai = CheckTenpai(furiten == FuritenRows::Shown ? NoTile : k);
         if (tenpai.found) {
             rows.push_back(WaitRow { k, tenpai.waits.ToVector() });
             ResultHeight += kRowHeight;
@@ -38,7 +38,7 @@ std::vector<WaitRow> ReferenceState::CheckDiscards(bool show_furiten)
     return rows;
 }
 
-CalcOutcome ReferenceState::Calculate(bool show_furiten)
+CalcOutcome ReferenceState::Calculate(FuritenRows furiten)
 {
     CalcOutcome outcome;
     const std::int32_t total = TotalTiles(Hand);
@@ -48,7 +48,7 @@ CalcOutcome ReferenceState::Calculate(bool show_furiten)
             outcome.header = ResultHeader::Complete;
             outcome.header_height = kHeaderHeight;
         }
-        outcome.rows = CheckDiscards(show_furiten);
+        outcome.rows = CheckDiscards(furiten);
     } else if (total == kMaxTilesInHand - 1) {
         BaseHand = Hand;
         ResultHeight = kRowHeight;

@@ -24,9 +24,12 @@ struct ReferenceState {
 
     bool CheckAgari() const;
     TenpaiResult CheckTenpai(TileIndex excluded);
-    std::vector<WaitRow> CheckDiscards(bool show_furiten);
-    CalcOutcome Calculate(bool show_furiten);
+    std::vector<WaitRow> CheckDiscards(FuritenRows furiten);
+    CalcOutcome Calculate(FuritenRows furiten);
 };
+
+// The furiten box of a case table's column: ticked or not.
+constexpr FuritenRows FuritenIf(bool shown) { return shown ? FuritenRows::Shown : FuritenRows::Hidden; }
 
 // The 136 tiles (four of each kind), dealt by a partial shuffle: each deal
 // shuffles only the places it takes, starting from the order the last deal

@@ -106,7 +106,7 @@ std::vector<ShantenPartEntry> BuildTable(const Part& part)
     }
 
     std::vector<std::uint16_t> below(part.size, 0); // bit combo: lies below a complete shape
-    for (int m = 0; m <= 4; ++m) {
+    for (int m = 0; m <= kMaxTilesInHand / 3; ++m) {
         for (int p = 0; p <= 1; ++p) {
             Shape empty {};
             MarkComplete(part, ShantenCombo(m, p), m, p, 0, empty, below);
@@ -153,16 +153,14 @@ std::vector<ShantenPartEntry> BuildTable(const Part& part)
     for (int total = 0; total <= kSuitShapeMaxTiles; ++total) {
         for (Shape& s : by_total[static_cast<std::size_t>(total)]) {
             const std::uint32_t at = part.index(s);
-            ShantenPartEntry entry { { 0, 0 } };
+            ShantenPartFacts facts;
             for (int i = 1; i < kShantenCombos; ++i)
-                entry.word[0] |= static_cast<std::uint64_t>(share[at][static_cast<std::size_t>(i)]) << (4 * i);
-            int kinds = 0;
-            int pairs = 0;
+                facts.share[static_cast<std::size_t>(i)] = share[at][static_cast<std::size_t>(i)];
+            facts.tiles = total;
             for (int j = 0; j < part.positions; ++j) {
-                kinds += s[static_cast<std::size_t>(j)] > 0;
-                pairs += s[static_cast<std::size_t>(j)] > 1;
+                facts.kinds += s[static_cast<std::size_t>(j)] > 0;
+                facts.pairs += s[static_cast<std::size_t>(j)] > 1;
             }
-            entry.word[0] |= ShantenPartCounts(total, kinds, pairs, entry.word[1]);
             if (total < kSuitShapeMaxTiles) {
                 for (int j = 0; j < part.positions; ++j) {
                     auto& c = s[static_cast<std::size_t>(j)];
@@ -177,14 +175,14 @@ std::vector<ShantenPartEntry> BuildTable(const Part& part)
                             std::fprintf(stderr, "gen-shantentable: one tile changed a share by %d\n", gain);
                             std::exit(1);
                         }
-                        if (gain == 0)
-                            continue;
-                        if (i <= 2)
-                            entry.word[0] |= std::uint64_t { 1 } << (40 + 9 * (i - 1) + j);
-                        else
-                            entry.word[1] |= std::uint64_t { 1 } << (9 * (i - 3) + j);
+                        facts.gains[static_cast<std::size_t>(i)] |= static_cast<std::uint32_t>(gain) << j;
                     }
                 }
+            }
+            const ShantenPartEntry entry = EncodeShantenPart(facts);
+            if (DecodeShantenPart(entry) != facts) {
+                std::fprintf(stderr, "gen-shantentable: an entry does not hold its facts\n");
+                std::exit(1);
             }
             table[at] = entry;
         }
@@ -211,7 +209,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const Part suit { kSuitKinds, true, kSuitShapes, [](const Shape& s) { return SuitShapeRank(s.data()); } };
-    const Part honours { 7, false, kHonourShapeCodes, [](const Shape& s) { return HonourShapeCode(s.data()); } };
+    const Part honours { kHonourKinds, false, kHonourShapeCodes, [](const Shape& s) { return HonourShapeCode(s.data()); } };
     const std::vector<ShantenPartEntry> suit_table = BuildTable(suit);
     const std::vector<ShantenPartEntry> honour_table = BuildTable(honours);
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "analysis/CalcOutcome.h"
+#include "analysis/Score.h"
+#include "analysis/Situation.h"
+#include "analysis/SituationWords.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What --score adds to torvanel-cli's answers: the score of a complete hand,
+// and for a waiting hand the value of each wait of every row, by ron and by
+// tsumo, under the situation of its line.
+
+// The values of one row's waits, in the row's order of waits.
+struct RowValues {
+    bool furiten = false; // the river (or the row's discard) holds a wait: no ron on any of them
+    bool no_yaku = false; // no wait has a yaku, by ron or by tsumo
+    WinningHand waiting; // the hand the row waits with (after its discard)
+    WaitValues values;
+};
+
+struct ScoreAnswer {
+    Situation situation;
+    WinningHand hand;
+    bool complete = false; // score holds the complete hand's score
+    HandScore score;
+    std::vector<RowValues> rows; // one for each row of the outcome
+};
+
+// The red fives of a hand written in mpsz, and whether a suit has two (a
+// suit has one red five): the suit letter's name then in `second_red`.
+struct RedFives {
+    int count = 0;
+    std::uint8_t suits = 0; // bit s: a red five of suit s
+    char second_red = 0; // 'm', 'p' or 's' when a suit has two, else 0
+};
+RedFives RedFivesOf(std::string_view hand);
+
+// Values the rows of `outcome` (the window's rows for `concealed`) and, when
+// the hand is complete, scores it; furiten from `river`.
+void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const TileCounts& river, ScoreAnswer& answer);
+
+// The score block under "上がっています": the yaku with their han, 翻 and 符
+// with the fu parts, the limit, the payments, honba, sticks and the total;
+// or 役なし.
+void AppendScoreText(std::string& out, const HandScore& score, const Situation& situation);
+
+// The value lines under a row: each wait's ron and tsumo value, 役なし and
+// フリテン where they hold.
+void AppendRowValuesText(std::string& out, const RowValues& row, const Situation& situation);
+
+// `"score": {...}`, or `"score": null` when the hand is not complete.
+void AppendScoreKeyJson(std::string& out, const ScoreAnswer& answer);
+// `, "values": [...]` of one row.
+void AppendRowValuesJson(std::string& out, const RowValues& row);

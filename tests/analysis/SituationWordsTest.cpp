@@ -1,0 +1,218 @@
+// Situation words: what each word sets, how a line's words sit over the
+// defaults, and where a hand line's words begin.
+
+#include "analysis/SituationWords.h"
+#include "analysis/Mpsz.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+Situation Read(const char* text)
+{
+    SituationWords words;
+    std::string error;
+    EXPECT_TRUE(ReadSituationWords(text, words, error)) << text << ": " << error;
+    return ResolveSituation({}, words);
+}
+
+std::string Indicators(const std::array<TileIndex, kMaxIndicators>& tiles, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += TileName(tiles[static_cast<std::size_t>(i)]);
+    return text;
+}
+
+TEST(SituationWords, NoWordsIsTheDefaultTable)
+{
+    const Situation s = Read("");
+    EXPECT_EQ(s, Situation {});
+    EXPECT_FALSE(s.tsumo);
+    EXPECT_EQ(s.ron_from, CalledFrom::Left);
+    EXPECT_EQ(s.seat, Wind::South);
+    EXPECT_EQ(s.round, Wind::East);
+    EXPECT_EQ(s.rules, RulesOf(RuleSet::Tenhou));
+}
+
+// Each word, English and Japanese, against the one field it changes.
+struct WordCase {
+    const char* name;
+    const char* words;
+    Situation (*expected)();
+};
+
+template <typename F>
+Situation With(F change)
+{
+    Situation s;
+    change(s);
+    return s;
+}
+
+const WordCase kWords[] = {
+    { "Tsumo", "tsumo", [] { return With([](Situation& s) { s.tsumo = true; }); } },
+    { "TsumoJapanese", "ツモ", [] { return With([](Situation& s) { s.tsumo = true; }); } },
+    { "Ron", "ron", [] { return Situation {}; } },
+    { "RonJapanese", "ロン", [] { return Situation {}; } },
+    { "RonAcross", "ron=across", [] { return With([](Situation& s) { s.ron_from = CalledFrom::Across; }); } },
+    { "RonRight", "ron=right", [] { return With([](Situation& s) { s.ron_from = CalledFrom::Right; }); } },
+    { "RonFromKamicha", "ロン=上家", [] { return Situation {}; } },
+    { "RonFromShimocha", "ron=下家", [] { return With([](Situation& s) { s.ron_from = CalledFrom::Right; }); } },
+    { "SeatEast", "seat=E", [] { return With([](Situation& s) { s.seat = Wind::East; }); } },
+    { "SeatNorthKanji", "seat=北", [] { return With([](Situation& s) { s.seat = Wind::North; }); } },
+    { "SeatWordWest", "西家", [] { return With([](Situation& s) { s.seat = Wind::West; }); } },
+    { "RoundSouth", "round=S", [] { return With([](Situation& s) { s.round = Wind::South; }); } },
+    { "RoundWordNorth", "北場", [] { return With([](Situation& s) { s.round = Wind::North; }); } },
+    { "Riichi", "riichi", [] { return With([](Situation& s) { s.riichi = true; }); } },
+    { "RiichiJapanese", "リーチ", [] { return With([](Situation& s) { s.riichi = true; }); } },
+    { "DoubleRiichi", "ダブリー", [] { return With([](Situation& s) { s.double_riichi = true; }); } },
+    { "Ippatsu", "一発", [] { return With([](Situation& s) { s.ippatsu = true; }); } },
+    { "Haitei", "海底", [] { return With([](Situation& s) { s.haitei = true; }); } },
+    { "Houtei", "houtei", [] { return With([](Situation& s) { s.houtei = true; }); } },
+    { "Rinshan", "嶺上", [] { return With([](Situation& s) { s.rinshan = true; }); } },
+    { "Chankan", "槍槓", [] { return With([](Situation& s) { s.chankan = true; }); } },
+    { "Tenhou", "天和", [] { return With([](Situation& s) { s.tenhou = true; }); } },
+    { "Chiihou", "chiihou", [] { return With([](Situation& s) { s.chiihou = true; }); } },
+    { "Honba", "本場=3", [] { return With([](Situation& s) { s.honba = 3; }); } },
+    { "HonbaFullWidth", "honba＝１２", [] { return With([](Situation& s) { s.honba = 12; }); } },
+    { "Sticks", "供託=2", [] { return With([](Situation& s) { s.sticks = 2; }); } },
+    { "SticksMost", "sticks=999", [] { return With([](Situation& s) { s.sticks = 999; }); } },
+    { "Majsoul", "rules=majsoul", [] { return With([](Situation& s) { s.rules = RulesOf(RuleSet::Majsoul); }); } },
+    { "TenhouRules", "rules=tenhou", [] { return Situation {}; } },
+    { "Kiriage", "kiriage", [] { return With([](Situation& s) { s.rules.kiriage = true; }); } },
+    { "NoAka", "no-aka", [] { return With([](Situation& s) { s.rules.aka = false; }); } },
+    { "NoOpenTanyao", "no-open-tanyao", [] { return With([](Situation& s) { s.rules.open_tanyao = false; }); } },
+    { "NoKazoe", "no-kazoe", [] { return With([](Situation& s) { s.rules.kazoe = false; }); } },
+    { "NoStacking", "no-yakuman-stacking", [] { return With([](Situation& s) { s.rules.yakuman_stacking = false; }); } },
+    { "DoubleYakuman", "double-yakuman", [] { return With([](Situation& s) { s.rules.double_yakuman = true; }); } },
+    { "NoPao", "no-pao", [] { return With([](Situation& s) { s.rules.pao = false; }); } },
+    { "DoubleWindFu", "double-wind-fu=2", [] { return With([](Situation& s) { s.rules.double_wind_fu = 2; }); } },
+    { "SameWordTwice", "riichi riichi", [] { return With([](Situation& s) { s.riichi = true; }); } },
+    { "FullWidthSpaces", "tsumo　riichi", [] { return With([](Situation& s) { s.tsumo = s.riichi = true; }); } },
+};
+
+TEST(SituationWords, EachWord)
+{
+    for (const WordCase& c : kWords) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(c.words), c.expected()) << c.words;
+    }
+}
+
+TEST(SituationWords, IndicatorsInOrder)
+{
+    const Situation s = Read("dora=9m7z ura=4z0p 裏ドラ=4z0p");
+    EXPECT_EQ(Indicators(s.dora, s.dora_count), "9m7z");
+    EXPECT_EQ(Indicators(s.ura, s.ura_count), "4z5p");
+    const Situation five = Read("ドラ=１２３４５ｓ");
+    EXPECT_EQ(Indicators(five.dora, five.dora_count), "1s2s3s4s5s");
+}
+
+struct RefusedWord {
+    const char* name;
+    const char* words;
+    const char* error;
+};
+
+constexpr RefusedWord kRefusedWords[] = {
+    { "Unknown", "riichii", "unknown situation word 'riichii'" },
+    { "UnknownJapanese", "立直", "unknown situation word '立直'" },
+    { "NoOnAFlag", "no-riichi", "unknown situation word 'no-riichi'" },
+    { "UnknownWithValue", "wall=3", "unknown situation word 'wall=3'" },
+    { "RonFromNobody", "ron=self", "'ron=self': ron= takes left, across or right (上家, 対面, 下家)" },
+    { "LowercaseWind", "seat=e", "'seat=e': a wind is E, S, W or N (東, 南, 西, 北)" },
+    { "NoWind", "round=", "'round=': a wind is E, S, W or N (東, 南, 西, 北)" },
+    { "NegativeHonba", "honba=-1", "'honba=-1': a count is a whole number from 0 to 999" },
+    { "HonbaTooLarge", "honba=1000", "'honba=1000': a count is a whole number from 0 to 999" },
+    { "SticksNoNumber", "供託=", "'供託=': a count is a whole number from 0 to 999" },
+    { "UnknownRuleSet", "rules=wrc", "'rules=wrc': the rule sets are tenhou and majsoul" },
+    { "DoubleWindThree", "double-wind-fu=3", "'double-wind-fu=3': a double wind pair is 2 or 4 fu" },
+    { "SixDora", "dora=123456m", "'dora=123456m': more than 5 indicators (a table shows at most 5)" },
+    { "SixUra", "ura=1m2m3m4m5m6m", "'ura=1m2m3m4m5m6m': more than 5 indicators (a table shows at most 5)" },
+    { "BadIndicator", "dora=8z", "'dora=8z': '8z' at position 1 is no tile: the honours are 1z to 7z" },
+    { "TsumoAndRon", "tsumo ron", "'ron': a second word for how the hand was won" },
+    { "RonTwoWays", "ron=left ron=right", "'ron=right': a second word for whose discard was won on" },
+    { "TwoSeats", "seat=E 南家", "'南家': a second word for the seat wind" },
+    { "TwoRuleSets", "rules=tenhou rules=majsoul", "'rules=majsoul': a second word for the rule set" },
+    { "KiriageBothWays", "kiriage no-kiriage", "'no-kiriage': a second word for kiriage" },
+    { "TwoDoraLists", "dora=1m dora=2m", "'dora=2m': a second word for the dora indicators" },
+};
+
+TEST(SituationWords, Refused)
+{
+    for (const RefusedWord& c : kRefusedWords) {
+        SCOPED_TRACE(c.name);
+        SituationWords words;
+        std::string error;
+        EXPECT_FALSE(ReadSituationWords(c.words, words, error)) << c.words;
+        EXPECT_EQ(error, c.error) << c.words;
+    }
+}
+
+// The defaults (the options) under a line's words: each field the line says
+// wins, the rest are the defaults'; the line's rule set comes first and every
+// single rule said anywhere goes over it.
+TEST(SituationWords, LineWordsOverDefaults)
+{
+    SituationWords defaults;
+    std::string error;
+    ASSERT_TRUE(ReadSituationWords("seat=E dora=1m kiriage no-aka honba=2 rules=tenhou", defaults, error)) << error;
+    SituationWords line;
+    ASSERT_TRUE(ReadSituationWords("tsumo dora=3p seat=W aka rules=majsoul", line, error)) << error;
+    const Situation s = ResolveSituation(defaults, line);
+    EXPECT_TRUE(s.tsumo);
+    EXPECT_EQ(s.seat, Wind::West);
+    EXPECT_EQ(Indicators(s.dora, s.dora_count), "3p");
+    EXPECT_EQ(s.honba, 2);
+    EXPECT_TRUE(s.rules.kiriage); // a default single rule over the line's set
+    EXPECT_TRUE(s.rules.aka); // the line's single rule over the default's
+    EXPECT_TRUE(s.rules.double_yakuman); // the line's set
+
+    // A bare "ron" keeps the defaults' direction; an empty dora= clears theirs.
+    SituationWords ron_across;
+    ASSERT_TRUE(ReadSituationWords("tsumo dora=1m", ron_across, error));
+    SituationWords bare;
+    ASSERT_TRUE(ReadSituationWords("ron dora=", bare, error)) << error;
+    const Situation r = ResolveSituation(ron_across, bare);
+    EXPECT_FALSE(r.tsumo);
+    EXPECT_EQ(r.dora_count, 0);
+    SituationWords across;
+    ASSERT_TRUE(ReadSituationWords("ron=across", across, error));
+    EXPECT_EQ(ResolveSituation(across, bare).ron_from, CalledFrom::Across);
+}
+
+struct SplitCase {
+    const char* name;
+    const char* line;
+    const char* hand;
+    const char* words;
+};
+
+constexpr SplitCase kSplits[] = {
+    { "NoWords", "123m456p789s11z22z", "123m456p789s11z22z", "" },
+    { "Words", "123m456p789s11z22z tsumo riichi", "123m456p789s11z22z ", "tsumo riichi" },
+    { "SpacesInTheHand", "123 m 456p  riichi", "123 m 456p  ", "riichi" },
+    { "LoneSuitLetter", "123 m riichi", "123 m ", "riichi" },
+    { "Calls", "234m406p2234s2s [777=z] (9999m) seat=E", "234m406p2234s2s [777=z] (9999m) ", "seat=E" },
+    { "JapaneseWord", "123m　ツモ", "123m　", "ツモ" },
+    { "FullWidthTiles", "１２３ｍ ｔｓｕｍｏ", "１２３ｍ ", "ｔｓｕｍｏ" },
+    { "OnlyWords", "tsumo riichi", "", "tsumo riichi" },
+    { "LetterThenDigit", "123m m4", "123m m4", "" },
+    { "WordGluedToTiles", "123mriichi", "123mriichi", "" },
+    { "TabBeforeWords", "11z\tron=left", "11z\t", "ron=left" },
+};
+
+TEST(SituationWords, SplitsTheHandLine)
+{
+    for (const SplitCase& c : kSplits) {
+        SCOPED_TRACE(c.name);
+        const HandAndWords split = SplitSituationWords(c.line);
+        EXPECT_EQ(split.hand, c.hand);
+        EXPECT_EQ(split.words, c.words);
+    }
+}
+
+} // namespace
