@@ -179,9 +179,10 @@ export function tileName({ kind, red }) {
   return (red ? '赤' : '') + kNumerals[kind % 9] + ['萬', '筒', '索'][Math.floor(kind / 9)];
 }
 
-// The CLI's JSON lines for hands read from standard input, one a line.
+// The CLI's JSON lines for hands read from standard input, one a line, as
+// the page asks for them: torvanel-cli --json -e -x --score.
 export function cliAnswers(cli, lines, extra = []) {
-  const run = spawnSync(cli, ['--json', '-e', '-x', ...extra], { input: lines.join('\n') + '\n', encoding: 'utf8', maxBuffer: 1 << 28 });
+  const run = spawnSync(cli, ['--json', '-e', '-x', '--score', ...extra], { input: lines.join('\n') + '\n', encoding: 'utf8', maxBuffer: 1 << 28 });
   if (run.error) throw run.error;
   const out = run.stdout.split('\n').filter((l) => l !== '');
   if (out.length !== lines.length) throw new Error(`torvanel-cli gave ${out.length} lines for ${lines.length} hands: ${run.stderr}`);

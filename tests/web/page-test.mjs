@@ -1,5 +1,5 @@
 // The page in headless Chromium: what it shows is what torvanel-cli --json
-// -e -x answers, the text box and the address carry the hand both ways, the
+// -e -x --score answers, the text box and the address carry the hand both ways, the
 // keyboard does everything, and nothing leaves the origin.
 //   node tests/web/page-test.mjs --site build-web/site --cli build/torvanel-cli [--out DIR]
 import assert from 'node:assert/strict';
@@ -23,7 +23,8 @@ const faults = [];
 const cases = [];
 const test = (name, body) => cases.push({ name, body });
 
-// In the page: tap palette tiles by name into a row ('hand', 'river', 'seen').
+// In the page: tap palette tiles by name into a row ('hand', 'river', 'seen',
+// 'dora', 'ura').
 async function tap(page, names, row = 'hand') {
   await page.evaluate((names, row) => {
     document.querySelector(`input[name="target"][value="${row}"]`).click();
@@ -79,7 +80,7 @@ test('the palette holds the 37 tiles by their names, the page is Japanese, CSP i
   await page.close();
 });
 
-test('200 seeded hands built by taps show what torvanel-cli --json -e -x gives', async () => {
+test('200 seeded hands built by taps show what torvanel-cli --json -e -x --score gives', async () => {
   const page = await openPage(browser, origin, faults);
   const hands = seededHands(200, 22);
   const texts = [];
@@ -121,7 +122,7 @@ test('200 seeded hands built by taps show what torvanel-cli --json -e -x gives',
   await page.close();
 });
 
-test('furiten, the river and the tiles seen are the CLI\'s --furiten, --river and --seen', async () => {
+test('furiten, the river, the tiles seen and the situation are the CLI\'s --furiten, --river, --seen and situation options', async () => {
   const page = await openPage(browser, origin, faults);
   const hands = seededHands(40, 7).filter((h) => h.length >= 13);
   for (const [i, hand] of hands.entries()) {
@@ -136,10 +137,25 @@ test('furiten, the river and the tiles seen are the CLI\'s --furiten, --river an
     await tap(page, seen.map(tileName), 'seen');
     const furiten = i % 2 === 0;
     if (furiten) await page.click('#furiten');
+    // The situation panel: how the hand is won, the winds, riichi, an indicator, honba.
+    const win = ['', 'tsumo', 'ron=left', 'ron=across', 'ron=right'][i % 5];
+    const seat = 'ESWN'[i % 4];
+    const dora = { kind: free[(i * 11 + 2) % free.length], red: false };
+    await page.select('#win', win);
+    await page.select('#seat', seat);
+    if (i % 3 === 0) await page.click('.flags input[data-word="riichi"]');
+    await tap(page, [tileName(dora)], 'dora');
+    await page.$eval('#honba', (input, n) => {
+      input.value = String(n);
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    }, i % 4);
     const got = await answer(page);
-    const extra = ['--river', mpszOf(river), '--seen', mpszOf(seen), ...(furiten ? ['--furiten'] : [])];
+    const extra = ['--river', mpszOf(river), '--seen', mpszOf(seen), ...(furiten ? ['--furiten'] : []),
+      ...(win ? ['--' + win] : []), ...(seat !== 'S' ? ['--seat=' + seat] : []), ...(i % 3 === 0 ? ['--riichi'] : []),
+      '--dora=' + mpszOf([dora]), ...(i % 4 ? ['--honba=' + (i % 4)] : [])];
     same(got, cliAnswers(options.cli, [await boxText(page)], extra)[0], `hand ${i} with ${extra.join(' ')}`);
     if (furiten) await page.click('#furiten');
+    if (i % 3 === 0) await page.click('.flags input[data-word="riichi"]');
   }
   await page.close();
 });
@@ -154,17 +170,26 @@ test('the box and the address carry the hand both ways', async () => {
   await tap(page, ['南'], 'river');
   await tap(page, ['北', '北'], 'seen');
   await page.click('#furiten');
-  const link = await address(page, /&f=1$/);
-  assert.match(link, /#h=123m%20406p789s1122z&r=2z&s=44z&f=1$/);
+  await page.select('#win', 'tsumo');
+  await page.select('#round', 'S');
+  await tap(page, ['白'], 'dora');
+  const link = await address(page, /&w=/);
+  assert.match(link, /#h=123m%20406p789s1122z&r=2z&s=44z&f=1&w=tsumo%20round%3DS%20dora%3D5z$/);
   const copy = await openPage(browser, origin, faults, { hash: link.slice(link.indexOf('#')) });
   assert.equal(await boxText(copy), '123m 406p789s1122z');
   same(await answer(copy), await answer(page), 'the link opens the same answer');
-  same(await answer(copy), cliAnswers(options.cli, ['123m 406p789s1122z'], ['--river', '2z', '--seen', '44z', '--furiten'])[0]);
+  same(await answer(copy), cliAnswers(options.cli, ['123m 406p789s1122z'],
+    ['--river', '2z', '--seen', '44z', '--furiten', '--tsumo', '--round=S', '--dora=5z'])[0]);
   assert.equal(await view(copy), await view(page), 'the link opens the same view');
+  // Situation words typed after the tiles go with the line, as the CLI reads them.
+  await paste(copy, '123m406p789s11z222z riichi ippatsu');
+  same(await answer(copy), cliAnswers(options.cli, ['123m406p789s11z222z riichi ippatsu'],
+    ['--river', '2z', '--seen', '44z', '--furiten', '--tsumo', '--round=S', '--dora=5z'])[0]);
+  same(await rowNames(copy, 'hand'), ['一萬', '二萬', '三萬', '四筒', '赤五筒', '六筒', '七索', '八索', '九索', '東', '東', '南', '南', '南']);
   // A tap writes the box and the address anew.
   await copy.click('#hand button[aria-label="東"]');
-  assert.equal(await boxText(copy), '123m406p789s122z');
-  assert.match(await address(copy, /#h=123m406p789s122z&/), /#h=123m406p789s122z&/);
+  assert.equal(await boxText(copy), '123m406p789s1222z');
+  assert.match(await address(copy, /#h=123m406p789s1222z&/), /#h=123m406p789s1222z&/);
   await copy.close();
   await page.close();
 });
@@ -174,7 +199,8 @@ test('a wrong text shows the CLI\'s message and changes nothing else', async () 
   await tap(page, ['一萬', '二萬', '三萬', '東', '東']);
   const before = await view(page);
   const kept = await answer(page);
-  for (const bad of ['12x', '11111m', '8z', '123456789m123456p', 'm', '1m2', '１２３Ｍ']) {
+  for (const bad of ['12x', '11111m', '8z', '123456789m123456p', 'm', '1m2', '１２３Ｍ', '123m tsumo ron', '123m seat=X',
+    '1230m4440m']) {
     await paste(page, bad);
     const expected = cliAnswers(options.cli, [bad])[0];
     assert.ok(expected.error, `the CLI refuses ${bad}`);

@@ -1,6 +1,6 @@
 // The page around the analysis module: tile rows built by taps or typed as
 // mpsz, and the module's answer (torvanel-cli --json --efficiency --explain
-// for the same line) shown in words, tile pictures and tables.
+// --score for the same line) shown in words, tile pictures and tables.
 'use strict';
 
 (() => {
@@ -13,6 +13,8 @@
   const kMaxCopies = 4;
   const kMaxHandTiles = 14;
   const kMaxListTiles = 60;
+  const kMaxIndicators = 5;
+  const kMaxCount = 999;
 
   // A tile on the page: its kind 0..33 and whether it is a red five.
   const tileCode = (kind, red) => (red ? 36 + Math.floor(kind / 9) : kind); // the sprite's cell
@@ -47,6 +49,12 @@
       sevenPairs: '七対子', thirteenOrphans: '国士無双', pair: '雀頭', sets: '面子',
       linkCopied: 'リンクをコピーしました', loading: '読み込み中…', failed: '分析モジュールを読み込めませんでした',
       removeHint: '押すと外します', copiesLeft: (n) => `残り${n}枚`,
+      targetDora: 'ドラ表示牌に', targetUra: '裏ドラ表示牌に', situationTitle: '状況 (点数)', winBy: '上がり方',
+      winEither: 'ツモとロン', winTsumo: 'ツモ', winLeft: 'ロン (上家から)', winAcross: 'ロン (対面から)', winRight: 'ロン (下家から)',
+      seat: '自風', round: '場風', rules: 'ルール', honba: '本場', sticks: '供託', doraTitle: 'ドラ表示牌', uraTitle: '裏ドラ表示牌',
+      noYaku: '役なし', ron: 'ロン', tsumo: 'ツモ', points: (n) => `${n}点`, han: (n) => `${n}翻`, fu: (n) => `${n}符`,
+      yakuman: (n) => (n === 1 ? '役満' : `${n}倍役満`), pay: '支払い', winds: { E: '東', S: '南', W: '西', N: '北' },
+      noRon: 'ロン フリテン',
     },
     en: {
       textTitle: 'Hand (mpsz)', copyLink: 'Link', handTitle: 'Hand', clear: 'Clear', calculate: 'Analyse',
@@ -64,6 +72,12 @@
       sevenPairs: 'seven pairs', thirteenOrphans: 'thirteen orphans', pair: 'pair', sets: 'sets',
       linkCopied: 'Link copied', loading: 'Loading…', failed: 'The analysis module could not be loaded',
       removeHint: 'press to remove', copiesLeft: (n) => `${n} left`,
+      targetDora: 'to dora indicators', targetUra: 'to ura indicators', situationTitle: 'Situation (score)', winBy: 'Won by',
+      winEither: 'tsumo and ron', winTsumo: 'tsumo', winLeft: 'ron from the left', winAcross: 'ron from across', winRight: 'ron from the right',
+      seat: 'Seat', round: 'Round', rules: 'Rules', honba: 'Honba', sticks: 'Riichi sticks', doraTitle: 'Dora indicators', uraTitle: 'Ura-dora indicators',
+      noYaku: 'no yaku', ron: 'ron', tsumo: 'tsumo', points: (n) => `${n} points`, han: (n) => `${n} han`, fu: (n) => `${n} fu`,
+      yakuman: (n) => (n === 1 ? 'yakuman' : `${n}x yakuman`), pay: 'paid by', winds: { E: 'East', S: 'South', W: 'West', N: 'North' },
+      noRon: 'ron: furiten',
     },
   };
   let language = 'ja';
@@ -102,14 +116,16 @@
 
   // ------------------------------------------------------------ state
   // Each row is a list of tiles { kind, red }; the hand's is in strip order.
-  const state = { hand: [], river: [], elsewhere: [], furiten: false };
+  const state = { hand: [], river: [], elsewhere: [], dora: [], ura: [], furiten: false };
+  const kRows = ['hand', 'river', 'elsewhere', 'dora', 'ura'];
   let module = null;
   let handText = ''; // the line the page analyses: the box's text as typing or a link left it
 
   const sortTiles = (tiles) => tiles.sort((a, b) => a.kind - b.kind || (b.red ? 1 : 0) - (a.red ? 1 : 0));
-  const countOf = (kind) => {
+  // Copies of a kind on the page: the indicators are tiles on the table too.
+  const countOf = (kind, red = false) => {
     let n = 0;
-    for (const row of [state.hand, state.river, state.elsewhere]) for (const t of row) if (t.kind === kind) n++;
+    for (const name of kRows) for (const t of state[name]) if (t.kind === kind && (!red || t.red)) n++;
     return n;
   };
   // The mpsz text of a row: kinds ascending, one letter a suit, a red five as 0.
@@ -136,8 +152,8 @@
     return { tiles };
   };
   const answerOf = (text) => {
-    const json = module.ccall('torvanel_answer', 'string', ['string', 'number', 'string', 'string'],
-      [text, state.furiten ? 1 : 0, mpszOf(state.river), mpszOf(state.elsewhere)]);
+    const json = module.ccall('torvanel_answer', 'string', ['string', 'number', 'string', 'string', 'string'],
+      [text, state.furiten ? 1 : 0, mpszOf(state.river), mpszOf(state.elsewhere), situationWords()]);
     if (json === '') return { usageError: callString('torvanel_usage_error', []) };
     return JSON.parse(json);
   };
@@ -159,6 +175,55 @@
         const source = bytes.subarray(from, from + entries);
         for (let i = 0, to = address + plane; i < entries; i++, to += 16) heap[to] = source[i];
         from += entries;
+      }
+    }
+  };
+
+  // ------------------------------------------------------------ situation
+  // The panel as the words of --score's options ("tsumo seat=E dora=3m"),
+  // each said only when it is not the default.
+  const countInput = (id) => {
+    const n = Math.trunc(Number($(id).value));
+    return Number.isFinite(n) ? Math.min(Math.max(n, 0), kMaxCount) : 0;
+  };
+  const situationWords = () => {
+    const said = [];
+    if ($('win').value) said.push($('win').value);
+    if ($('seat').value !== 'S') said.push('seat=' + $('seat').value);
+    if ($('round').value !== 'E') said.push('round=' + $('round').value);
+    for (const box of document.querySelectorAll('.flags input[data-word]')) if (box.checked) said.push(box.dataset.word);
+    if (state.dora.length) said.push('dora=' + mpszOf(state.dora));
+    if (state.ura.length) said.push('ura=' + mpszOf(state.ura));
+    if (countInput('honba')) said.push('honba=' + countInput('honba'));
+    if (countInput('sticks')) said.push('sticks=' + countInput('sticks'));
+    if ($('rules').value !== 'tenhou') said.push('rules=' + $('rules').value);
+    return said.join(' ');
+  };
+  // Sets the panel from such words; a word it does not show is left out.
+  const readSituation = (text) => {
+    $('win').value = '';
+    $('seat').value = 'S';
+    $('round').value = 'E';
+    $('rules').value = 'tenhou';
+    $('honba').value = '0';
+    $('sticks').value = '0';
+    state.dora = [];
+    state.ura = [];
+    for (const box of document.querySelectorAll('.flags input[data-word]')) box.checked = false;
+    for (const word of text.split(/\s+/).filter(Boolean).slice(0, 40)) {
+      const [key, value = ''] = word.split('=');
+      const choose = (id) => {
+        if ([...$(id).options].some((o) => o.value === value)) $(id).value = value;
+      };
+      if (word === 'tsumo' || /^ron=(left|across|right)$/.test(word)) $('win').value = word;
+      else if (key === 'seat' || key === 'round' || key === 'rules') choose(key);
+      else if (key === 'honba' || key === 'sticks') $(key).value = String(Math.min(Math.max(Math.trunc(Number(value)) || 0, 0), kMaxCount));
+      else if (key === 'dora' || key === 'ura') {
+        const read = readTiles(value);
+        if (!read.error) state[key] = read.tiles.slice(0, kMaxIndicators);
+      } else {
+        const box = document.querySelector(`.flags input[data-word="${CSS.escape(word)}"]`);
+        if (box) box.checked = true;
       }
     }
   };
@@ -191,10 +256,42 @@
     }
     for (const button of palette.children) {
       const kind = Number(button.dataset.kind);
-      const left = kMaxCopies - countOf(kind);
+      const red = button.dataset.red === '1';
+      const left = red ? Math.min(kMaxCopies - countOf(kind), 1 - countOf(kind, true)) : kMaxCopies - countOf(kind);
       button.setAttribute('aria-disabled', left <= 0 ? 'true' : 'false');
       button.title = words().copiesLeft(left);
     }
+  };
+
+  // A score: its yaku, han and fu (or the yakuman), the limit and the points.
+  const scoreText = (score) => {
+    const w = words();
+    if (!score || score.no_yaku) return w.noYaku;
+    const yaku = score.yaku.map((y) => `${y.name} ${y.yakuman ? w.yakuman(y.yakuman) : w.han(y.han)}`).join('・');
+    const size = score.yakuman ? w.yakuman(score.yakuman) : `${w.han(score.han)} ${w.fu(score.fu)}`;
+    const limit = score.limit ? ` ${score.limit}` : '';
+    return `${yaku} — ${size}${limit} ${w.points(score.total)}`;
+  };
+  const drawScore = (score) => {
+    const w = words();
+    const block = el('div', 'score');
+    block.append(el('p', 'score-line', scoreText(score)));
+    if (score && !score.no_yaku) {
+      const pay = Object.entries(score.pay).map(([wind, n]) => `${w.winds[wind] || wind} ${n}`).join(' / ');
+      if (pay) block.append(el('p', 'score-pay', `${w.pay}: ${pay}`));
+    }
+    return block;
+  };
+  const drawValues = (values) => {
+    const w = words();
+    const list = el('ul', 'values');
+    for (const value of values) {
+      const item = el('li');
+      const ron = value.ron === null ? w.noRon : `${w.ron} ${scoreText(value.ron)}`;
+      item.append(pictureOf(value.tile), el('span', null, `${ron} / ${w.tsumo} ${scoreText(value.tsumo)}`));
+      list.append(item);
+    }
+    return list;
   };
 
   // The window's words for the outcome, with tile pictures.
@@ -208,6 +305,7 @@
       return;
     }
     if (answer.header === 'complete') parts.push(el('p', 'header', w.complete));
+    if (answer.header === 'complete' && 'score' in answer) parts.push(drawScore(answer.score));
     if (answer.header === 'complete' && answer.complete_splits) parts.push(drawSplits(answer.complete_splits));
     if (answer.header === 'not_waiting') parts.push(el('p', 'header', w.notWaiting));
     for (const row of answer.rows) {
@@ -222,6 +320,7 @@
       const total = row.remaining.reduce((a, b) => a + b, 0);
       words1.append(el('span', 'count', `(${w.remaining} ${row.remaining.join(' ')} ${w.total}${total})`));
       line.append(words1);
+      if (row.values) line.append(drawValues(row.values));
       if (row.explain) line.append(drawExplain(row.explain));
       parts.push(line);
     }
@@ -302,6 +401,8 @@
     drawRow($('hand'), state.hand, 'hand');
     drawRow($('river'), state.river, 'river');
     drawRow($('elsewhere'), state.elsewhere, 'elsewhere');
+    drawRow($('dora'), state.dora, 'dora');
+    drawRow($('ura'), state.ura, 'ura');
     $('hand-count').textContent = words().tiles(state.hand.length);
     $('river-count').textContent = state.river.length ? words().tiles(state.river.length) : '';
     $('elsewhere-count').textContent = state.elsewhere.length ? words().tiles(state.elsewhere.length) : '';
@@ -311,51 +412,53 @@
   // ------------------------------------------------------------ the view
   let shown = null; // the last answer drawn
 
-  // Asks the module for the line and draws everything from its answer. A
-  // refused text changes only the message (and the answer kept for tools).
-  const analyse = () => {
-    const answer = answerOf(handText);
-    if (answer.usageError) {
-      message.textContent = answer.usageError;
-      window.torvanelAnswer = answer;
-      return;
-    }
-    window.torvanelAnswer = answer;
-    if (answer.error) {
-      message.textContent = answer.error;
-      return;
-    }
-    message.textContent = '';
+  const drawAnswer = (answer) => {
     shown = answer;
-    drawRows();
     drawResult(answer);
     drawShanten(answer);
+  };
+  const clearAnswer = () => {
+    shown = null;
+    clearNode($('result'));
+    clearNode($('efficiency'));
+    $('shanten').textContent = '';
+  };
+  const refusal = (answer) => answer.usageError || answer.error || '';
+
+  // Asks the module for the line after a tap or a setting changed: the rows
+  // show the change, and the result the answer, or the refusal's message.
+  const analyse = () => {
+    const answer = answerOf(handText);
+    window.torvanelAnswer = answer;
+    drawRows();
+    message.textContent = refusal(answer);
+    if (refusal(answer)) clearAnswer();
+    else drawAnswer(answer);
   };
 
   const redraw = () => {
     drawRows();
-    if (shown) {
-      drawResult(shown);
-      drawShanten(shown);
-    }
+    if (shown) drawAnswer(shown);
   };
 
-  // The address: #h=HAND&r=RIVER&s=SEEN&f=1. It is written a moment after
-  // the last change, so that a run of taps costs one history entry update
-  // (browsers throttle many in a row) and no time in the tap itself.
+  // The address: #h=HAND&r=RIVER&s=SEEN&f=1&w=WORDS. It is written a moment
+  // after the last change, so that a run of taps costs one update of the
+  // address (browsers throttle many in a row) and no time in the tap itself.
   let addressTimer = 0;
-  const writeAddress = () => {
-    clearTimeout(addressTimer);
-    addressTimer = setTimeout(writeAddressNow, 100);
-  };
   const writeAddressNow = () => {
     clearTimeout(addressTimer);
     const parts = ['h=' + encodeURIComponent(handText)];
     if (state.river.length) parts.push('r=' + mpszOf(state.river));
     if (state.elsewhere.length) parts.push('s=' + mpszOf(state.elsewhere));
     if (state.furiten) parts.push('f=1');
+    const said = situationWords();
+    if (said) parts.push('w=' + encodeURIComponent(said));
     const hash = '#' + parts.join('&');
     if (location.hash !== hash) history.replaceState(null, '', hash);
+  };
+  const writeAddress = () => {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(writeAddressNow, 100);
   };
 
   // A change made by taps: the box shows the hand's text, then the view follows.
@@ -365,81 +468,67 @@
     analyse();
     writeAddress();
   };
-
-  // A text typed or pasted: a hand the reader accepts becomes the hand; any
-  // other shows the reader's message and changes nothing else.
-  const textChanged = (text) => {
-    handText = text;
-    const read = readTiles(text);
-    if (read.error) {
-      window.torvanelAnswer = answerOf(text);
-      message.textContent = window.torvanelAnswer.error || window.torvanelAnswer.usageError || read.error;
-      return false;
-    }
-    if (!fitsCopies(read.tiles, state.river, state.elsewhere)) {
-      // More than four of a kind with the tiles seen: the answer refuses it.
-      window.torvanelAnswer = answerOf(text);
-      message.textContent = window.torvanelAnswer.error || '';
-      return false;
-    }
-    state.hand = sortTiles(read.tiles);
+  const settingChanged = () => {
     analyse();
+    writeAddress();
+  };
+
+  // A text typed or pasted: a line the CLI answers becomes the hand; any
+  // other shows the CLI's message and changes nothing else.
+  const textChanged = (text) => {
+    const answer = answerOf(text);
+    window.torvanelAnswer = answer;
+    const read = readTiles(text);
+    if (refusal(answer) || read.error) {
+      message.textContent = refusal(answer) || read.error;
+      return false;
+    }
+    handText = text;
+    state.hand = sortTiles(read.tiles);
+    message.textContent = '';
+    drawRows();
+    drawAnswer(answer);
     writeAddress();
     return true;
   };
 
-  const fitsCopies = (hand, river, elsewhere) => {
-    const counts = new Array(kKinds).fill(0);
-    for (const row of [hand, river, elsewhere]) for (const t of row) counts[t.kind]++;
-    return counts.every((n) => n <= kMaxCopies);
-  };
-
-  // Reads #h=...&r=...&s=...&f=1; a bad part opens the page empty with its message.
+  // Reads #h=...&r=...&s=...&f=1&w=...; a bad hand opens the page empty with
+  // its message.
   const readAddress = () => {
     const params = new URLSearchParams(location.hash.slice(1));
     state.furiten = params.get('f') === '1';
     $('furiten').checked = state.furiten;
-    state.river = [];
-    state.elsewhere = [];
-    state.hand = [];
-    const problems = [];
+    for (const name of kRows) state[name] = [];
     for (const [key, row] of [['r', 'river'], ['s', 'elsewhere']]) {
-      const text = (params.get(key) || '').slice(0, 200);
-      const read = readTiles(text);
-      // A list of tiles is a hand of any length; the reader's limit of 14 is not its.
-      const tiles = read.error ? listTiles(text) : read.tiles;
+      const tiles = listTiles((params.get(key) || '').slice(0, 200));
       if (tiles) state[row] = tiles.slice(0, kMaxListTiles);
-      else problems.push(text);
     }
+    readSituation((params.get('w') || '').slice(0, 400));
     const hand = (params.get('h') || '').slice(0, Number(box.maxLength));
     box.value = hand;
-    handText = hand;
-    if (!fitsCopies([], state.river, state.elsewhere)) {
-      state.river = [];
-      state.elsewhere = [];
-    }
+    const answer = answerOf(hand);
     const read = readTiles(hand);
-    if (read.error || !fitsCopies(read.tiles, state.river, state.elsewhere)) {
-      shown = null;
+    window.torvanelAnswer = answer;
+    if (refusal(answer) || read.error) {
+      handText = '';
       drawRows();
-      clearNode($('result'));
-      clearNode($('efficiency'));
-      $('shanten').textContent = '';
-      const answer = answerOf(hand);
-      window.torvanelAnswer = answer;
-      message.textContent = answer.error || answer.usageError || read.error || '';
+      clearAnswer();
+      message.textContent = refusal(answer) || read.error;
       return;
     }
+    handText = hand;
     state.hand = sortTiles(read.tiles);
-    analyse();
+    message.textContent = '';
+    drawRows();
+    drawAnswer(answer);
   };
 
-  // A list longer than a hand, read in hand-sized pieces (groups are split
-  // at a suit letter), or null when some piece is refused.
+  // A list of any length, read a group at a time (a hand is at most 14
+  // tiles), or null when some group is refused.
   const listTiles = (text) => {
     const tiles = [];
-    const groups = text.match(/[0-9０-９ 　]*[mpszｍｐｓｚ]/g);
-    if (!groups || groups.join('').length !== text.replace(/\s+$/, '').length) return null;
+    const groups = text.match(/[0-9０-９ 　]*[mpszｍｐｓｚ]/g) || [];
+    if (groups.join('') !== text.replace(/\s+$/, '')) return null;
     for (const group of groups) {
       const read = readTiles(group);
       if (read.error) return null;
@@ -450,6 +539,8 @@
 
   // ------------------------------------------------------------ taps
   const target = () => document.querySelector('input[name="target"]:checked').value;
+  const kTargetRows = { hand: 'hand', river: 'river', seen: 'elsewhere', dora: 'dora', ura: 'ura' };
+  const kRowLimits = { hand: kMaxHandTiles, river: kMaxListTiles, elsewhere: kMaxListTiles, dora: kMaxIndicators, ura: kMaxIndicators };
 
   // Marks the time from the tap to the painted result (performance.measure
   // "torvanel-tap"): the frame after the handler, once it has been painted.
@@ -465,21 +556,15 @@
   };
 
   const addTile = (kind, red) => {
-    const row = target();
+    const rowName = kTargetRows[target()];
     if (countOf(kind) >= kMaxCopies) return false; // a fifth tile of a kind does not exist
-    if (row === 'hand') {
-      if (state.hand.length >= kMaxHandTiles) return false;
-      state.hand.push({ kind, red });
-      sortTiles(state.hand);
-      handChanged();
-      return true;
-    }
-    const list = row === 'river' ? state.river : state.elsewhere;
-    if (list.length >= kMaxListTiles) return false;
-    list.push({ kind, red });
-    sortTiles(list);
-    analyse();
-    writeAddress();
+    if (red && countOf(kind, true) >= 1) return false; // a suit has one red five
+    const row = state[rowName];
+    if (row.length >= kRowLimits[rowName]) return false;
+    row.push({ kind, red });
+    sortTiles(row);
+    if (rowName === 'hand') handChanged();
+    else settingChanged();
     return true;
   };
 
@@ -487,12 +572,8 @@
     const row = state[rowName];
     if (index < 0 || index >= row.length) return false;
     row.splice(index, 1);
-    if (rowName === 'hand') {
-      handChanged();
-    } else {
-      analyse();
-      writeAddress();
-    }
+    if (rowName === 'hand') handChanged();
+    else settingChanged();
     return true;
   };
 
@@ -507,7 +588,7 @@
     if (!button || !module) return;
     if (addTile(Number(button.dataset.kind), button.dataset.red === '1')) markPaint(event);
   });
-  for (const rowName of ['hand', 'river', 'elsewhere']) {
+  for (const rowName of kRows) {
     $(rowName).addEventListener('click', (event) => {
       const button = event.target.closest('button');
       if (!button || !module) return;
@@ -521,9 +602,7 @@
   }
   $('clear').addEventListener('click', (event) => {
     if (!module) return;
-    state.hand = [];
-    state.river = [];
-    state.elsewhere = [];
+    for (const name of kRows) state[name] = [];
     handChanged();
     markPaint(event);
   });
@@ -534,10 +613,16 @@
   $('furiten').addEventListener('change', (event) => {
     if (!module) return;
     state.furiten = event.target.checked;
-    analyse();
-    writeAddress();
+    settingChanged();
     markPaint(event);
   });
+  for (const control of document.querySelectorAll('#situation-part select, #situation-part input')) {
+    control.addEventListener('change', (event) => {
+      if (!module) return;
+      settingChanged();
+      markPaint(event);
+    });
+  }
   box.addEventListener('input', () => {
     if (!module) return;
     textChanged(box.value);

@@ -1,8 +1,9 @@
 // The page's entry into the analysis: the answer torvanel-cli --json
-// --efficiency --explain gives for one line, written by the CLI's own report
-// code, and the tiles of a hand for the page to draw.
+// --efficiency --explain --score gives for one line, written by the CLI's own
+// report code, and the tiles of a hand for the page to draw.
 
 #include "analysis/Mpsz.h"
+#include "analysis/SituationWords.h"
 #include "analysis/Utf8.h"
 #include "cli/EfficiencyReport.h"
 #include "cli/HandReport.h"
@@ -37,15 +38,18 @@ char AsciiForm(char32_t code)
 extern "C" {
 
 // The JSON object of the line (no newline after it): the answer, or the
-// error object of a refused hand. river and seen are mpsz lists as --river
-// and --seen take them; when one is refused, the answer is "" and
-// torvanel_usage_error() says why, as the CLI's usage error does.
-EMSCRIPTEN_KEEPALIVE const char* torvanel_answer(const char* hand, int furiten, const char* river, const char* seen)
+// error object of a refused line. river and seen are mpsz lists as --river
+// and --seen take them, situation the words that the situation options of
+// --score give every line ("tsumo seat=E dora=3m"). When one of those is
+// refused, the answer is "" and torvanel_usage_error() says why, as the CLI's
+// usage error does.
+EMSCRIPTEN_KEEPALIVE const char* torvanel_answer(const char* hand, int furiten, const char* river, const char* seen, const char* situation)
 {
     ReportOptions options;
     options.json = true;
     options.efficiency = true;
     options.explain = true;
+    options.score = true;
     options.furiten = furiten != 0;
     std::string error;
     if (!ParseTileList(river, options.seen.river, error)) {
@@ -54,6 +58,10 @@ EMSCRIPTEN_KEEPALIVE const char* torvanel_answer(const char* hand, int furiten, 
     }
     if (!ParseTileList(seen, options.seen.elsewhere, error)) {
         g_text = "--seen: " + error;
+        return "";
+    }
+    if (!ReadSituationWords(situation, options.situation, error)) {
+        g_text = error;
         return "";
     }
     std::string out;
@@ -67,11 +75,12 @@ EMSCRIPTEN_KEEPALIVE const char* torvanel_answer(const char* hand, int furiten, 
 // Why the last torvanel_answer gave "".
 EMSCRIPTEN_KEEPALIVE const char* torvanel_usage_error() { return g_text.c_str(); }
 
-// The tiles of a hand in the order written, two characters each ("1m",
-// "0p" for a red five), or "!" and the reader's reason for a refused hand.
-EMSCRIPTEN_KEEPALIVE const char* torvanel_tiles(const char* hand)
+// The tiles of a line's hand (its situation words left out) in the order
+// written, two characters each ("1m", "0p" for a red five), or "!" and the
+// reader's reason for a refused hand.
+EMSCRIPTEN_KEEPALIVE const char* torvanel_tiles(const char* line)
 {
-    const std::string_view text = hand;
+    const std::string_view text = SplitSituationWords(line).hand;
     const MpszParse parsed = ParseMpsz(text);
     if (!parsed.ok)
         return Hand("!" + parsed.error);
