@@ -64,6 +64,7 @@ bench:
 	@bash scripts/deps build run test bench
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=ON -DTORVANEL_BUILD_BENCH=ON >/dev/null
 	@$(CMAKE) --build $(BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory web WEB_HOST=$(BUILD)
 	@bash bench/run-all
 
 fuzz:

@@ -542,14 +542,23 @@
   const kTargetRows = { hand: 'hand', river: 'river', seen: 'elsewhere', dora: 'dora', ura: 'ura' };
   const kRowLimits = { hand: kMaxHandTiles, river: kMaxListTiles, elsewhere: kMaxListTiles, dora: kMaxIndicators, ura: kMaxIndicators };
 
-  // Marks the time from the tap to the painted result (performance.measure
-  // "torvanel-tap"): the frame after the handler, once it has been painted.
+  // Marks the time from the tap to the painted result: performance.measure
+  // "torvanel-tap" from the event's time stamp (when the browser took the
+  // input), "torvanel-tap-handler" from the handler's start, both to the end
+  // of the frame that paints the change (a message after its animation frame).
+  let handlerStart = 0;
+  document.addEventListener('click', () => {
+    handlerStart = performance.now();
+  }, true);
   const markPaint = (event) => {
     const start = event.timeStamp;
+    const handler = handlerStart || performance.now();
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => {
-        performance.measure('torvanel-tap', { start, end: performance.now() });
+        const end = performance.now();
+        performance.measure('torvanel-tap', { start, end });
+        performance.measure('torvanel-tap-handler', { start: handler, end });
       };
       channel.port2.postMessage(0);
     });
