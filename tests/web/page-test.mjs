@@ -270,6 +270,11 @@ test('the keyboard does everything: typing, Backspace, Tab and Enter', async () 
   same(await rowNames(page, 'palette'), kNames, 'the tiles keep their names in English');
   await page.keyboard.press('Enter');
   assert.equal(await page.$eval('html', (h) => h.lang), 'ja');
+  // Digits typed in the honba field stay there.
+  await page.click('#honba', { clickCount: 3 });
+  await page.keyboard.type('2');
+  assert.equal(await page.$eval('#honba', (i) => i.value), '2');
+  assert.equal(await boxText(page), '122m');
   await page.close();
 });
 

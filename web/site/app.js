@@ -642,8 +642,10 @@
   // Typing anywhere goes to the box; Backspace outside it takes the hand's last tile.
   document.addEventListener('keydown', (event) => {
     if (!module || event.ctrlKey || event.metaKey || event.altKey) return;
+    // Fields that take typing of their own (the box, the numbers, the lists) keep it.
     const active = document.activeElement;
-    if (active === box || (active && active.tagName === 'INPUT' && active.type === 'text')) return;
+    if (active && (active.tagName === 'SELECT' || active.tagName === 'TEXTAREA'
+        || (active.tagName === 'INPUT' && active.type !== 'checkbox' && active.type !== 'radio'))) return;
     if (event.key === 'Backspace') {
       event.preventDefault();
       if (state.hand.length > 0) {
