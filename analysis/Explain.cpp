@@ -1,4 +1,5 @@
 #include "analysis/Explain.h"
+#include "analysis/SplitSearch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,130 +7,12 @@
 
 namespace {
 
-constexpr int kSetsInHand = 4;
+using split_search::At;
+using split_search::PartsCanSplit;
+using split_search::RegularBefore;
+using split_search::RegularSearch;
+
 constexpr int kPairsInSevenPairs = 7;
-
-std::int32_t& At(TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
-std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
-
-// Walks the kinds upwards. Every block holding the lowest kind left starts
-// there, so a split is fixed by how many triplets (0 or 1), pairs (0 or 1) and
-// runs start at each kind: the runs are what the triplet and pair leave, and
-// each multiset of blocks is met exactly once, with no duplicates to weed out.
-template <typename Sink>
-class RegularSearch {
-public:
-    RegularSearch(const TileCounts& fourteen, Sink sink)
-        : m_left(fourteen)
-        , m_sink(sink)
-    {
-        while (m_end > 0 && At(m_left, m_end - 1) == 0)
-            --m_end;
-    }
-
-    void Visit(TileIndex k)
-    {
-        while (k < m_end && At(m_left, k) == 0)
-            ++k;
-        if (k >= m_end) {
-            Emit();
-            return;
-        }
-        const int count = At(m_left, k);
-        const bool runs_fit = k < kFirstHonour && k % kSuitKinds <= kSuitKinds - 3;
-        for (int triplets = count >= 3 ? 1 : 0; triplets >= 0; --triplets) {
-            for (int pairs = m_pair == NoTile && count - 3 * triplets >= 2 ? 1 : 0; pairs >= 0; --pairs) {
-                const int runs = count - 3 * triplets - 2 * pairs;
-                if (runs > 0 && (!runs_fit || At(m_left, k + 1) < runs || At(m_left, k + 2) < runs))
-                    continue;
-                if (m_sets + runs + triplets > kSetsInHand)
-                    continue;
-                Take(k, runs, triplets, pairs);
-                Visit(k + 1);
-                Untake(k, count, runs, triplets, pairs);
-            }
-        }
-    }
-
-private:
-    void Take(TileIndex k, int runs, int triplets, int pairs)
-    {
-        At(m_left, k) = 0;
-        if (runs > 0) {
-            At(m_left, k + 1) -= runs;
-            At(m_left, k + 2) -= runs;
-        }
-        for (int r = 0; r < runs; ++r)
-            m_blocks[static_cast<std::size_t>(1 + m_sets++)] = Block { BlockKind::Run, k };
-        if (triplets)
-            m_blocks[static_cast<std::size_t>(1 + m_sets++)] = Block { BlockKind::Triplet, k };
-        if (pairs)
-            m_pair = k;
-    }
-
-    void Untake(TileIndex k, int count, int runs, int triplets, int pairs)
-    {
-        At(m_left, k) = count;
-        if (runs > 0) {
-            At(m_left, k + 1) += runs;
-            At(m_left, k + 2) += runs;
-        }
-        m_sets -= runs + triplets;
-        if (pairs)
-            m_pair = NoTile;
-    }
-
-    void Emit()
-    {
-        if (m_pair == NoTile || m_sets != kSetsInHand)
-            return;
-        m_sink(m_pair, m_blocks);
-    }
-
-    TileCounts m_left;
-    Sink m_sink;
-    std::array<Block, 7> m_blocks {}; // [0] is left for the pair, the sets from [1]
-    int m_sets = 0;
-    TileIndex m_pair = NoTile;
-    TileIndex m_end = kTileKinds; // past the highest kind held: nothing is left beyond
-};
-
-// Sets never cross a suit, so a regular split needs exactly one part (a suit
-// or the honours) whose count leaves 2 over a multiple of 3, and the others
-// multiples of 3; an honour can only be a pair or a triplet.
-bool PartsCanSplit(const TileCounts& fourteen)
-{
-    int pair_parts = 0;
-    for (int suit = 0; suit < 3; ++suit) {
-        int total = 0;
-        for (int j = 0; j < kSuitKinds; ++j)
-            total += At(fourteen, suit * kSuitKinds + j);
-        if (total % 3 == 1)
-            return false;
-        pair_parts += total % 3 == 2;
-    }
-    for (TileIndex k = kFirstHonour; k < kTileKinds; ++k) {
-        const int v = At(fourteen, k);
-        if (v == 1 || v == 4)
-            return false;
-        pair_parts += v == 2;
-    }
-    return pair_parts == 1;
-}
-
-// The order of sets in a split: by kind, a run before a triplet of its kind.
-int SetKey(const Block& block) { return 2 * block.first + (block.kind == BlockKind::Triplet ? 1 : 0); }
-
-bool RegularBefore(const HandSplit& a, const HandSplit& b)
-{
-    for (int i = 0; i < a.block_count; ++i) {
-        const int ka = SetKey(a.blocks[static_cast<std::size_t>(i)]);
-        const int kb = SetKey(b.blocks[static_cast<std::size_t>(i)]);
-        if (ka != kb)
-            return ka < kb;
-    }
-    return false;
-}
 
 bool IsSevenPairs(const TileCounts& fourteen)
 {
@@ -169,37 +52,44 @@ WaitShape RunShape(TileIndex first, TileIndex wait)
     return WaitShape::Ryanmen;
 }
 
-// Every split of 14 tiles in its order, each written straight into a new
+// Every split of 3n + 2 tiles in its order, each written straight into a new
 // entry of out (split_of gives an entry's split) and then completed by finish.
+// Seven pairs and thirteen orphans take 14 tiles: a hand with calls has fewer.
 template <typename Entry, typename SplitOf, typename Finish>
-void CollectSplits(const TileCounts& fourteen, std::vector<Entry>& out, SplitOf split_of, Finish finish)
+void CollectSplits(const TileCounts& tiles, std::vector<Entry>& out, SplitOf split_of, Finish finish)
 {
     out.clear();
+    const int total = TotalTiles(tiles);
+    if (total < 2 || total > kMaxTilesInHand || total % 3 != 2)
+        return;
+    const int sets = (total - 2) / 3;
     const auto add = [&](SplitForm form, int block_count) -> HandSplit& {
         HandSplit& split = split_of(out.emplace_back());
         split.form = form;
         split.block_count = block_count;
         return split;
     };
-    if (PartsCanSplit(fourteen)) {
+    if (PartsCanSplit(tiles)) {
         out.reserve(4); // most hands split one or two ways: one allocation
         const auto emit = [&](TileIndex pair, const std::array<Block, 7>& blocks) {
-            HandSplit& split = add(SplitForm::Regular, 1 + kSetsInHand);
+            HandSplit& split = add(SplitForm::Regular, 1 + sets);
             split.blocks = blocks;
             split.blocks[0] = Block { BlockKind::Pair, pair };
             finish(out.back());
         };
-        RegularSearch<decltype(emit)>(fourteen, emit).Visit(0);
+        RegularSearch<decltype(emit)>(tiles, sets, emit).Visit(0);
         std::sort(out.begin(), out.end(), [&](const Entry& a, const Entry& b) { return RegularBefore(split_of(a), split_of(b)); });
     }
-    if (IsSevenPairs(fourteen)) {
+    if (total != kMaxTilesInHand)
+        return;
+    if (IsSevenPairs(tiles)) {
         HandSplit& split = add(SplitForm::SevenPairs, 0);
         for (TileIndex k = 0; k < kTileKinds; ++k)
-            if (At(fourteen, k) == 2)
+            if (At(tiles, k) == 2)
                 split.blocks[static_cast<std::size_t>(split.block_count++)] = Block { BlockKind::Pair, k };
         finish(out.back());
     }
-    if (const TileIndex pair = ThirteenOrphansPair(fourteen); pair != NoTile) {
+    if (const TileIndex pair = ThirteenOrphansPair(tiles); pair != NoTile) {
         add(SplitForm::ThirteenOrphans, 1).blocks[0] = Block { BlockKind::Pair, pair };
         finish(out.back());
     }
@@ -207,16 +97,16 @@ void CollectSplits(const TileCounts& fourteen, std::vector<Entry>& out, SplitOf 
 
 } // namespace
 
-void FindSplits(const TileCounts& fourteen, std::vector<HandSplit>& out)
+void FindSplits(const TileCounts& tiles, std::vector<HandSplit>& out)
 {
     CollectSplits(
-        fourteen, out, [](auto& split) -> auto& { return split; }, [](HandSplit&) {});
+        tiles, out, [](auto& split) -> auto& { return split; }, [](HandSplit&) {});
 }
 
-std::vector<HandSplit> FindSplits(const TileCounts& fourteen)
+std::vector<HandSplit> FindSplits(const TileCounts& tiles)
 {
     std::vector<HandSplit> splits;
-    FindSplits(fourteen, splits);
+    FindSplits(tiles, splits);
     return splits;
 }
 
@@ -267,16 +157,16 @@ WaitReadings ReadWait(const HandSplit& split, TileIndex wait)
     return readings;
 }
 
-WaitExplanation ExplainWait(const TileCounts& thirteen, TileIndex wait)
+WaitExplanation ExplainWait(const TileCounts& waiting, TileIndex wait)
 {
     WaitExplanation explanation;
     explanation.wait = wait;
-    if (wait < 0 || wait >= kTileKinds || At(thirteen, wait) >= kMaxCopies)
+    if (wait < 0 || wait >= kTileKinds || At(waiting, wait) >= kMaxCopies)
         return explanation;
-    TileCounts fourteen = thirteen;
-    ++At(fourteen, wait);
+    TileCounts complete = waiting;
+    ++At(complete, wait);
     CollectSplits(
-        fourteen, explanation.splits, [](auto& entry) -> auto& { return entry.split; },
+        complete, explanation.splits, [](auto& entry) -> auto& { return entry.split; },
         [&](ExplainedSplit& entry) { entry.readings = ReadWait(entry.split, wait); });
     return explanation;
 }

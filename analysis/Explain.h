@@ -8,7 +8,8 @@
 #include <vector>
 
 // Why a hand is complete and why each wait completes it: every way 14 tiles
-// split into a complete form, and the shape of the wait in each split.
+// (or the concealed tiles of a hand with calls: 11, 8, 5 or 2) split into a
+// complete form, and the shape of the wait in each split.
 
 // One block of a complete hand.
 enum class BlockKind : std::uint8_t {
@@ -31,9 +32,9 @@ enum class SplitForm : std::uint8_t {
     ThirteenOrphans,
 };
 
-// One way 14 tiles form a complete hand, as its blocks:
-// - Regular: five blocks, the pair first, then the four sets ordered by kind,
-//   a run before a triplet of the same kind;
+// One way 3n + 2 tiles form a complete hand, as its blocks:
+// - Regular: the pair first, then the n sets ordered by kind, a run before a
+//   triplet of the same kind (five blocks for 14 tiles, fewer beside calls);
 // - SevenPairs: seven pairs, ascending;
 // - ThirteenOrphans: one block, the pair of the orphan kind held twice (the
 //   twelve other orphans, one each, go without saying).
@@ -76,7 +77,8 @@ struct ExplainedSplit {
     WaitReadings readings;
 };
 
-// Every split of a waiting 13-tile hand with one wait added.
+// Every split of a waiting hand (13 tiles, or 3n + 1 beside calls) with one
+// wait added.
 struct WaitExplanation {
     TileIndex wait = NoTile;
     std::vector<ExplainedSplit> splits;
@@ -94,19 +96,21 @@ struct HandExplanation {
     std::vector<RowExplanation> rows;
 };
 
-// Every distinct complete split of 14 tiles (counts 0..4), each once: the
-// regular splits ordered by pair, then by sets, then seven pairs, then
-// thirteen orphans. Replaces the contents of out (its room is reused); empty
-// when the tiles are not complete.
-void FindSplits(const TileCounts& fourteen, std::vector<HandSplit>& out);
-std::vector<HandSplit> FindSplits(const TileCounts& fourteen);
+// Every distinct complete split of 3n + 2 tiles (counts 0..4, at most 14
+// tiles), each once: the regular splits ordered by pair, then by sets, then
+// seven pairs, then thirteen orphans (these two only of 14 tiles: the
+// concealed tiles beside a call, a closed quad too, are fewer). Replaces the
+// contents of out (its room is reused); empty when the tiles are not complete.
+void FindSplits(const TileCounts& tiles, std::vector<HandSplit>& out);
+std::vector<HandSplit> FindSplits(const TileCounts& tiles);
 
 // The readings of `wait` in a split that holds it.
 WaitReadings ReadWait(const HandSplit& split, TileIndex wait);
 
-// Every split of `thirteen` plus one `wait`, each with its readings; empty
-// when the wait does not complete the hand (or would be a fifth copy).
-WaitExplanation ExplainWait(const TileCounts& thirteen, TileIndex wait);
+// Every split of `waiting` (3n + 1 tiles) plus one `wait`, each with its
+// readings; empty when the wait does not complete the hand (or would be a
+// fifth copy among these tiles: the caller counts the copies in calls).
+WaitExplanation ExplainWait(const TileCounts& waiting, TileIndex wait);
 
 // The explanation of a press on `hand` (the counts as entered) whose result
 // is `outcome`: a row with a discard explains the 13 tiles left by it, the one

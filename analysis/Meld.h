@@ -58,6 +58,12 @@ struct Melds {
     constexpr const Meld* begin() const { return items.data(); }
     constexpr const Meld* end() const { return items.data() + count; }
     constexpr bool Empty() const { return count == 0; }
+    // Adds every tile of the calls to `counts`.
+    constexpr void AddTo(TileCounts& counts) const
+    {
+        for (const Meld& m : *this)
+            m.AddTo(counts);
+    }
     constexpr bool Open() const
     {
         for (const Meld& m : *this)

@@ -4,6 +4,7 @@
 #include "analysis/Utf8.h"
 
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -43,34 +44,103 @@ constexpr std::array<const char*, 26> kFieldNames = {
 };
 static_assert(kFieldNames.size() == static_cast<std::size_t>(SituationField::DoubleWindFu) + 1);
 
-// A word that turns one thing on (or, with no-, off).
-struct FlagWord {
-    std::string_view english;
-    std::string_view japanese; // empty when there is none
+// What a fixed word (one without '=') does.
+enum class WordAction : std::uint8_t {
+    Tsumo,
+    Ron,
+    On, // turns its field on
+    Off, // turns its field off (the no- forms of the rules)
+    Seat, // the seat wind in `wind`
+    Round,
+};
+
+struct FixedWord {
+    std::string_view text;
+    WordAction action;
     SituationField field;
+    Wind wind = Wind::East;
 };
 
-constexpr FlagWord kFlags[] = {
-    { "riichi", "リーチ", SituationField::Riichi },
-    { "double-riichi", "ダブリー", SituationField::DoubleRiichi },
-    { "ippatsu", "一発", SituationField::Ippatsu },
-    { "haitei", "海底", SituationField::Haitei },
-    { "houtei", "河底", SituationField::Houtei },
-    { "rinshan", "嶺上", SituationField::Rinshan },
-    { "chankan", "槍槓", SituationField::Chankan },
-    { "tenhou", "天和", SituationField::Tenhou },
-    { "chiihou", "地和", SituationField::Chiihou },
+constexpr FixedWord kFixedWords[] = {
+    { "tsumo", WordAction::Tsumo, SituationField::Win },
+    { "ron", WordAction::Ron, SituationField::Win },
+    { "riichi", WordAction::On, SituationField::Riichi },
+    { "double-riichi", WordAction::On, SituationField::DoubleRiichi },
+    { "ippatsu", WordAction::On, SituationField::Ippatsu },
+    { "haitei", WordAction::On, SituationField::Haitei },
+    { "houtei", WordAction::On, SituationField::Houtei },
+    { "rinshan", WordAction::On, SituationField::Rinshan },
+    { "chankan", WordAction::On, SituationField::Chankan },
+    { "tenhou", WordAction::On, SituationField::Tenhou },
+    { "chiihou", WordAction::On, SituationField::Chiihou },
+    { "aka", WordAction::On, SituationField::Aka },
+    { "no-aka", WordAction::Off, SituationField::Aka },
+    { "open-tanyao", WordAction::On, SituationField::OpenTanyao },
+    { "no-open-tanyao", WordAction::Off, SituationField::OpenTanyao },
+    { "kazoe", WordAction::On, SituationField::Kazoe },
+    { "no-kazoe", WordAction::Off, SituationField::Kazoe },
+    { "yakuman-stacking", WordAction::On, SituationField::YakumanStacking },
+    { "no-yakuman-stacking", WordAction::Off, SituationField::YakumanStacking },
+    { "double-yakuman", WordAction::On, SituationField::DoubleYakuman },
+    { "no-double-yakuman", WordAction::Off, SituationField::DoubleYakuman },
+    { "kiriage", WordAction::On, SituationField::Kiriage },
+    { "no-kiriage", WordAction::Off, SituationField::Kiriage },
+    { "pao", WordAction::On, SituationField::Pao },
+    { "no-pao", WordAction::Off, SituationField::Pao },
+    { "ツモ", WordAction::Tsumo, SituationField::Win },
+    { "ロン", WordAction::Ron, SituationField::Win },
+    { "リーチ", WordAction::On, SituationField::Riichi },
+    { "ダブリー", WordAction::On, SituationField::DoubleRiichi },
+    { "一発", WordAction::On, SituationField::Ippatsu },
+    { "海底", WordAction::On, SituationField::Haitei },
+    { "河底", WordAction::On, SituationField::Houtei },
+    { "嶺上", WordAction::On, SituationField::Rinshan },
+    { "槍槓", WordAction::On, SituationField::Chankan },
+    { "天和", WordAction::On, SituationField::Tenhou },
+    { "地和", WordAction::On, SituationField::Chiihou },
+    { "東家", WordAction::Seat, SituationField::Seat, Wind::East },
+    { "南家", WordAction::Seat, SituationField::Seat, Wind::South },
+    { "西家", WordAction::Seat, SituationField::Seat, Wind::West },
+    { "北家", WordAction::Seat, SituationField::Seat, Wind::North },
+    { "東場", WordAction::Round, SituationField::Round, Wind::East },
+    { "南場", WordAction::Round, SituationField::Round, Wind::South },
+    { "西場", WordAction::Round, SituationField::Round, Wind::West },
+    { "北場", WordAction::Round, SituationField::Round, Wind::North },
 };
 
-// The single rules, each with its no- form.
-constexpr FlagWord kRuleFlags[] = {
-    { "aka", "", SituationField::Aka },
-    { "open-tanyao", "", SituationField::OpenTanyao },
-    { "kazoe", "", SituationField::Kazoe },
-    { "yakuman-stacking", "", SituationField::YakumanStacking },
-    { "double-yakuman", "", SituationField::DoubleYakuman },
-    { "kiriage", "", SituationField::Kiriage },
-    { "pao", "", SituationField::Pao },
+// The names of the words with a value (name=value).
+enum class ValueName : std::uint8_t {
+    Ron,
+    Seat,
+    Round,
+    Dora,
+    Ura,
+    Honba,
+    Sticks,
+    Rules,
+    DoubleWindFu,
+};
+
+struct NamedValue {
+    std::string_view text;
+    ValueName name;
+};
+
+constexpr NamedValue kValueNames[] = {
+    { "ron", ValueName::Ron },
+    { "seat", ValueName::Seat },
+    { "round", ValueName::Round },
+    { "dora", ValueName::Dora },
+    { "ura", ValueName::Ura },
+    { "honba", ValueName::Honba },
+    { "sticks", ValueName::Sticks },
+    { "rules", ValueName::Rules },
+    { "double-wind-fu", ValueName::DoubleWindFu },
+    { "ロン", ValueName::Ron },
+    { "ドラ", ValueName::Dora },
+    { "裏ドラ", ValueName::Ura },
+    { "本場", ValueName::Honba },
+    { "供託", ValueName::Sticks },
 };
 
 bool* FlagOf(Situation& s, SituationField field)
@@ -154,13 +224,6 @@ void CopyField(SituationField field, const Situation& from, Situation& to)
     }
 }
 
-bool SameValue(SituationField field, const Situation& a, const Situation& b)
-{
-    Situation copy = b;
-    CopyField(field, a, copy);
-    return copy == b;
-}
-
 // The character at the start of text with a full-width form (U+FF01..U+FF5E)
 // read as its ASCII one.
 struct Symbol {
@@ -170,6 +233,9 @@ struct Symbol {
 
 Symbol FirstSymbol(std::string_view text)
 {
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return { lead, 1 };
     const Utf8Char c = DecodeUtf8(text);
     if (c.length == 0)
         return { 0, 0 };
@@ -178,23 +244,31 @@ Symbol FirstSymbol(std::string_view text)
     return { c.code, c.length };
 }
 
-// The word with full-width ASCII forms made ASCII ("ドラ＝１ｍ" -> "ドラ=1m").
-std::string Narrow(std::string_view word)
+// The longest word that is read: longer ones are no word.
+constexpr std::size_t kLongestWord = 64;
+
+// The word with full-width ASCII forms made ASCII ("ドラ＝１ｍ" -> "ドラ=1m"),
+// into buffer; the word itself when it has none (their UTF-8 starts 0xEF).
+std::string_view Narrow(std::string_view word, std::array<char, kLongestWord>& buffer)
 {
-    std::string narrow;
+    if (word.find('\xEF') == std::string_view::npos || word.size() > buffer.size())
+        return word;
+    std::size_t n = 0;
     for (std::size_t i = 0; i < word.size();) {
         const Symbol s = FirstSymbol(word.substr(i));
         if (s.length == 0) {
-            narrow += word[i++];
+            buffer[n++] = word[i++];
             continue;
         }
-        if (s.code < 0x80 && s.length > 1)
-            narrow += static_cast<char>(s.code);
-        else
-            narrow.append(word.substr(i, s.length));
+        if (s.code < 0x80 && s.length > 1) {
+            buffer[n++] = static_cast<char>(s.code);
+        } else {
+            for (std::size_t k = 0; k < s.length; ++k)
+                buffer[n++] = word[i + k];
+        }
         i += s.length;
     }
-    return narrow;
+    return std::string_view(buffer.data(), n);
 }
 
 bool ReadWind(std::string_view value, Wind& wind)
@@ -237,150 +311,179 @@ bool ReadCount(std::string_view value, int& n)
     return true;
 }
 
-bool ReadIndicators(std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
-    std::string_view word, std::string& error)
-{
-    tiles = {};
-    count = 0;
-    const MpszParse parsed = ParseMpsz(value);
-    if (!parsed.ok) {
-        error = "'" + std::string(word) + "': " + parsed.error;
+// Reads one word into words; word is the word as written (for the reasons),
+// narrow its ASCII form.
+class WordReader {
+public:
+    WordReader(SituationWords& words, std::string_view word, std::string& error)
+        : m_words(words)
+        , m_word(word)
+        , m_error(error)
+    {
+    }
+
+    bool Read(std::string_view narrow);
+
+private:
+    // Sets a field, refused when the words have already said another value.
+    template <class T>
+    bool Put(SituationField field, T& slot, const T& value)
+    {
+        if (m_words.Said(field) && !(slot == value)) {
+            m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+            return false;
+        }
+        slot = value;
+        m_words.said |= Bit(field);
+        return true;
+    }
+
+    bool BadValue(const char* expected)
+    {
+        m_error = "'" + std::string(m_word) + "': " + expected;
         return false;
     }
-    if (parsed.hand.count > kMaxIndicators) {
-        error = "'" + std::string(word) + "': more than " + std::to_string(kMaxIndicators)
+
+    bool Unknown()
+    {
+        m_error = "unknown situation word '" + std::string(m_word) + "'";
+        return false;
+    }
+
+    bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count);
+    bool ReadValue(ValueName name, std::string_view value);
+
+    SituationWords& m_words;
+    std::string_view m_word;
+    std::string& m_error;
+};
+
+bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count)
+{
+    const MpszListParse parsed = ParseMpszList(value);
+    if (!parsed.ok)
+        return BadValue(parsed.error.c_str());
+    if (parsed.list.count > kMaxIndicators) {
+        m_error = "'" + std::string(m_word) + "': more than " + std::to_string(kMaxIndicators)
             + " indicators (a table shows at most " + std::to_string(kMaxIndicators) + ")";
         return false;
     }
-    count = parsed.hand.count;
-    for (int i = 0; i < count; ++i)
-        tiles[static_cast<std::size_t>(i)] = parsed.hand.tiles[static_cast<std::size_t>(i)];
+    // In the order written: a list this short reads as a hand of its tiles.
+    const MpszParse written = ParseMpsz(value);
+    std::array<TileIndex, kMaxIndicators> read {};
+    for (int i = 0; i < written.hand.count; ++i)
+        read[static_cast<std::size_t>(i)] = written.hand.tiles[static_cast<std::size_t>(i)];
+    const int n = written.hand.count;
+    if (m_words.Said(field) && (tiles != read || count != n)) {
+        m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+        return false;
+    }
+    tiles = read;
+    count = n;
+    m_words.said |= Bit(field);
     return true;
 }
 
-// What one word says, into a fresh situation; false when it is no word.
-struct WordMeaning {
-    Situation values {};
-    RuleSet rule_set = RuleSet::Tenhou;
-    std::uint32_t said = 0;
-};
-
-bool Mean(std::string_view word, WordMeaning& m, std::string& error)
+bool WordReader::ReadValue(ValueName name, std::string_view value)
 {
-    const auto say = [&](SituationField field) { m.said |= Bit(field); };
-    const auto unknown = [&] {
-        error = "unknown situation word '" + std::string(word) + "'";
-        return false;
-    };
-    if (word == "tsumo" || word == "ツモ") {
-        m.values.tsumo = true;
-        say(SituationField::Win);
-        return true;
+    Situation& v = m_words.values;
+    switch (name) {
+    case ValueName::Ron: {
+        CalledFrom from;
+        if (!ReadFrom(value, from))
+            return BadValue("ron= takes left, across or right (上家, 対面, 下家)");
+        return Put(SituationField::Win, v.tsumo, false) && Put(SituationField::RonFrom, v.ron_from, from);
     }
-    if (word == "ron" || word == "ロン") {
-        m.values.tsumo = false;
-        say(SituationField::Win);
-        return true;
+    case ValueName::Seat:
+    case ValueName::Round: {
+        Wind wind;
+        if (!ReadWind(value, wind))
+            return BadValue("a wind is E, S, W or N (東, 南, 西, 北)");
+        return name == ValueName::Seat ? Put(SituationField::Seat, v.seat, wind) : Put(SituationField::Round, v.round, wind);
     }
-    for (const FlagWord& flag : kFlags) {
-        if (word == flag.english || word == flag.japanese) {
-            *FlagOf(m.values, flag.field) = true;
-            say(flag.field);
-            return true;
-        }
+    case ValueName::Dora:
+        return ReadIndicators(SituationField::Dora, value, v.dora, v.dora_count);
+    case ValueName::Ura:
+        return ReadIndicators(SituationField::Ura, value, v.ura, v.ura_count);
+    case ValueName::Honba:
+    case ValueName::Sticks: {
+        int n = 0;
+        if (!ReadCount(value, n))
+            return BadValue("a count is a whole number from 0 to 999");
+        return name == ValueName::Honba ? Put(SituationField::Honba, v.honba, n) : Put(SituationField::Sticks, v.sticks, n);
     }
-    for (const FlagWord& flag : kRuleFlags) {
-        const bool off = word.substr(0, 3) == "no-";
-        if ((off ? word.substr(3) : word) == flag.english) {
-            *FlagOf(m.values, flag.field) = !off;
-            say(flag.field);
-            return true;
-        }
-    }
-    static constexpr std::string_view kSeats[] = { "東家", "南家", "西家", "北家" };
-    static constexpr std::string_view kRounds[] = { "東場", "南場", "西場", "北場" };
-    for (int w = 0; w < 4; ++w) {
-        if (word == kSeats[w]) {
-            m.values.seat = static_cast<Wind>(w);
-            say(SituationField::Seat);
-            return true;
-        }
-        if (word == kRounds[w]) {
-            m.values.round = static_cast<Wind>(w);
-            say(SituationField::Round);
-            return true;
-        }
-    }
-    const std::size_t equals = word.find('=');
-    if (equals == std::string_view::npos)
-        return unknown();
-    const std::string_view name = word.substr(0, equals);
-    const std::string_view value = word.substr(equals + 1);
-    const auto bad_value = [&](const char* expected) {
-        error = "'" + std::string(word) + "': " + expected;
-        return false;
-    };
-    if (name == "ron" || name == "ロン") {
-        if (!ReadFrom(value, m.values.ron_from))
-            return bad_value("ron= takes left, across or right (上家, 対面, 下家)");
-        m.values.tsumo = false;
-        say(SituationField::Win);
-        say(SituationField::RonFrom);
-        return true;
-    }
-    if (name == "seat" || name == "round") {
-        if (!ReadWind(value, name == "seat" ? m.values.seat : m.values.round))
-            return bad_value("a wind is E, S, W or N (東, 南, 西, 北)");
-        say(name == "seat" ? SituationField::Seat : SituationField::Round);
-        return true;
-    }
-    if (name == "dora" || name == "ドラ") {
-        say(SituationField::Dora);
-        return ReadIndicators(value, m.values.dora, m.values.dora_count, word, error);
-    }
-    if (name == "ura" || name == "裏ドラ") {
-        say(SituationField::Ura);
-        return ReadIndicators(value, m.values.ura, m.values.ura_count, word, error);
-    }
-    if (name == "honba" || name == "本場" || name == "sticks" || name == "供託") {
-        const bool honba = name == "honba" || name == "本場";
-        if (!ReadCount(value, honba ? m.values.honba : m.values.sticks))
-            return bad_value("a count is a whole number from 0 to 999");
-        say(honba ? SituationField::Honba : SituationField::Sticks);
-        return true;
-    }
-    if (name == "rules") {
+    case ValueName::Rules: {
+        RuleSet set;
         if (value == "tenhou")
-            m.rule_set = RuleSet::Tenhou;
+            set = RuleSet::Tenhou;
         else if (value == "majsoul")
-            m.rule_set = RuleSet::Majsoul;
+            set = RuleSet::Majsoul;
         else
-            return bad_value("the rule sets are tenhou and majsoul");
-        say(SituationField::RuleSet);
-        return true;
+            return BadValue("the rule sets are tenhou and majsoul");
+        return Put(SituationField::RuleSet, m_words.rule_set, set);
     }
-    if (name == "double-wind-fu") {
+    case ValueName::DoubleWindFu:
         if (value != "2" && value != "4")
-            return bad_value("a double wind pair is 2 or 4 fu");
-        m.values.rules.double_wind_fu = value[0] - '0';
-        say(SituationField::DoubleWindFu);
-        return true;
+            return BadValue("a double wind pair is 2 or 4 fu");
+        return Put(SituationField::DoubleWindFu, v.rules.double_wind_fu, value[0] - '0');
     }
-    return unknown();
+    return Unknown();
 }
 
-bool IsSeparator(std::string_view text, std::size_t i, std::size_t& length)
+bool WordReader::Read(std::string_view narrow)
 {
-    const char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-        length = 1;
-        return true;
+    Situation& v = m_words.values;
+    const std::size_t equals = narrow.find('=');
+    if (equals == std::string_view::npos) {
+        for (const FixedWord& w : kFixedWords) {
+            if (w.text.size() != narrow.size() || w.text[0] != narrow[0] || w.text != narrow)
+                continue;
+            switch (w.action) {
+            case WordAction::Tsumo:
+                return Put(w.field, v.tsumo, true);
+            case WordAction::Ron:
+                return Put(w.field, v.tsumo, false);
+            case WordAction::On:
+                return Put(w.field, *FlagOf(v, w.field), true);
+            case WordAction::Off:
+                return Put(w.field, *FlagOf(v, w.field), false);
+            case WordAction::Seat:
+                return Put(w.field, v.seat, w.wind);
+            case WordAction::Round:
+                return Put(w.field, v.round, w.wind);
+            }
+        }
+        return Unknown();
     }
-    if (text.substr(i, 3) == "\u3000") {
-        length = 3;
+    const std::string_view name = narrow.substr(0, equals);
+    for (const NamedValue& n : kValueNames)
+        if (n.text.size() == name.size() && n.text[0] == name[0] && n.text == name)
+            return ReadValue(n.name, narrow.substr(equals + 1));
+    return Unknown();
+}
+
+// 1 for the white space of ASCII, 2 for the first byte of a full-width
+// space (U+3000, E3 80 80), 0 for the rest.
+constexpr std::array<std::uint8_t, 256> kSpaceBytes = [] {
+    std::array<std::uint8_t, 256> bytes {};
+    for (const char c : { ' ', '\t', '\r', '\n', '\v', '\f' })
+        bytes[static_cast<unsigned char>(c)] = 1;
+    bytes[0xE3] = 2;
+    return bytes;
+}();
+
+inline bool IsSeparator(std::string_view text, std::size_t i, std::size_t& length)
+{
+    const std::uint8_t kind = kSpaceBytes[static_cast<unsigned char>(text[i])];
+    if (kind == 0)
+        return false;
+    length = 1;
+    if (kind == 1)
         return true;
-    }
-    return false;
+    if (text.substr(i, 3) != "\u3000")
+        return false;
+    length = 3;
+    return true;
 }
 
 bool IsLetter(char32_t c)
@@ -408,29 +511,8 @@ bool StartsWord(std::string_view token)
 
 bool ReadSituationWord(std::string_view word, SituationWords& words, std::string& error)
 {
-    WordMeaning m;
-    const std::string narrow = Narrow(word);
-    if (!Mean(narrow, m, error))
-        return false;
-    for (unsigned f = 0; f < kFieldNames.size(); ++f) {
-        const auto field = static_cast<SituationField>(f);
-        if ((m.said & Bit(field)) == 0)
-            continue;
-        if (words.Said(field)) {
-            const bool same = field == SituationField::RuleSet ? words.rule_set == m.rule_set
-                                                               : SameValue(field, m.values, words.values);
-            if (!same) {
-                error = "'" + std::string(word) + "': a second word for " + kFieldNames[f];
-                return false;
-            }
-        }
-        if (field == SituationField::RuleSet)
-            words.rule_set = m.rule_set;
-        else
-            CopyField(field, m.values, words.values);
-        words.said |= Bit(field);
-    }
-    return true;
+    std::array<char, kLongestWord> buffer;
+    return WordReader(words, word, error).Read(Narrow(word, buffer));
 }
 
 bool ReadSituationWords(std::string_view text, SituationWords& words, std::string& error)
@@ -442,7 +524,7 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
             i += length;
             continue;
         }
-        std::size_t end = i;
+        std::size_t end = i + 1;
         while (end < text.size() && !IsSeparator(text, end, length))
             ++end;
         if (!ReadSituationWord(text.substr(i, end - i), words, error))
@@ -460,30 +542,27 @@ Situation ResolveSituation(const SituationWords& defaults, const SituationWords&
                                                            : RuleSet::Tenhou;
     s.rules = RulesOf(set);
     for (const SituationWords* words : { &defaults, &line }) {
-        for (unsigned f = 0; f < kFieldNames.size(); ++f) {
-            const auto field = static_cast<SituationField>(f);
-            if (words->Said(field))
-                CopyField(field, words->values, s);
-        }
+        for (std::uint32_t said = words->said; said != 0; said &= said - 1)
+            CopyField(static_cast<SituationField>(std::countr_zero(said)), words->values, s);
     }
     return s;
 }
 
 HandAndWords SplitSituationWords(std::string_view line)
 {
+    // Byte by byte: a character outside ASCII matters only where a token
+    // starts, and a full-width space is the one separator among them.
     bool after_space = true;
-    for (std::size_t i = 0; i < line.size();) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
         std::size_t length = 0;
         if (IsSeparator(line, i, length)) {
             after_space = true;
-            i += length;
+            i += length - 1;
             continue;
         }
         if (after_space && StartsWord(line.substr(i)))
             return { line.substr(0, i), line.substr(i) };
         after_space = false;
-        const Symbol s = FirstSymbol(line.substr(i));
-        i += s.length == 0 ? 1 : s.length;
     }
     return { line, {} };
 }

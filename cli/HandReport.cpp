@@ -291,6 +291,10 @@ bool Answer(const MpszParse& parsed, std::string_view text, bool more, const Rep
 {
     if (!parsed.ok)
         return Refuse(EchoOf(text, more, kRefusedEchoCharacters), parsed.error, options, out, err);
+    // The analyses below read the concealed tiles alone: a hand with calls
+    // is refused rather than answered as if it had none.
+    if (!parsed.hand.calls.Empty())
+        return Refuse(EchoOf(text, more, kRefusedEchoCharacters), "a hand with calls is not analysed yet", options, out, err);
     const TileCounts counts = parsed.hand.Counts();
     TileCounts remaining;
     std::string over;

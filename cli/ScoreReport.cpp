@@ -327,6 +327,8 @@ void AppendScoreJson(std::string& out, const HandScore& score, const WinningHand
 RedFives RedFivesOf(std::string_view hand)
 {
     RedFives reds;
+    if (hand.find('0') == std::string_view::npos && hand.find("\xEF\xBC\x90") == std::string_view::npos)
+        return reds; // no 0, ASCII or full-width
     int pending = 0; // red fives among the digits before their suit letter
     for (std::size_t i = 0; i < hand.size();) {
         const Utf8Char c = DecodeUtf8(hand.substr(i));
@@ -360,17 +362,23 @@ void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const
     answer.complete = outcome.header == ResultHeader::Complete;
     if (answer.complete)
         ScoreHand(answer.hand, answer.situation, answer.score);
-    answer.rows.resize(outcome.rows.size());
-    WaitValues all;
+    if (outcome.rows.empty())
+        return;
+    if (answer.rows.size() < outcome.rows.size())
+        answer.rows.resize(outcome.rows.size());
+    // Every wait the hand has, valued; the row lists the ones it shows.
+    thread_local WaitValues all;
     for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
         const WaitRow& row = outcome.rows[r];
         RowValues& values = answer.rows[r];
-        WinningHand waiting = answer.hand;
+        WinningHand& waiting = values.waiting;
+        waiting = answer.hand;
         waiting.concealed = concealed;
+        waiting.winning = NoTile;
         if (row.discard) {
-            --waiting.concealed[static_cast<std::size_t>(*row.discard)];
-            // A red five stays in the hand while another five of its suit can go.
             const TileIndex d = *row.discard;
+            --waiting.concealed[static_cast<std::size_t>(d)];
+            // A red five goes only with the last five of its suit.
             const int suit = d / 9;
             if (d < kFirstHonour && d % 9 == 4 && (waiting.concealed_red_suits >> suit & 1u) != 0
                 && waiting.concealed[static_cast<std::size_t>(d)] == 0) {
@@ -378,22 +386,25 @@ void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const
                 --waiting.concealed_reds;
             }
         }
-        waiting.winning = NoTile;
         ScoreWaits(waiting, answer.situation, all);
-        values.waiting = waiting;
         values.values.count = 0;
         values.furiten = false;
         values.no_yaku = true;
+        const WaitValue* next = all.begin();
         for (const TileIndex wait : row.waits) {
             values.furiten = values.furiten || river[static_cast<std::size_t>(wait)] > 0 || (row.discard && *row.discard == wait);
-            WaitValue v;
-            v.tile = wait;
-            v.ron.complete = v.tsumo.complete = false;
-            for (const WaitValue& w : all)
-                if (w.tile == wait)
-                    v = w;
-            values.no_yaku = values.no_yaku && (v.ron.no_yaku || !v.ron.complete) && (v.tsumo.no_yaku || !v.tsumo.complete);
-            values.values.waits[static_cast<std::size_t>(values.values.count++)] = v;
+            while (next != all.end() && next->tile < wait)
+                ++next;
+            WaitValue& v = values.values.waits[static_cast<std::size_t>(values.values.count++)];
+            if (next != all.end() && next->tile == wait) {
+                v = *next;
+            } else {
+                v.tile = wait;
+                v.ron = HandScore {};
+                v.tsumo = HandScore {};
+            }
+            const auto has_yaku = [](const HandScore& s) { return s.complete && !s.no_yaku; };
+            values.no_yaku = values.no_yaku && !has_yaku(v.ron) && !has_yaku(v.tsumo);
         }
     }
 }

@@ -17,6 +17,10 @@
 
 namespace {
 
+// A read of standard input at its largest: 256 kB, a few times the most a
+// pipe holds, few enough reads for a file.
+constexpr std::size_t kBlockBytes = std::size_t { 1 } << 18;
+
 // Whether standard input can be read without waiting.
 bool InputWaiting()
 {
@@ -71,7 +75,7 @@ public:
     AnsweredAtOnce(const ReportOptions& options, Output& output)
         : m_options(options)
         , m_output(output)
-        , m_block(std::size_t { 1 } << 18)
+        , m_block(kBlockBytes)
     {
     }
 
@@ -344,67 +348,139 @@ private:
 // answerer before reading the next one. A line is never kept whole: one cut
 // by a block's end goes on in a HandLine. A stop signal ends the reading; a
 // line not read to its end then gets no answer.
-bool ReadLines(const ReportOptions& options, Answerer& answerer)
-{
+class LineReader {
+public:
+    LineReader(const ReportOptions& options, Answerer& answerer)
+        : m_options(options)
+        , m_answerer(answerer)
+    {
+    }
+
+    bool ReadAll()
+    {
+        for (;;) {
+            const bool waiting = InputWaiting();
+            m_answerer.BeforeRead(waiting);
+            if (StopSignal() != 0 || (!waiting && !WaitReadableOrStop(STDIN_FILENO)))
+                return m_answerer.Finish() && m_all_ok;
+            std::span<char> block = m_answerer.Buffer();
+            // A line that took all of the last read goes on into larger ones.
+            const bool long_read = m_went_on && block.size() < kLongReadBytes;
+            if (long_read) {
+                if (!m_long_reads)
+                    m_long_reads = std::make_unique_for_overwrite<char[]>(kLongReadBytes);
+                m_long_read_bytes = std::min(std::max(2 * m_long_read_bytes, 2 * block.size()), kLongReadBytes);
+                block = std::span<char>(m_long_reads.get(), m_long_read_bytes);
+            } else {
+                m_long_read_bytes = 0;
+            }
+            const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int error = errno;
+                m_answerer.Finish();
+                WriteAll(STDERR_FILENO, std::string("torvanel-cli: cannot read standard input: ") + std::strerror(error) + "\n");
+                return false;
+            }
+            if (n == 0)
+                break;
+            std::string_view rest(block.data(), static_cast<std::size_t>(n));
+            if (m_at_start) {
+                // A byte order mark may come split over reads from a pipe.
+                while (m_mark_bytes < kByteOrderMark.size() && !rest.empty() && rest.front() == kByteOrderMark[m_mark_bytes]) {
+                    ++m_mark_bytes;
+                    rest.remove_prefix(1);
+                }
+                if (rest.empty() && m_mark_bytes < kByteOrderMark.size())
+                    continue;
+                m_at_start = false;
+                if (m_mark_bytes > 0 && m_mark_bytes < kByteOrderMark.size())
+                    m_line.Feed(kByteOrderMark.substr(0, m_mark_bytes)); // not a mark: the first line's bytes
+            }
+            if (long_read)
+                TakeLongRead(rest);
+            else
+                Take(rest);
+        }
+        if (m_at_start && m_mark_bytes > 0 && m_mark_bytes < kByteOrderMark.size())
+            m_line.Feed(kByteOrderMark.substr(0, m_mark_bytes)); // input that is only a mark's first bytes
+        if (!m_line.Empty()) // a last line without its newline
+            m_all_ok &= m_line.Report(m_options, m_answerer.Out(), m_answerer.Err());
+        return m_answerer.Finish() && m_all_ok;
+    }
+
+private:
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    bool all_ok = true;
-    HandLine line; // a line cut by the end of a block
-    std::size_t mark_bytes = 0; // of a byte order mark at the start, read so far
-    bool at_start = true;
-    for (;;) {
-        const bool waiting = InputWaiting();
-        answerer.BeforeRead(waiting);
-        if (StopSignal() != 0 || (!waiting && !WaitReadableOrStop(STDIN_FILENO)))
-            return answerer.Finish() && all_ok;
-        const std::span<char> block = answerer.Buffer();
-        const ssize_t n = read(STDIN_FILENO, block.data(), block.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            answerer.Finish();
-            WriteAll(STDERR_FILENO, std::string("torvanel-cli: cannot read standard input: ") + std::strerror(error) + "\n");
-            return false;
-        }
-        if (n == 0)
-            break;
-        std::string_view rest(block.data(), static_cast<std::size_t>(n));
-        if (at_start) {
-            // A byte order mark may come split over reads from a pipe.
-            while (mark_bytes < kByteOrderMark.size() && !rest.empty() && rest.front() == kByteOrderMark[mark_bytes]) {
-                ++mark_bytes;
-                rest.remove_prefix(1);
-            }
-            if (rest.empty() && mark_bytes < kByteOrderMark.size())
-                continue;
-            at_start = false;
-            if (mark_bytes > 0 && mark_bytes < kByteOrderMark.size())
-                line.Feed(kByteOrderMark.substr(0, mark_bytes)); // not a mark: the first line's bytes
-        }
-        if (!line.Empty()) {
+
+    // What one read brought, in the answerer's buffer.
+    void Take(std::string_view rest)
+    {
+        m_went_on = !rest.empty() && std::memchr(rest.data(), '\n', rest.size()) == nullptr;
+        if (!m_line.Empty()) {
             // The end of a line cut by the last block's end comes first.
-            const void* newline = std::memchr(rest.data(), '\n', rest.size());
-            if (newline == nullptr) {
-                line.Feed(rest);
-                continue;
+            if (m_went_on) {
+                m_line.Feed(rest);
+                return;
             }
-            const std::string_view piece = rest.substr(0, static_cast<std::size_t>(static_cast<const char*>(newline) - rest.data()));
-            line.Feed(piece);
-            all_ok &= line.Report(options, answerer.Out(), answerer.Err());
-            rest.remove_prefix(piece.size() + 1);
+            EndLine(rest);
         }
         // The complete lines, then the start of a line the next block goes on with.
         const std::size_t complete = rest.find_last_of('\n') + 1; // 0 when there is no newline
         const std::string_view tail = rest.substr(complete);
         if (!tail.empty())
-            line.Feed(tail);
-        all_ok &= answerer.Answer(rest.substr(0, complete));
+            m_line.Feed(tail);
+        m_all_ok &= m_answerer.Answer(rest.substr(0, complete));
     }
-    if (at_start && mark_bytes > 0 && mark_bytes < kByteOrderMark.size())
-        line.Feed(kByteOrderMark.substr(0, mark_bytes)); // input that is only a mark's first bytes
-    if (!line.Empty()) // a last line without its newline
-        all_ok &= line.Report(options, answerer.Out(), answerer.Err());
-    return answerer.Finish() && all_ok;
+
+    // A read of a long line's bytes, in m_long_reads: once the line ends, what
+    // follows is copied into the answerer's buffers, as much at a time as a
+    // read into them takes, so that each chunk holds what it would have read.
+    void TakeLongRead(std::string_view rest)
+    {
+        if (std::memchr(rest.data(), '\n', rest.size()) == nullptr) {
+            m_line.Feed(rest);
+            return; // m_went_on stays
+        }
+        EndLine(rest);
+        do {
+            const std::span<char> into = m_answerer.Buffer();
+            const std::size_t n = std::min(into.size(), rest.size());
+            std::memcpy(into.data(), rest.data(), n);
+            Take(std::string_view(into.data(), n));
+            rest.remove_prefix(n);
+        } while (!rest.empty());
+    }
+
+    // Answers the cut line with the bytes of rest up to its first newline,
+    // and takes them and the newline off rest.
+    void EndLine(std::string_view& rest)
+    {
+        const std::size_t end = rest.find('\n');
+        m_line.Feed(rest.substr(0, end));
+        m_all_ok &= m_line.Report(m_options, m_answerer.Out(), m_answerer.Err());
+        rest.remove_prefix(end + 1);
+    }
+
+    // A read at its largest, as one thread reads (AnsweredAtOnce): a long
+    // line needs few reads, and the buffer is made only for a long line.
+    static constexpr std::size_t kLongReadBytes = kBlockBytes;
+
+    const ReportOptions& m_options;
+    Answerer& m_answerer;
+    bool m_all_ok = true;
+    HandLine m_line; // a line cut by the end of a block
+    std::size_t m_mark_bytes = 0; // of a byte order mark at the start, read so far
+    bool m_at_start = true;
+    bool m_went_on = false; // the last read held no newline: a line took all of it
+    std::unique_ptr<char[]> m_long_reads;
+    std::size_t m_long_read_bytes = 0; // of the last read into m_long_reads; 0: it was not one
+};
+
+bool ReadLines(const ReportOptions& options, Answerer& answerer)
+{
+    LineReader reader(options, answerer);
+    return reader.ReadAll();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "cli/HandReport.h"
 #include "cli/Output.h"
+#include "cli/ScoreHelp.h"
 #include "cli/StdinReport.h"
 #include "cli/StopSignal.h"
 
@@ -183,7 +184,7 @@ std::string Help(const HelpText& text, bool japanese)
     std::size_t width = 0;
     for (const CliOption& option : kOptions)
         width = std::max(width, OptionForms(option).size());
-    std::string help = std::string(text.usage) + text.about;
+    std::string help = std::string(text.usage) + text.about + ScoreHelp(japanese);
     for (const CliOption& option : kOptions) {
         const std::string forms = OptionForms(option);
         help += "  " + forms + std::string(width - forms.size() + 2, ' ');

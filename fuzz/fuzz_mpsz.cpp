@@ -1,8 +1,11 @@
-// Feeds arbitrary bytes to the mpsz parser: a hand it accepts holds at most 14
-// tiles with at most 4 of a kind and comes back unchanged through its
-// canonical text; a hand it refuses has a readable reason; the same bytes in
-// three pieces read as they do whole. The CLI's JSON string of the same bytes
-// must be one valid, fully escaped JSON string in UTF-8.
+// Feeds arbitrary bytes to the mpsz parser: a hand it accepts is at most 14
+// tiles (three a call) with at most 4 of a kind in the hand and its calls,
+// each call a chi, pon or quad as the grammar reads them, and it comes back
+// unchanged through its canonical text; a hand it refuses has a readable
+// reason; the same bytes in three pieces read as they do whole. A list reads
+// the same bytes as the hand does where both take them, with the same
+// reasons. The CLI's JSON string of the same bytes must be one valid, fully
+// escaped JSON string in UTF-8.
 #include "analysis/Mpsz.h"
 #include "cli/JsonText.h"
 
@@ -74,6 +77,18 @@ void CheckJsonString(std::string_view json)
     }
 }
 
+// A reason is printed as it is: readable UTF-8 without control bytes.
+void CheckReason(std::string_view reason)
+{
+    Require(!reason.empty());
+    for (std::size_t i = 0, length; i < reason.size(); i += length) {
+        std::uint32_t code = 0;
+        Require(static_cast<unsigned char>(reason[i]) >= 0x20);
+        length = DecodeUtf8(reason, i, &code);
+        Require(length != 0 && code != 0x7F && !(code >= 0x80 && code <= 0x9F));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -88,21 +103,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(k >= 0 && k < kTileKinds);
         }
         const TileCounts counts = parsed.hand.Counts();
-        for (auto c : counts)
+        for (auto c : parsed.hand.AllCounts())
             Require(c >= 0 && c <= kMaxCopies);
-        const MpszParse again = ParseMpsz(ToMpsz(counts));
-        Require(again.ok && again.hand.Counts() == counts);
-    } else {
-        // The reason is printed as it is: readable UTF-8 without control bytes.
-        const std::string_view reason = parsed.error;
-        Require(!reason.empty());
-        for (std::size_t i = 0, length; i < reason.size(); i += length) {
-            std::uint32_t code = 0;
-            Require(static_cast<unsigned char>(reason[i]) >= 0x20);
-            length = DecodeUtf8(reason, i, &code);
-            Require(length != 0 && code != 0x7F && !(code >= 0x80 && code <= 0x9F));
+        Require(parsed.hand.Size() <= kMaxTilesInHand);
+        for (int suit = 0; suit < kSuits; ++suit)
+            Require(parsed.hand.reds[static_cast<std::size_t>(suit)] <= counts[static_cast<std::size_t>(KindOf(suit, 5))]);
+        std::string canonical = ToMpsz(counts);
+        for (const Meld& call : parsed.hand.calls) {
+            Require(call.first >= 0 && call.first < kTileKinds);
+            if (call.kind == MeldKind::Chi) {
+                Require(SuitOf(call.first) != kHonourPart && RankOf(call.first) <= kSuitKinds - 2);
+                Require(call.called >= call.first && call.called <= call.first + 2 && call.from == CalledFrom::Left);
+            } else if (call.kind == MeldKind::ClosedQuad) {
+                Require(call.called == NoTile && call.from == CalledFrom::None);
+            } else {
+                Require(call.called == call.first && call.from != CalledFrom::None);
+            }
+            const bool fives = SuitOf(call.first) != kHonourPart && call.first <= KindOf(SuitOf(call.first), 5)
+                && KindOf(SuitOf(call.first), 5) <= call.first + (call.kind == MeldKind::Chi ? 2 : 0);
+            Require(call.reds <= (fives ? (call.kind == MeldKind::Chi ? 1 : call.Tiles()) : 0));
+            canonical += ToMpsz(call);
         }
+        const MpszParse again = ParseMpsz(canonical);
+        Require(again.ok && again.hand.Counts() == counts && again.hand.calls == parsed.hand.calls);
+    } else {
+        CheckReason(parsed.error);
     }
+    // A list: the tiles of a hand without calls, any tiles of a list short
+    // enough to be a hand, the same reasons where both refuse the same fault.
+    const MpszListParse list = ParseMpszList(text);
+    if (list.ok) {
+        Require(list.error.empty() && list.list.count == TotalTiles(list.list.counts));
+        for (auto c : list.list.counts)
+            Require(c >= 0 && c <= kMaxCopies);
+        if (list.list.count <= kMaxTilesInHand)
+            Require(parsed.ok && parsed.hand.calls.Empty() && parsed.hand.Counts() == list.list.counts && parsed.hand.reds == list.list.reds);
+    } else {
+        CheckReason(list.error);
+    }
+    if (parsed.ok && parsed.hand.calls.Empty())
+        Require(list.ok && list.list.counts == parsed.hand.Counts() && list.list.reds == parsed.hand.reds);
     // In pieces, cut where the first two bytes say.
     const std::size_t cut1 = size == 0 ? 0 : data[0] % (size + 1);
     const std::size_t cut2 = size < 2 ? cut1 : std::max(cut1, static_cast<std::size_t>(data[1]) % (size + 1));
@@ -116,6 +156,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MpszParse in_pieces = pieces.Finish();
     Require(in_pieces.ok == parsed.ok && in_pieces.error == parsed.error);
     Require(in_pieces.hand.count == parsed.hand.count && in_pieces.hand.tiles == parsed.hand.tiles);
+    Require(in_pieces.hand.calls == parsed.hand.calls && in_pieces.hand.reds == parsed.hand.reds);
+    MpszReader list_pieces(MpszMode::List);
+    list_pieces.Feed(text.substr(0, cut1));
+    list_pieces.Feed(text.substr(cut1, cut2 - cut1));
+    list_pieces.Feed(text.substr(cut2));
+    const MpszListParse list_in_pieces = list_pieces.FinishList();
+    Require(list_in_pieces.ok == list.ok && list_in_pieces.error == list.error && list_in_pieces.list.counts == list.list.counts);
     std::string json;
     AppendJsonString(json, text);
     CheckJsonString(json);

@@ -160,7 +160,7 @@ TEST(ExplainWait, NotAWait)
 
 struct CompleteCase {
     const char* name;
-    const char* hand; // 14 tiles
+    const char* hand; // 14 tiles, or fewer as beside calls
     const char* splits;
 };
 
@@ -172,6 +172,13 @@ const CompleteCase kComplete[] = {
     { "ThirteenOrphans", "19m19p19s12345677z", "orphans 77z" },
     { "NotComplete", "1112345678999m1p", "" },
     { "FourIsNotTwoPairs", "1111m3355p7799s11z", "" },
+    // The concealed tiles of hands with calls: one set fewer a call.
+    { "ElevenBesideACall", "111222333m77s", "77s 123m 123m 123m | 77s 111m 222m 333m" },
+    { "EightBesideTwoCalls", "123m555p11z", "11z 123m 555p" },
+    { "FiveBesideThreeCalls", "34555m", "55m 345m" },
+    { "TwoBesideFourCalls", "77z", "77z" },
+    { "ElevenNotComplete", "123m456p789s12z", "" },
+    { "NoSizeBetween", "123m456p789s1z", "" },
 };
 
 TEST(FindSplits, CompleteHands)
@@ -258,6 +265,39 @@ TEST_P(RandomWaitingHands, EverySplitOfEveryWait)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomWaitingHands, ::testing::Range(0, 4));
+
+TEST(RandomShortHands, EverySplitOfEveryWait)
+{
+    // The concealed part of a hand with one to four calls: a random pair and
+    // three to no random sets (runs and triplets alike), less one tile.
+    oracle::Wall wall(2026);
+    int waits = 0, wrong = 0;
+    for (int i = 0; i < 20'000 && wrong < kMaxReported; ++i) {
+        TileCounts hand {};
+        hand[static_cast<std::size_t>(wall.Uniform(0, 33))] = 2;
+        for (int s = 0; s < 3 - i % 4; ++s) {
+            const bool run = wall.Uniform(0, 1) == 1;
+            const TileIndex first = run ? 9 * wall.Uniform(0, 2) + wall.Uniform(0, 6) : wall.Uniform(0, 33);
+            for (int j = 0; j < 3; ++j)
+                ++hand[static_cast<std::size_t>(first + (run ? j : 0))];
+        }
+        bool valid = true;
+        for (int v : hand)
+            valid = valid && v <= 4;
+        if (!valid)
+            continue;
+        TileIndex out = wall.Uniform(0, 33);
+        while (hand[static_cast<std::size_t>(out)] == 0)
+            out = (out + 1) % kTileKinds;
+        --hand[static_cast<std::size_t>(out)];
+        for (TileIndex wait : oracle::Waits(hand)) {
+            ++waits;
+            wrong += !WaitAgrees(hand, wait);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(waits, 20'000);
+}
 
 TEST(ExplainOutcome, FollowsTheRowsOfAPress)
 {

@@ -133,6 +133,8 @@ constexpr RefusedWord kRefusedWords[] = {
     { "SixDora", "dora=123456m", "'dora=123456m': more than 5 indicators (a table shows at most 5)" },
     { "SixUra", "ura=1m2m3m4m5m6m", "'ura=1m2m3m4m5m6m': more than 5 indicators (a table shows at most 5)" },
     { "BadIndicator", "dora=8z", "'dora=8z': '8z' at position 1 is no tile: the honours are 1z to 7z" },
+    { "CallAsIndicator", "dora=[123m]", "'dora=[123m]': unexpected character '[' at position 1: only digits, the suit letters m p s z and spaces may appear" },
+    { "ManyIndicators", "ura=111122223333444m", "'ura=111122223333444m': more than 5 indicators (a table shows at most 5)" },
     { "TsumoAndRon", "tsumo ron", "'ron': a second word for how the hand was won" },
     { "RonTwoWays", "ron=left ron=right", "'ron=right': a second word for whose discard was won on" },
     { "TwoSeats", "seat=E 南家", "'南家': a second word for the seat wind" },

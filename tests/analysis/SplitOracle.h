@@ -55,7 +55,7 @@ inline void ChooseSets(TileCounts& left, std::size_t from, int sets_left, std::v
 {
     const auto& candidates = SetCandidates();
     if (sets_left == 0) {
-        // No count went below zero and 2 + 4 * 3 tiles were taken: none is left.
+        // No count went below zero and 2 + 3 a set tiles were taken: none is left.
         std::string text = pair;
         for (std::size_t i : chosen)
             text += ' ' + SetText(candidates[i].run, candidates[i].first);
@@ -80,18 +80,21 @@ inline void ChooseSets(TileCounts& left, std::size_t from, int sets_left, std::v
     }
 }
 
-// Every split of 14 tiles (counts 0..4) as text, in the order FindSplits
+// Every split of 3n + 2 tiles (counts 0..4) as text, in the order FindSplits
 // promises: regular by pair then sets, seven pairs, thirteen orphans.
 inline std::vector<std::string> AllSplits(const TileCounts& fourteen)
 {
     std::vector<std::string> splits;
+    const int total = TotalTiles(fourteen);
+    if (total % 3 != 2)
+        return splits;
     for (TileIndex pair = 0; pair < kTileKinds; ++pair) {
         if (fourteen[static_cast<std::size_t>(pair)] < 2)
             continue;
         TileCounts left = fourteen;
         left[static_cast<std::size_t>(pair)] -= 2;
         std::vector<std::size_t> chosen;
-        ChooseSets(left, 0, 4, chosen, PairText(pair), splits);
+        ChooseSets(left, 0, (total - 2) / 3, chosen, PairText(pair), splits);
     }
     if (SevenPairs(fourteen)) {
         std::string text = "pairs";

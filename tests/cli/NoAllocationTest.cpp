@@ -40,7 +40,8 @@ long AllocationsDuring(auto&& work)
 
 TEST(NoAllocation, ParsingAcceptedHands)
 {
-    for (const char* hand : { "123456789m123p55s", "0m0p0s 1234567z", "", "19m19p19s1234567z" }) {
+    for (const char* hand : { "123456789m123p55s", "0m0p0s 1234567z", "", "19m19p19s1234567z", "234m406p2234s2s [777=z]",
+             "55m [34-0m] [111+z] [2222=s] (5555p)" }) {
         EXPECT_EQ(AllocationsDuring([&] {
             const MpszParse parsed = ParseMpsz(hand);
             EXPECT_TRUE(parsed.ok);

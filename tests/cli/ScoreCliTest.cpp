@@ -218,3 +218,25 @@ TEST(CliScore, EveryJsonLineParsesWithItsKeys)
 }
 
 } // namespace
+
+namespace {
+
+// Both helps list every situation option and each rule of both sets.
+TEST(CliScore, HelpListsTheWordsAndBothRuleSets)
+{
+    const CliResult english = RunCli({ "-h" }, "", CliRun { { "LANG=C" }, "" });
+    const CliResult japanese = RunCli({ "-h" }, "", CliRun { { "LANG=ja_JP.UTF-8" }, "" });
+    for (const CliResult* help : { &english, &japanese }) {
+        for (const char* option : { "\n  -S, --score  ", "\n      --tsumo  ", "\n      --ron[=FROM]  ", "\n      --seat=WIND  ",
+                 "\n      --dora=TILES  ", "\n      --rules=SET  ", "\n      --no-kiriage  ", "\n      --double-wind-fu=FU  " })
+            EXPECT_NE(help->out.find(option), std::string::npos) << option;
+        EXPECT_NE(help->out.find("\n                    tenhou  majsoul\n"), std::string::npos);
+    }
+    for (const char* rule : { "\n  aka               on      on   ", "\n  double-yakuman    off     on   ",
+             "\n  kiriage           off     off  ", "\n  double-wind-fu    4       4    " })
+        EXPECT_NE(english.out.find(rule), std::string::npos) << rule;
+    for (const char* rule : { "\n  double-yakuman    なし    あり ", "\n  pao               あり    あり " })
+        EXPECT_NE(japanese.out.find(rule), std::string::npos) << rule;
+}
+
+} // namespace

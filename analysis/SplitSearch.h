@@ -1,0 +1,140 @@
+#pragma once
+
+#include "analysis/Explain.h"
+#include "analysis/Tiles.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The search for the regular splits of 3n + 2 tiles, shared by the
+// explanation (which lists them) and the scorer (which values each one as it
+// comes, allocating nothing).
+
+namespace split_search {
+
+inline std::int32_t& At(TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
+inline std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
+
+// Walks the kinds upwards. Every block holding the lowest kind left starts
+// there, so a split is fixed by how many triplets (0 or 1), pairs (0 or 1) and
+// runs start at each kind: the runs are what the triplet and pair leave, and
+// each multiset of blocks is met exactly once, with no duplicates to weed out.
+template <typename Sink>
+class RegularSearch {
+public:
+    RegularSearch(const TileCounts& tiles, int sets, Sink sink)
+        : m_left(tiles)
+        , m_sink(sink)
+        , m_sets_wanted(sets)
+    {
+        while (m_end > 0 && At(m_left, m_end - 1) == 0)
+            --m_end;
+    }
+
+    void Visit(TileIndex k)
+    {
+        while (k < m_end && At(m_left, k) == 0)
+            ++k;
+        if (k >= m_end) {
+            Emit();
+            return;
+        }
+        const int count = At(m_left, k);
+        const bool runs_fit = k < kFirstHonour && k % kSuitKinds <= kSuitKinds - 3;
+        for (int triplets = count >= 3 ? 1 : 0; triplets >= 0; --triplets) {
+            for (int pairs = m_pair == NoTile && count - 3 * triplets >= 2 ? 1 : 0; pairs >= 0; --pairs) {
+                const int runs = count - 3 * triplets - 2 * pairs;
+                if (runs > 0 && (!runs_fit || At(m_left, k + 1) < runs || At(m_left, k + 2) < runs))
+                    continue;
+                if (m_sets + runs + triplets > m_sets_wanted)
+                    continue;
+                Take(k, runs, triplets, pairs);
+                Visit(k + 1);
+                Untake(k, count, runs, triplets, pairs);
+            }
+        }
+    }
+
+private:
+    void Take(TileIndex k, int runs, int triplets, int pairs)
+    {
+        At(m_left, k) = 0;
+        if (runs > 0) {
+            At(m_left, k + 1) -= runs;
+            At(m_left, k + 2) -= runs;
+        }
+        for (int r = 0; r < runs; ++r)
+            m_blocks[static_cast<std::size_t>(1 + m_sets++)] = Block { BlockKind::Run, k };
+        if (triplets)
+            m_blocks[static_cast<std::size_t>(1 + m_sets++)] = Block { BlockKind::Triplet, k };
+        if (pairs)
+            m_pair = k;
+    }
+
+    void Untake(TileIndex k, int count, int runs, int triplets, int pairs)
+    {
+        At(m_left, k) = count;
+        if (runs > 0) {
+            At(m_left, k + 1) += runs;
+            At(m_left, k + 2) += runs;
+        }
+        m_sets -= runs + triplets;
+        if (pairs)
+            m_pair = NoTile;
+    }
+
+    void Emit()
+    {
+        if (m_pair == NoTile || m_sets != m_sets_wanted)
+            return;
+        m_sink(m_pair, m_blocks);
+    }
+
+    TileCounts m_left;
+    Sink m_sink;
+    std::array<Block, 7> m_blocks {}; // [0] is left for the pair, the sets from [1]
+    int m_sets = 0;
+    int m_sets_wanted;
+    TileIndex m_pair = NoTile;
+    TileIndex m_end = kTileKinds; // past the highest kind held: nothing is left beyond
+};
+
+// Sets never cross a suit, so a regular split needs exactly one part (a suit
+// or the honours) whose count leaves 2 over a multiple of 3, and the others
+// multiples of 3; an honour can only be a pair or a triplet.
+inline bool PartsCanSplit(const TileCounts& tiles)
+{
+    int pair_parts = 0;
+    for (int suit = 0; suit < 3; ++suit) {
+        int total = 0;
+        for (int j = 0; j < kSuitKinds; ++j)
+            total += At(tiles, suit * kSuitKinds + j);
+        if (total % 3 == 1)
+            return false;
+        pair_parts += total % 3 == 2;
+    }
+    for (TileIndex k = kFirstHonour; k < kTileKinds; ++k) {
+        const int v = At(tiles, k);
+        if (v == 1 || v == 4)
+            return false;
+        pair_parts += v == 2;
+    }
+    return pair_parts == 1;
+}
+
+// The order of sets in a split: by kind, a run before a triplet of its kind.
+inline int SetKey(const Block& block) { return 2 * block.first + (block.kind == BlockKind::Triplet ? 1 : 0); }
+
+inline bool RegularBefore(const HandSplit& a, const HandSplit& b)
+{
+    for (int i = 0; i < a.block_count; ++i) {
+        const int ka = SetKey(a.blocks[static_cast<std::size_t>(i)]);
+        const int kb = SetKey(b.blocks[static_cast<std::size_t>(i)]);
+        if (ka != kb)
+            return ka < kb;
+    }
+    return false;
+}
+
+} // namespace split_search
