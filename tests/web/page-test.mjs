@@ -43,7 +43,7 @@ const answer = (page) => page.evaluate(() => window.torvanelAnswer);
 const rowNames = (page, id) => page.$$eval(`#${id} button`, (bs) => bs.map((b) => b.getAttribute('aria-label')));
 const boxText = (page) => page.$eval('#mpsz', (b) => b.value);
 const messageText = (page) => page.$eval('#message', (m) => m.textContent);
-const view = (page) => page.evaluate(() => ['hand', 'result', 'shanten', 'efficiency', 'river', 'elsewhere']
+const view = (page) => page.evaluate(() => ['hand', 'calls', 'result', 'shanten', 'efficiency', 'river', 'elsewhere', 'dora', 'ura']
   .map((id) => document.getElementById(id).outerHTML).join('\n'));
 // The address, once the page has written it (a moment after the last change).
 const address = async (page, pattern) => {
@@ -220,6 +220,42 @@ test('a wrong text shows the CLI\'s message and changes nothing else', async () 
   await link.keyboard.type('1'.repeat(260));
   assert.equal((await boxText(link)).length, 200);
   await link.close();
+  await page.close();
+});
+
+test('calls made by taps and typed are the CLI\'s calls', async () => {
+  const page = await openPage(browser, origin, faults);
+  await tap(page, ['一萬', '二萬', '三萬', '四筒', '五筒', '六筒', '東', '東']);
+  await page.select('#call-from', 'across');
+  await tap(page, ['中'], 'pon');
+  await tap(page, ['三索'], 'chi');
+  assert.equal(await boxText(page), '123m456p11z[777=z][3-45s]');
+  same(await page.$$eval('#calls .call', (cs) => cs.map((c) => [c.getAttribute('aria-label'),
+    [...c.querySelectorAll('button')].map((b) => b.getAttribute('aria-label') + (b.classList.contains('called') ? '*' : ''))])),
+  [['ポン 対面から', ['中', '中', '中*']], ['チー 上家から', ['三索*', '四索', '五索']]]);
+  same(await answer(page), cliAnswers(options.cli, ['123m456p11z[777=z][3-45s]'])[0]);
+  // Fourteen tiles with the calls at most; a fifth 中 is refused.
+  await tap(page, ['九索']);
+  assert.equal(await boxText(page), '123m456p11z[777=z][3-45s]');
+  await page.click('#hand button[aria-label="東"]');
+  await tap(page, ['中', '中']);
+  assert.equal(await boxText(page), '123m456p17z[777=z][3-45s]');
+  // A tap on a call takes it out.
+  await page.click('#calls .call button');
+  assert.equal(await boxText(page), '123m456p17z[3-45s]');
+  // A typed call: the page takes the line as the CLI does (refused while its
+  // analyses do not take calls, and then the view stays as it was).
+  const typed = '123m456p789s1z(2222z)';
+  const expected = cliAnswers(options.cli, [typed])[0];
+  const before = await view(page);
+  await paste(page, typed);
+  same(await answer(page), expected);
+  if (expected.error) {
+    assert.equal(await messageText(page), expected.error);
+    assert.equal(await view(page), before);
+  } else {
+    same(await page.$$eval('#calls .call', (cs) => cs.map((c) => c.getAttribute('aria-label'))), ['暗槓']);
+  }
   await page.close();
 });
 

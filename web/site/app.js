@@ -54,7 +54,8 @@
       seat: '自風', round: '場風', rules: 'ルール', honba: '本場', sticks: '供託', doraTitle: 'ドラ表示牌', uraTitle: '裏ドラ表示牌',
       noYaku: '役なし', ron: 'ロン', tsumo: 'ツモ', points: (n) => `${n}点`, han: (n) => `${n}翻`, fu: (n) => `${n}符`,
       yakuman: (n) => (n === 1 ? '役満' : `${n}倍役満`), pay: '支払い', winds: { E: '東', S: '南', W: '西', N: '北' },
-      noRon: 'ロン フリテン',
+      noRon: 'ロン フリテン', removeCall: '押すと鳴きを外します', targetChi: 'チー', targetPon: 'ポン', targetOpenQuad: '明槓',
+      targetClosedQuad: '暗槓', callFrom: '鳴いた相手', fromLeft: '上家', fromAcross: '対面', fromRight: '下家',
     },
     en: {
       textTitle: 'Hand (mpsz)', copyLink: 'Link', handTitle: 'Hand', clear: 'Clear', calculate: 'Analyse',
@@ -77,7 +78,8 @@
       seat: 'Seat', round: 'Round', rules: 'Rules', honba: 'Honba', sticks: 'Riichi sticks', doraTitle: 'Dora indicators', uraTitle: 'Ura-dora indicators',
       noYaku: 'no yaku', ron: 'ron', tsumo: 'tsumo', points: (n) => `${n} points`, han: (n) => `${n} han`, fu: (n) => `${n} fu`,
       yakuman: (n) => (n === 1 ? 'yakuman' : `${n}x yakuman`), pay: 'paid by', winds: { E: 'East', S: 'South', W: 'West', N: 'North' },
-      noRon: 'ron: furiten',
+      noRon: 'ron: furiten', removeCall: 'press to take the call out', targetChi: 'chi', targetPon: 'pon', targetOpenQuad: 'open quad',
+      targetClosedQuad: 'closed quad', callFrom: 'called from', fromLeft: 'left', fromAcross: 'across', fromRight: 'right',
     },
   };
   let language = 'ja';
@@ -116,7 +118,7 @@
 
   // ------------------------------------------------------------ state
   // Each row is a list of tiles { kind, red }; the hand's is in strip order.
-  const state = { hand: [], river: [], elsewhere: [], dora: [], ura: [], furiten: false };
+  const state = { hand: [], calls: [], river: [], elsewhere: [], dora: [], ura: [], furiten: false };
   const kRows = ['hand', 'river', 'elsewhere', 'dora', 'ura'];
   let module = null;
   let handText = ''; // the line the page analyses: the box's text as typing or a link left it
@@ -126,8 +128,13 @@
   const countOf = (kind, red = false) => {
     let n = 0;
     for (const name of kRows) for (const t of state[name]) if (t.kind === kind && (!red || t.red)) n++;
+    for (const call of state.calls) for (const t of call.tiles) if (t.kind === kind && (!red || t.red)) n++;
     return n;
   };
+  // The hand's size as the analyses take it: three a call, a quad too.
+  const handSize = () => state.hand.length + 3 * state.calls.length;
+  // The box's text for the tiles: the concealed tiles, then the calls.
+  const handTextOf = () => mpszOf(state.hand) + state.calls.map((c) => c.text).join('');
   // The mpsz text of a row: kinds ascending, one letter a suit, a red five as 0.
   const mpszOf = (tiles) => {
     let text = '';
@@ -144,12 +151,24 @@
   // ------------------------------------------------------------ the module
   const callString = (name, args) => module.ccall(name, 'string', args.map(() => 'string'), args);
   // The tiles of a text, or { error } with the reader's reason.
+  // The tiles of a text as the reader takes them: { tiles, calls } (each call
+  // { kind, from, tiles, text }), or { error } with the reader's reason.
   const readTiles = (text) => {
     const result = callString('torvanel_tiles', [text]);
     if (result.startsWith('!')) return { error: result.slice(1) };
+    const [concealed, ...calls] = result.split('|');
     const tiles = [];
-    for (let i = 0; i + 1 < result.length; i += 2) tiles.push(parseTileName(result.slice(i, i + 2)));
-    return { tiles };
+    for (let i = 0; i + 1 < concealed.length; i += 2) tiles.push(parseTileName(concealed.slice(i, i + 2)));
+    return {
+      tiles,
+      calls: calls.map((call) => {
+        const slash = call.indexOf('/');
+        const units = call.slice(2, slash);
+        const callTiles = [];
+        for (let i = 0; i + 3 <= units.length; i += 3) callTiles.push({ ...parseTileName(units.slice(i, i + 2)), called: units[i + 2] === '*' });
+        return { kind: call[0], from: Number(call[1]), tiles: callTiles, text: call.slice(slash + 1) };
+      }),
+    };
   };
   const answerOf = (text) => {
     const json = module.ccall('torvanel_answer', 'string', ['string', 'number', 'string', 'string', 'string'],
@@ -240,6 +259,30 @@
       return button;
     });
     node.replaceChildren(...nodes);
+  };
+
+  // The calls after the concealed tiles, each a group of its tiles; a tap on
+  // any of them takes the call out.
+  const kCallWords = {
+    ja: { c: 'チー', p: 'ポン', o: '明槓', k: '暗槓', from: ['', '上家から', '対面から', '下家から'] },
+    en: { c: 'chi', p: 'pon', o: 'open quad', k: 'closed quad', from: ['', 'from the left', 'from across', 'from the right'] },
+  };
+  const drawCalls = () => {
+    const groups = state.calls.map((call, index) => {
+      const w = kCallWords[language];
+      const group = el('span', 'call');
+      group.setAttribute('role', 'group');
+      group.setAttribute('aria-label', `${w[call.kind]} ${w.from[call.from]}`.trim());
+      for (const t of call.tiles) {
+        const button = picture(t.kind, t.red, true);
+        if (t.called) button.classList.add('called');
+        button.dataset.call = String(index);
+        button.title = words().removeCall;
+        group.append(button);
+      }
+      return group;
+    });
+    $('calls').replaceChildren(...groups);
   };
 
   const drawPalette = () => {
@@ -399,11 +442,12 @@
 
   const drawRows = () => {
     drawRow($('hand'), state.hand, 'hand');
+    drawCalls();
     drawRow($('river'), state.river, 'river');
     drawRow($('elsewhere'), state.elsewhere, 'elsewhere');
     drawRow($('dora'), state.dora, 'dora');
     drawRow($('ura'), state.ura, 'ura');
-    $('hand-count').textContent = words().tiles(state.hand.length);
+    $('hand-count').textContent = words().tiles(handSize());
     $('river-count').textContent = state.river.length ? words().tiles(state.river.length) : '';
     $('elsewhere-count').textContent = state.elsewhere.length ? words().tiles(state.elsewhere.length) : '';
     drawPalette();
@@ -463,7 +507,7 @@
 
   // A change made by taps: the box shows the hand's text, then the view follows.
   const handChanged = () => {
-    handText = mpszOf(state.hand);
+    handText = handTextOf();
     box.value = handText;
     analyse();
     writeAddress();
@@ -485,6 +529,7 @@
     }
     handText = text;
     state.hand = sortTiles(read.tiles);
+    state.calls = read.calls;
     message.textContent = '';
     drawRows();
     drawAnswer(answer);
@@ -499,6 +544,7 @@
     state.furiten = params.get('f') === '1';
     $('furiten').checked = state.furiten;
     for (const name of kRows) state[name] = [];
+    state.calls = [];
     for (const [key, row] of [['r', 'river'], ['s', 'elsewhere']]) {
       const tiles = listTiles((params.get(key) || '').slice(0, 200));
       if (tiles) state[row] = tiles.slice(0, kMaxListTiles);
@@ -518,6 +564,7 @@
     }
     handText = hand;
     state.hand = sortTiles(read.tiles);
+    state.calls = read.calls;
     message.textContent = '';
     drawRows();
     drawAnswer(answer);
@@ -540,6 +587,7 @@
   // ------------------------------------------------------------ taps
   const target = () => document.querySelector('input[name="target"]:checked').value;
   const kTargetRows = { hand: 'hand', river: 'river', seen: 'elsewhere', dora: 'dora', ura: 'ura' };
+  const kCallModes = { chi: true, pon: true, 'open-quad': true, 'closed-quad': true };
   const kRowLimits = { hand: kMaxHandTiles, river: kMaxListTiles, elsewhere: kMaxListTiles, dora: kMaxIndicators, ura: kMaxIndicators };
 
   // Marks the time from the tap to the painted result: performance.measure
@@ -564,12 +612,42 @@
     });
   };
 
+  // A call made by a tap on its lowest tile (a chi) or its kind, as the
+  // reader writes it: "[3-45m]" (the tapped tile called from the left),
+  // "[555=p]", "[7777+s]", "(2222z)".
+  const callText = (mode, kind) => {
+    const digit = String(kind % 9 + 1);
+    const suit = kSuits[Math.floor(kind / 9)];
+    const mark = { left: '-', across: '=', right: '+' }[$('call-from').value] || '-';
+    if (mode === 'chi') {
+      if (kind >= 27 || kind % 9 > 6) return null;
+      return `[${digit}-${kind % 9 + 2}${kind % 9 + 3}${suit}]`;
+    }
+    if (mode === 'pon') return `[${digit.repeat(3)}${mark}${suit}]`;
+    if (mode === 'open-quad') return `[${digit.repeat(4)}${mark}${suit}]`;
+    return `(${digit.repeat(4)}${suit})`;
+  };
+  const addCall = (mode, kind) => {
+    const text = callText(mode, kind);
+    if (!text || state.calls.length >= 4) return false;
+    const read = readTiles(handTextOf() + text);
+    if (read.error) return false; // a fifth copy, or more than 14 tiles
+    const added = read.calls[read.calls.length - 1].tiles;
+    for (const t of added) if (countOf(t.kind) + added.filter((u) => u.kind === t.kind).length > kMaxCopies) return false;
+    state.hand = sortTiles(read.tiles);
+    state.calls = read.calls;
+    handChanged();
+    return true;
+  };
+
   const addTile = (kind, red) => {
-    const rowName = kTargetRows[target()];
+    const mode = target();
+    if (mode in kCallModes) return addCall(mode, kind);
+    const rowName = kTargetRows[mode];
     if (countOf(kind) >= kMaxCopies) return false; // a fifth tile of a kind does not exist
     if (red && countOf(kind, true) >= 1) return false; // a suit has one red five
     const row = state[rowName];
-    if (row.length >= kRowLimits[rowName]) return false;
+    if ((rowName === 'hand' ? handSize() : row.length) >= kRowLimits[rowName]) return false;
     row.push({ kind, red });
     sortTiles(row);
     if (rowName === 'hand') handChanged();
@@ -592,6 +670,14 @@
     (next || box).focus();
   };
 
+  $('calls').addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button || !module) return;
+    state.calls.splice(Number(button.dataset.call), 1);
+    handChanged();
+    markPaint(event);
+  });
+
   $('palette').addEventListener('click', (event) => {
     const button = event.target.closest('button');
     if (!button || !module) return;
@@ -612,6 +698,7 @@
   $('clear').addEventListener('click', (event) => {
     if (!module) return;
     for (const name of kRows) state[name] = [];
+    state.calls = [];
     handChanged();
     markPaint(event);
   });
@@ -648,8 +735,9 @@
         || (active.tagName === 'INPUT' && active.type !== 'checkbox' && active.type !== 'radio'))) return;
     if (event.key === 'Backspace') {
       event.preventDefault();
-      if (state.hand.length > 0) {
-        state.hand.pop();
+      if (state.hand.length > 0 || state.calls.length > 0) {
+        if (state.hand.length > 0) state.hand.pop();
+        else state.calls.pop();
         handChanged();
         markPaint(event);
       }

@@ -4,7 +4,6 @@
 
 #include "analysis/Mpsz.h"
 #include "analysis/SituationWords.h"
-#include "analysis/Utf8.h"
 #include "cli/EfficiencyReport.h"
 #include "cli/HandReport.h"
 
@@ -22,15 +21,6 @@ const char* Hand(const std::string& text)
 {
     g_text = text;
     return g_text.c_str();
-}
-
-// The ASCII form of a character of a hand the reader has accepted: full-width
-// digits and letters as their ASCII forms, anything else as 0.
-char AsciiForm(char32_t code)
-{
-    if (code >= U'\uFF01' && code <= U'\uFF5E')
-        code -= 0xFEE0;
-    return code < 0x80 ? static_cast<char>(code) : '\0';
 }
 
 } // namespace
@@ -75,32 +65,55 @@ EMSCRIPTEN_KEEPALIVE const char* torvanel_answer(const char* hand, int furiten, 
 // Why the last torvanel_answer gave "".
 EMSCRIPTEN_KEEPALIVE const char* torvanel_usage_error() { return g_text.c_str(); }
 
-// The tiles of a line's hand (its situation words left out) in the order
-// written, two characters each ("1m", "0p" for a red five), or "!" and the
-// reader's reason for a refused hand.
+// The tiles of a line's hand (its situation words left out), or "!" and the
+// reader's reason for a refused hand. The concealed tiles come in the order
+// written, two characters each ("1m", "0p" for a red five); then each call
+// as "|", its kind (c chi, p pon, o open quad, k closed quad), whose discard
+// it took (0 none, 1 left, 2 across, 3 right), its tiles ascending, three
+// characters each (the tile and '*' for the called one, else '.'), "/" and
+// its text as the reader writes it ("[3-45m]").
 EMSCRIPTEN_KEEPALIVE const char* torvanel_tiles(const char* line)
 {
     const std::string_view text = SplitSituationWords(line).hand;
     const MpszParse parsed = ParseMpsz(text);
     if (!parsed.ok)
         return Hand("!" + parsed.error);
-    // The reader keeps a red five as its 5; which fives were written as 0 is
-    // read here from the accepted text, group by group.
+    const MpszHand& hand = parsed.hand;
     std::string tiles;
-    std::string group;
-    for (std::size_t i = 0; i < text.size();) {
-        const Utf8Char decoded = DecodeUtf8(text.substr(i));
-        i += decoded.length != 0 ? decoded.length : 1;
-        const char c = AsciiForm(decoded.code);
-        if (c >= '0' && c <= '9') {
-            group += c;
-        } else if (c == 'm' || c == 'p' || c == 's' || c == 'z') {
-            for (char digit : group) {
-                tiles += digit;
-                tiles += c;
+    const auto append = [&](TileIndex k, bool red) {
+        tiles += red ? '0' : static_cast<char>('1' + k % 9);
+        tiles += kSuitLetters[static_cast<std::size_t>(k / 9)];
+    };
+    // The reader counts the red fives of each suit; the first fives of the
+    // suit written are the ones shown red.
+    RedsBySuit reds = hand.reds;
+    for (int i = 0; i < hand.count; ++i) {
+        const TileIndex k = hand.tiles[static_cast<std::size_t>(i)];
+        const bool five = k < kFirstHonour && k % 9 == 4;
+        const bool red = five && reds[static_cast<std::size_t>(k / 9)] > 0;
+        if (red)
+            --reds[static_cast<std::size_t>(k / 9)];
+        append(k, red);
+    }
+    for (const Meld& call : hand.calls) {
+        static constexpr char kKinds[] = { 'c', 'p', 'o', 'k' };
+        tiles += '|';
+        tiles += kKinds[static_cast<std::size_t>(call.kind)];
+        tiles += static_cast<char>('0' + static_cast<int>(call.from));
+        TileCounts counts {};
+        call.AddTo(counts);
+        int call_reds = call.reds;
+        // The called tile is the last of its kind in the call.
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            for (int c = 0; c < counts[static_cast<std::size_t>(k)]; ++c) {
+                const bool red = k < kFirstHonour && k % 9 == 4 && call_reds > 0;
+                if (red)
+                    --call_reds;
+                append(k, red);
+                tiles += k == call.called && c == counts[static_cast<std::size_t>(k)] - 1 ? '*' : '.';
             }
-            group.clear();
-        }
+        tiles += '/';
+        tiles += ToMpsz(call);
     }
     return Hand(tiles);
 }
