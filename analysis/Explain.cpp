@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 
 namespace {
 
@@ -108,14 +107,6 @@ std::vector<HandSplit> FindSplits(const TileCounts& tiles)
     std::vector<HandSplit> splits;
     FindSplits(tiles, splits);
     return splits;
-}
-
-const char* WaitShapeName(WaitShape shape)
-{
-    // In the order of the enumeration.
-    static constexpr const char* kNames[] = { "tanki", "shanpon", "kanchan", "penchan", "ryanmen", "kokushi", "kokushi13" };
-    static_assert(std::size(kNames) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
-    return kNames[static_cast<std::size_t>(shape)];
 }
 
 WaitReadings ReadWait(const HandSplit& split, TileIndex wait)

@@ -58,10 +58,6 @@ enum class WaitShape : std::uint8_t {
     Kokushi13, // thirteen orphans whose 13 tiles hold every orphan kind once
 };
 
-// The shape's name in the command line's JSON: "tanki", "shanpon", "kanchan",
-// "penchan", "ryanmen", "kokushi", "kokushi13".
-const char* WaitShapeName(WaitShape shape);
-
 // The readings of a wait in one split, one a distinct block holding it, in
 // the split's block order. Four copies of a kind allow at most three: the
 // pair and two runs, or runs at three places.

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string>
+#include "cli/Writer.h"
+
+#include <cstddef>
 #include <string_view>
 #include <unistd.h>
 
@@ -23,17 +25,17 @@ void WriteAll(int fd, std::string_view text, bool on_other_thread = false);
 class Output {
 public:
     Output()
+        : m_out(kFlushAt + 4096)
+        , m_err(4096)
     {
-        m_out.reserve(kFlushAt + 4096);
-        m_err.reserve(4096);
     }
 
-    std::string& Out() { return m_out; }
-    std::string& Err() { return m_err; }
+    Writer& Out() { return m_out; }
+    Writer& Err() { return m_err; }
 
     void FlushIfLarge()
     {
-        if (m_out.size() >= kFlushAt || m_err.size() >= kFlushAt)
+        if (m_out.Size() >= kFlushAt || m_err.Size() >= kFlushAt)
             Flush();
     }
 
@@ -46,12 +48,12 @@ public:
 private:
     static constexpr std::size_t kFlushAt = 1 << 18;
 
-    static void WriteOut(int fd, std::string& text)
+    static void WriteOut(int fd, Writer& text)
     {
-        WriteAll(fd, text);
-        text.clear();
+        WriteAll(fd, text.View());
+        text.Clear();
     }
 
-    std::string m_out;
-    std::string m_err;
+    Writer m_out;
+    Writer m_err;
 };

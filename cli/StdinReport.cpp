@@ -31,7 +31,7 @@ bool InputWaiting()
 // Answers the lines of text, each ended by '\n' (the last one too); output,
 // when given, is flushed when large, and a stop signal leaves the lines after
 // the one being answered unanswered. False when one was refused.
-bool ReportLines(std::string_view text, const ReportOptions& options, std::string& out, std::string& err,
+bool ReportLines(std::string_view text, const ReportOptions& options, Writer& out, Writer& err,
     Output* output)
 {
     bool all_ok = true;
@@ -57,8 +57,8 @@ public:
     virtual std::span<char> Buffer() = 0;
     // Answers of the reading thread's own (a line cut by a block's end): they
     // come before the lines handed over next.
-    virtual std::string& Out() = 0;
-    virtual std::string& Err() = 0;
+    virtual Writer& Out() = 0;
+    virtual Writer& Err() = 0;
     // The complete lines at the start of what was read into Buffer(), each
     // ended by '\n'. False when one was refused (as far as known yet).
     virtual bool Answer(std::string_view lines) = 0;
@@ -80,8 +80,8 @@ public:
     }
 
     std::span<char> Buffer() override { return m_block; }
-    std::string& Out() override { return m_output.Out(); }
-    std::string& Err() override { return m_output.Err(); }
+    Writer& Out() override { return m_output.Out(); }
+    Writer& Err() override { return m_output.Err(); }
     bool Answer(std::string_view lines) override
     {
         m_output.FlushIfLarge();
@@ -121,7 +121,7 @@ public:
             m_chunks.push_back(std::make_unique<Chunk>());
             // Room for the answers a chunk is made to hold, so that they do
             // not grow by doubling past it.
-            m_chunks.back()->out.reserve(m_answer_bytes + m_answer_bytes / 4);
+            m_chunks.back()->out.Reserve(m_answer_bytes + m_answer_bytes / 4);
             m_free.push_back(m_chunks.back().get());
         }
         // The reading thread answers too, so jobs - 1 more answer. A stop
@@ -154,8 +154,8 @@ public:
         Chunk& chunk = Current();
         return std::span<char>(chunk.input.get(), chunk.read_bytes);
     }
-    std::string& Out() override { return Current().out; }
-    std::string& Err() override { return Current().err; }
+    Writer& Out() override { return Current().out; }
+    Writer& Err() override { return Current().err; }
 
     bool Answer(std::string_view lines) override
     {
@@ -192,7 +192,7 @@ public:
 
     bool Finish() override
     {
-        if (m_current && (!m_current->out.empty() || !m_current->err.empty()))
+        if (m_current && (!m_current->out.Empty() || !m_current->err.Empty()))
             Answer({});
         Drain();
         const std::lock_guard lock(m_mutex);
@@ -215,8 +215,8 @@ private:
         std::unique_ptr<char[]> input = std::make_unique_for_overwrite<char[]>(kChunkBytes);
         std::size_t read_bytes = kLeastChunkBytes; // of input, read into it
         std::string_view lines; // the complete lines in input
-        std::string out;
-        std::string err;
+        Writer out;
+        Writer err;
         bool ok = true;
         bool answered = false;
     };
@@ -267,7 +267,7 @@ private:
         lock.unlock();
         chunk.ok = ReportLines(chunk.lines, m_options, chunk.out, chunk.err, nullptr);
         lock.lock();
-        const std::size_t answers = chunk.out.size() + chunk.err.size();
+        const std::size_t answers = chunk.out.Size() + chunk.err.Size();
         if (chunk.lines.size() >= kLeastChunkBytes / 2) {
             const double per_byte = static_cast<double>(answers) / static_cast<double>(chunk.lines.size());
             const double fits = static_cast<double>(m_answer_bytes) / std::max(per_byte, 1.0);
@@ -320,10 +320,10 @@ private:
     // Writes a chunk's answers, standard error first, and empties them.
     static void Write(Chunk& chunk, bool on_other_thread)
     {
-        WriteAll(STDERR_FILENO, chunk.err, on_other_thread);
-        WriteAll(STDOUT_FILENO, chunk.out, on_other_thread);
-        chunk.err.clear();
-        chunk.out.clear();
+        WriteAll(STDERR_FILENO, chunk.err.View(), on_other_thread);
+        WriteAll(STDOUT_FILENO, chunk.out.View(), on_other_thread);
+        chunk.err.Clear();
+        chunk.out.Clear();
     }
 
     const ReportOptions& m_options;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/HandReport.h"
+#include "cli/HandLine.h"
 #include "cli/Output.h"
 
 // Answers standard input, one hand a line, until its end, after what output

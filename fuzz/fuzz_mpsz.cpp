@@ -7,7 +7,7 @@
 // reasons. The CLI's JSON string of the same bytes must be one valid, fully
 // escaped JSON string in UTF-8.
 #include "analysis/Mpsz.h"
-#include "cli/JsonText.h"
+#include "cli/Writer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -163,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list_pieces.Feed(text.substr(cut2));
     const MpszListParse list_in_pieces = list_pieces.FinishList();
     Require(list_in_pieces.ok == list.ok && list_in_pieces.error == list.error && list_in_pieces.list.counts == list.list.counts);
-    std::string json;
-    AppendJsonString(json, text);
-    CheckJsonString(json);
+    Writer json;
+    json.String(text);
+    CheckJsonString(json.View());
     return 0;
 }

@@ -6,8 +6,12 @@
 // the table must be in its order with its totals; the tile-list parser must
 // take the same bytes as text without harm.
 #include "analysis/Efficiency.h"
+#include "analysis/Mpsz.h"
 #include "analysis/Shanten.h"
-#include "cli/EfficiencyReport.h"
+#include "cli/Answer.h"
+#include "cli/JsonReport.h"
+#include "cli/TextReport.h"
+#include "cli/TileList.h"
 #include "tests/analysis/ShantenOracle.h"
 
 #include <cstddef>
@@ -30,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string error;
     TileCounts listed {};
-    if (ParseTileList(std::string_view(reinterpret_cast<const char*>(data), size), listed, error))
+    if (ReadTileList(std::string_view(reinterpret_cast<const char*>(data), size), listed, error))
         Require(error.empty());
     else
         Require(!error.empty());
@@ -91,9 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    TileCounts remaining;
-    if (!RemainingOf(hand, seen, remaining, error))
-        return 0;
+    // The answer the CLI writes for the same hand and seen tiles.
+    AnswerOptions options;
+    options.shanten = true;
+    options.efficiency = true;
+    options.seen = seen;
+    Answer written;
+    AnswerHand(ParseMpsz(ToMpsz(hand)), "", false, options, written);
+    if (written.Refused())
+        return 0; // a kind counted more than four times in all
+    Require(written.shanten.value == s && written.efficiency.value.has_value());
+    const TileCounts& remaining = written.remaining;
     TileSet river;
     for (TileIndex k = 0; k < kTileKinds; ++k)
         if (seen.river[static_cast<std::size_t>(k)] > 0)
@@ -112,9 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(before.shanten < row.shanten || (before.shanten == row.shanten && (before.total > row.total || (before.total == row.total && *before.discard < *row.discard))));
         }
     }
-    std::string out;
-    AppendEfficiencyJson(out, hand, tiles, remaining, seen);
-    AppendEfficiencyText(out, hand, tiles, remaining, seen);
-    Require(!out.empty());
+    Require(written.efficiency.value->count == table.count);
+    Writer out;
+    WriteJson(written, out);
+    WriteText(written, out);
+    Require(!out.Empty());
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ std::string SplitText(const HandSplit& split)
     return text;
 }
 
+// The shapes' names in the test tables, in the order of WaitShape.
+const char* ShapeWord(WaitShape shape)
+{
+    static constexpr const char* kWords[] = { "tanki", "shanpon", "kanchan", "penchan", "ryanmen", "kokushi", "kokushi13" };
+    static_assert(std::size(kWords) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
+    return kWords[static_cast<std::size_t>(shape)];
+}
+
 // "11z 123m 456p 789s 555z ryanmen | ..." for every split of the wait.
 std::string ExplainText(const WaitExplanation& explanation)
 {
@@ -45,7 +54,7 @@ std::string ExplainText(const WaitExplanation& explanation)
             text += " | ";
         text += SplitText(split.split);
         for (int i = 0; i < split.readings.count; ++i)
-            text += std::string(" ") + WaitShapeName(split.readings.shapes[static_cast<std::size_t>(i)]);
+            text += std::string(" ") + ShapeWord(split.readings.shapes[static_cast<std::size_t>(i)]);
     }
     return text;
 }

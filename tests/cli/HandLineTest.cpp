@@ -1,7 +1,7 @@
 // A line that comes in pieces is answered exactly as the same line read
 // whole: wherever the blocks of standard input happen to cut it.
 
-#include "cli/HandReport.h"
+#include "cli/HandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,31 @@
 
 namespace {
 
-struct Answer {
+struct Written {
     bool ok = false;
     std::string out;
     std::string err;
 };
 
-Answer Whole(const std::string& line, const ReportOptions& options)
+Written Whole(const std::string& line, const ReportOptions& options)
 {
-    Answer a;
-    a.ok = ReportLine(line, options, a.out, a.err);
+    Writer out, err;
+    Written a;
+    a.ok = ReportLine(line, options, out, err);
+    a.out = out.View();
+    a.err = err.View();
     return a;
 }
 
-Answer InPieces(const std::vector<std::string>& pieces, const ReportOptions& options, HandLine& line)
+Written InPieces(const std::vector<std::string>& pieces, const ReportOptions& options, HandLine& line)
 {
-    Answer a;
     for (const std::string& piece : pieces)
         line.Feed(piece);
-    a.ok = line.Report(options, a.out, a.err);
+    Writer out, err;
+    Written a;
+    a.ok = line.Report(options, out, err);
+    a.out = out.View();
+    a.err = err.View();
     return a;
 }
 
@@ -76,13 +82,15 @@ const LineCase kLines[] = {
 TEST(HandLine, EverySplitAnswersAsTheWholeLine)
 {
     for (const bool json : { false, true }) {
-        const ReportOptions options { true, json };
+        ReportOptions options;
+        options.Use(json ? Format::Json : Format::Text);
+        options.answer.furiten = true;
         HandLine line; // one object for all, as the input loop uses it
         for (const LineCase& c : kLines) {
             SCOPED_TRACE(std::string(c.name) + (json ? " json" : " text"));
-            const Answer whole = Whole(c.line, options);
+            const Written whole = Whole(c.line, options);
             for (std::size_t cut = 0; cut <= c.line.size(); ++cut) {
-                const Answer split = InPieces({ c.line.substr(0, cut), c.line.substr(cut) }, options, line);
+                const Written split = InPieces({ c.line.substr(0, cut), c.line.substr(cut) }, options, line);
                 ASSERT_EQ(split.out, whole.out) << "cut at " << cut;
                 ASSERT_EQ(split.err, whole.err) << "cut at " << cut;
                 ASSERT_EQ(split.ok, whole.ok) << "cut at " << cut;
@@ -90,7 +98,7 @@ TEST(HandLine, EverySplitAnswersAsTheWholeLine)
             std::vector<std::string> bytes;
             for (const char b : c.line)
                 bytes.emplace_back(1, b);
-            const Answer byte_by_byte = InPieces(bytes, options, line);
+            const Written byte_by_byte = InPieces(bytes, options, line);
             EXPECT_EQ(byte_by_byte.out, whole.out);
             EXPECT_EQ(byte_by_byte.err, whole.err);
         }
@@ -101,10 +109,11 @@ TEST(HandLine, ShowsNoMoreThanTheEchoOfAHand)
 {
     // The answers to long lines stay short: the echo is cut, the reason is
     // a sentence.
-    const ReportOptions json { false, true };
+    ReportOptions json;
+    json.Use(Format::Json);
     for (const LineCase& c : kLines) {
         SCOPED_TRACE(c.name);
-        const Answer a = Whole(c.line, json);
+        const Written a = Whole(c.line, json);
         EXPECT_LT(a.err.size(), 400u) << a.err;
         if (!a.ok) {
             EXPECT_LT(a.out.size(), 400u) << a.out;

@@ -3,7 +3,7 @@
 // millions of hands costs no heap traffic beyond the outcome's own lists.
 
 #include "analysis/Mpsz.h"
-#include "cli/HandReport.h"
+#include "cli/HandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +54,13 @@ TEST(NoAllocation, ParsingAcceptedHands)
 TEST(NoAllocation, JsonLineOfAHandWithoutRows)
 {
     // Hands whose outcome has no rows: nothing is allocated at all.
-    std::string out, err;
-    out.reserve(1 << 16);
-    err.reserve(1 << 16);
-    const ReportOptions json { false, true };
+    Writer out(1 << 16), err(1 << 16);
+    ReportOptions json;
+    json.Use(Format::Json);
     for (const char* hand : { "1359m159p159s1234z", "13579m2468p1357s", "123456789m123p55s", "5m" }) {
         EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(ReportHand(hand, json, out, err)); }), 0) << hand;
     }
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(err.View(), "");
 }
 
 } // namespace

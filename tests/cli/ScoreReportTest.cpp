@@ -2,7 +2,9 @@
 // text and the JSON, the payments in each way they are said, yakuman, pao,
 // no yaku, and the values of a row's waits.
 
-#include "cli/ScoreReport.h"
+#include "cli/JsonReport.h"
+#include "cli/TextReport.h"
+#include "cli/Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,45 @@
 #include <string>
 
 namespace {
+
+// What the writers wrote, as a string.
+std::string Text(const Writer& out)
+{
+    return std::string(out.View());
+}
+
+std::string ScoreText(const HandScore& score, const Situation& situation)
+{
+    Writer out;
+    WriteScoreText(out, score, situation);
+    return Text(out);
+}
+
+std::string ScoreKey(const ScoreAnswer& answer)
+{
+    Writer out;
+    WriteScoreKey(out, answer);
+    return Text(out);
+}
+
+std::string RowValuesText(const RowValues& row, const Situation& situation)
+{
+    Writer out;
+    WriteRowValuesText(out, row, situation);
+    return Text(out);
+}
+
+// The key follows the row's other keys: what is written after them.
+std::string RowValuesKey(const RowValues& row)
+{
+    Writer out;
+    out.BeginObject();
+    out.Key("discard");
+    out.Null();
+    const std::size_t before = out.Size();
+    WriteRowValuesKey(out, row);
+    return Text(out).substr(before);
+}
 
 struct ScoreFixture {
     HandScore score;
@@ -66,24 +107,21 @@ TEST(ScoreReport, ExampleInJson)
     answer.complete = true;
     answer.score = f.score;
     answer.hand = f.hand;
-    std::string out;
-    AppendScoreKeyJson(out, answer);
+    std::string out = ScoreKey(answer);
     EXPECT_EQ(out, "\"score\": {\"yaku\": [{\"name\": \"役牌 中\", \"han\": 1}, {\"name\": \"赤ドラ\", \"han\": 1}], \"yakuman\": 0, "
                    "\"han\": 2, \"fu\": 30, \"fu_parts\": [{\"part\": \"副底\", \"fu\": 20}, {\"part\": \"明刻\", \"fu\": 4, \"tile\": \"7z\"}, "
                    "{\"part\": \"単騎\", \"fu\": 2, \"tile\": \"2s\"}], \"limit\": null, "
                    "\"base\": 2000, \"pay\": {\"E\": 2300}, \"total\": 3300, "
                    "\"reading\": [\"234m\", \"406p\", \"234s\", \"22s\", \"[777=z]\"], \"wait\": \"単騎\"}");
     answer.complete = false;
-    out.clear();
-    AppendScoreKeyJson(out, answer);
+    out = ScoreKey(answer);
     EXPECT_EQ(out, "\"score\": null");
 }
 
 TEST(ScoreReport, ExampleInText)
 {
     const ScoreFixture f = Example();
-    std::string out;
-    AppendScoreText(out, f.score, f.situation);
+    const std::string out = ScoreText(f.score, f.situation);
     EXPECT_EQ(out, "  役牌 中 1翻\n"
                    "  赤ドラ 1翻\n"
                    "  2翻 30符\n"
@@ -128,8 +166,7 @@ TEST(ScoreReport, PaymentWords)
         situation.seat = c.seat;
         situation.tsumo = c.tsumo;
         situation.honba = c.honba;
-        std::string out;
-        AppendScoreText(out, s, situation);
+        const std::string out = ScoreText(s, situation);
         // The payments are the last line.
         EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), c.line) << out;
     }
@@ -153,8 +190,7 @@ TEST(ScoreReport, YakumanWithPao)
     s.wait = WaitShape::Shanpon;
     Situation situation;
     situation.tsumo = true;
-    std::string text;
-    AppendScoreText(text, s, situation);
+    const std::string text = ScoreText(s, situation);
     EXPECT_EQ(text, "  大三元 役満\n"
                     "  字一色 役満\n"
                     "  ダブル役満\n"
@@ -162,8 +198,7 @@ TEST(ScoreReport, YakumanWithPao)
     ScoreAnswer answer;
     answer.complete = true;
     answer.score = s;
-    std::string json;
-    AppendScoreKeyJson(json, answer);
+    const std::string json = ScoreKey(answer);
     EXPECT_EQ(json, "\"score\": {\"yaku\": [{\"name\": \"大三元\", \"yakuman\": 1}, {\"name\": \"字一色\", \"yakuman\": 1}], \"yakuman\": 2, "
                     "\"han\": null, \"fu\": null, \"fu_parts\": [], \"limit\": \"役満\", \"base\": 64000, "
                     "\"pay\": {\"E\": 16000, \"W\": 32000, \"N\": 16000}, \"total\": 64000, \"reading\": [\"11z\"], \"wait\": \"双碰\"}");
@@ -183,8 +218,7 @@ TEST(ScoreReport, ThirteenOrphansReadsEveryKind)
     for (const TileIndex k : kOrphanKinds)
         answer.hand.concealed[static_cast<std::size_t>(k)] = 1;
     answer.hand.concealed[0] = 2;
-    std::string json;
-    AppendScoreKeyJson(json, answer);
+    const std::string json = ScoreKey(answer);
     EXPECT_NE(json.find("\"fu_parts\": [], "), std::string::npos) << json;
     EXPECT_NE(json.find("\"reading\": [\"11m\", \"9m\", \"1p\", \"9p\", \"1s\", \"9s\", \"1z\", \"2z\", \"3z\", \"4z\", \"5z\", \"6z\", \"7z\"], \"wait\": \"十三面\""),
         std::string::npos)
@@ -196,14 +230,12 @@ TEST(ScoreReport, NoYaku)
     HandScore s;
     s.complete = true;
     s.no_yaku = true;
-    std::string text;
-    AppendScoreText(text, s, Situation {});
+    const std::string text = ScoreText(s, Situation {});
     EXPECT_EQ(text, "  役なし\n");
     ScoreAnswer answer;
     answer.complete = true;
     answer.score = s;
-    std::string json;
-    AppendScoreKeyJson(json, answer);
+    const std::string json = ScoreKey(answer);
     EXPECT_EQ(json, "\"score\": {\"yaku\": [], \"no_yaku\": true, \"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, "
                     "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
 }
@@ -236,28 +268,23 @@ TEST(ScoreReport, RowValues)
     second.ron.no_yaku = true;
     second.tsumo = first.tsumo;
     Situation s;
-    std::string text;
-    AppendRowValuesText(text, row, s);
+    std::string text = RowValuesText(row, s);
     EXPECT_EQ(text, "    1m: ロン 1000点 (1翻 30符), ツモ 400-700点 (2翻 20符)\n"
                     "    4m: ロン 役なし, ツモ 400-700点 (2翻 20符)\n");
-    std::string json;
-    AppendRowValuesJson(json, row);
+    std::string json = RowValuesKey(row);
     EXPECT_EQ(json.rfind(", \"values\": [{\"tile\": \"1m\", \"ron\": {\"yaku\": [{\"name\": \"平和\", \"han\": 1}], ", 0), 0u) << json;
     EXPECT_NE(json.find("{\"tile\": \"4m\", \"ron\": {\"yaku\": [], \"no_yaku\": true, "), std::string::npos) << json;
 
     row.furiten = true;
-    text.clear();
-    AppendRowValuesText(text, row, s);
+    text = RowValuesText(row, s);
     EXPECT_EQ(text, "    1m: ロン フリテン, ツモ 400-700点 (2翻 20符)\n"
                     "    4m: ロン フリテン, ツモ 400-700点 (2翻 20符)\n");
-    json.clear();
-    AppendRowValuesJson(json, row);
+    json = RowValuesKey(row);
     EXPECT_EQ(json.rfind(", \"values\": [{\"tile\": \"1m\", \"ron\": null, \"tsumo\": {", 0), 0u) << json;
     EXPECT_NE(json.find("{\"tile\": \"4m\", \"ron\": null, \"tsumo\": {"), std::string::npos) << json;
 
     row.no_yaku = true;
-    text.clear();
-    AppendRowValuesText(text, row, s);
+    text = RowValuesText(row, s);
     EXPECT_EQ(text, "    どの待ちも役なし\n");
 }
 

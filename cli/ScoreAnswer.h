@@ -4,14 +4,16 @@
 #include "analysis/Score.h"
 #include "analysis/Situation.h"
 #include "analysis/SituationWords.h"
+#include "analysis/Tiles.h"
 
-#include <string>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 // What --score adds to torvanel-cli's answers: the score of a complete hand,
 // and for a waiting hand the value of each wait of every row, by ron and by
-// tsumo, under the situation of its line.
+// tsumo, under the situation of its line. cli/TextReport.h and
+// cli/JsonReport.h write it.
 
 // The values of one row's waits, in the row's order of waits.
 struct RowValues {
@@ -38,20 +40,14 @@ struct RedFives {
 };
 RedFives RedFivesOf(std::string_view hand);
 
+// What a scored line adds to its hand: the situation it is scored in, the
+// tiles the indicators show, and the hand's red fives.
+struct LineSituation {
+    Situation situation;
+    TileCounts indicators {};
+    RedFives reds;
+};
+
 // Values the rows of `outcome` (the window's rows for `concealed`) and, when
 // the hand is complete, scores it; furiten from `river`.
 void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const TileCounts& river, ScoreAnswer& answer);
-
-// The score block under "上がっています": the yaku with their han, 翻 and 符
-// with the fu parts, the limit, the payments, honba, sticks and the total;
-// or 役なし.
-void AppendScoreText(std::string& out, const HandScore& score, const Situation& situation);
-
-// The value lines under a row: each wait's ron and tsumo value, 役なし and
-// フリテン where they hold.
-void AppendRowValuesText(std::string& out, const RowValues& row, const Situation& situation);
-
-// `"score": {...}`, or `"score": null` when the hand is not complete.
-void AppendScoreKeyJson(std::string& out, const ScoreAnswer& answer);
-// `, "values": [...]` of one row.
-void AppendRowValuesJson(std::string& out, const RowValues& row);

@@ -1,0 +1,118 @@
+#include "cli/Answer.h"
+
+#include "analysis/HandState.h"
+#include "analysis/Score.h"
+#include "analysis/TileSet.h"
+
+#include <algorithm>
+
+namespace {
+
+TileSet KindsIn(const TileCounts& counts)
+{
+    TileSet kinds;
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        if (counts[static_cast<std::size_t>(k)] > 0)
+            kinds.Insert(k);
+    return kinds;
+}
+
+// The copies of each kind left once the hand and the seen tiles are taken
+// out; a kind counted more than four times in all is named in refusal.
+void CountRemaining(const SeenTiles& seen, Answer& answer)
+{
+    answer.remaining = RemainingCopies(answer.counts, seen.river, seen.elsewhere);
+    int least = kMaxCopies;
+    for (const int copies : answer.remaining)
+        least = std::min(least, copies);
+    if (least >= 0)
+        return;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        const int copies = answer.remaining[static_cast<std::size_t>(k)];
+        if (copies >= 0)
+            continue;
+        answer.refusal = TileName(k) + " is counted " + std::to_string(kMaxCopies - copies)
+            + " times in the hand, the river and the seen tiles (a kind has 4)";
+        return;
+    }
+}
+
+} // namespace
+
+void RefuseHand(std::string_view text, bool more, std::size_t echo_characters, std::string_view reason, Answer& answer)
+{
+    answer.echo = EchoOf(text, more, echo_characters);
+    answer.refusal = reason;
+}
+
+void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const AnswerOptions& options, Answer& answer,
+    const LineSituation* line)
+{
+    answer.refusal.clear();
+    answer.shanten.asked = options.shanten;
+    answer.shanten.value.reset();
+    answer.efficiency.asked = options.efficiency;
+    answer.efficiency.value.reset();
+    answer.explanation.asked = options.explain;
+    answer.explanation.value.reset();
+    answer.score.asked = line != nullptr;
+    if (!parsed.ok) {
+        RefuseHand(text, more, kRefusedEchoCharacters, parsed.error, answer);
+        return;
+    }
+    // The analyses below read the concealed tiles alone: a hand with calls
+    // is refused rather than answered as if it had none.
+    if (!parsed.hand.calls.Empty()) {
+        RefuseHand(text, more, kRefusedEchoCharacters, "a hand with calls is not analysed yet", answer);
+        return;
+    }
+    answer.tiles = parsed.hand.count;
+    answer.counts = parsed.hand.Counts();
+    // The indicators of a scored line are tiles on the table: seen, and
+    // counted with the rest.
+    std::optional<SeenTiles> seen_here;
+    if (line) {
+        seen_here = options.seen;
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            seen_here->elsewhere[static_cast<std::size_t>(k)] += line->indicators[static_cast<std::size_t>(k)];
+    }
+    const SeenTiles* seen = seen_here ? &*seen_here : &options.seen;
+    // A scored line's tiles and words have been read: it is shown whole.
+    const std::size_t refused_echo = line ? kEchoCharacters : kRefusedEchoCharacters;
+    CountRemaining(*seen, answer);
+    if (answer.Refused()) {
+        answer.echo = EchoOf(text, more, refused_echo);
+        return;
+    }
+    answer.echo = EchoOf(text, more, kEchoCharacters);
+    // The same path as the window: a fresh hand, each tile entered as a click,
+    // then one press of the calculate button. The parser has already refused
+    // a fifth copy and a fifteenth tile, so no click would fail, and the state
+    // the clicks leave is made at once.
+    HandState state = HandState::Entered(answer.counts);
+    answer.outcome = state.Calculate(options.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
+    const bool has_shanten = ShantenApplies(answer.tiles);
+    if (has_shanten && (options.shanten || options.efficiency))
+        answer.shanten.value = ShantenOf(answer.counts);
+    if (has_shanten && options.efficiency)
+        answer.efficiency.value = Efficiency(answer.counts, answer.remaining, KindsIn(seen->river));
+    if (options.explain)
+        answer.explanation.value = ExplainOutcome(state.Hand, answer.outcome);
+    if (line) {
+        const bool given = answer.outcome.header == ResultHeader::Complete;
+        if (const char* refusal = SituationRefusal(Melds {}, line->situation, given ? WinBy::Given : WinBy::Both)) {
+            RefuseHand(text, more, refused_echo, refusal, answer);
+            return;
+        }
+        if (!answer.score.value)
+            answer.score.value.emplace();
+        ScoreAnswer& score = *answer.score.value;
+        score.situation = line->situation;
+        score.hand = WinningHand {};
+        score.hand.concealed = answer.counts;
+        score.hand.winning = parsed.hand.count > 0 ? parsed.hand.tiles[static_cast<std::size_t>(parsed.hand.count - 1)] : NoTile;
+        score.hand.concealed_reds = line->reds.count;
+        score.hand.concealed_red_suits = line->reds.suits;
+        ScoreOutcome(answer.counts, answer.outcome, seen->river, score);
+    }
+}
