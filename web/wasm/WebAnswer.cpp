@@ -4,8 +4,9 @@
 
 #include "analysis/Mpsz.h"
 #include "analysis/SituationWords.h"
-#include "cli/EfficiencyReport.h"
-#include "cli/HandReport.h"
+#include "cli/HandLine.h"
+#include "cli/TileList.h"
+#include "cli/Writer.h"
 
 #include <emscripten/emscripten.h>
 
@@ -36,30 +37,34 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* torvanel_answer(const char* hand, int furiten, const char* river, const char* seen, const char* situation)
 {
     ReportOptions options;
-    options.json = true;
-    options.efficiency = true;
-    options.explain = true;
-    options.score = true;
-    options.furiten = furiten != 0;
+    options.Use(Format::Json);
+    AnswerOptions& asked = options.answer;
+    asked.efficiency = true;
+    asked.explain = true;
+    asked.score = true;
+    asked.furiten = furiten != 0;
     std::string error;
-    if (!ParseTileList(river, options.seen.river, error)) {
+    if (!ReadTileList(river, asked.seen.river, error)) {
         g_text = "--river: " + error;
         return "";
     }
-    if (!ParseTileList(seen, options.seen.elsewhere, error)) {
+    if (!ReadTileList(seen, asked.seen.elsewhere, error)) {
         g_text = "--seen: " + error;
         return "";
     }
-    if (!ReadSituationWords(situation, options.situation, error)) {
+    if (!ReadSituationWords(situation, asked.situation, error)) {
         g_text = error;
         return "";
     }
-    std::string out;
-    std::string err;
+    static Writer out(1 << 16);
+    static Writer err(1 << 12);
+    out.Clear();
+    err.Clear();
     ReportHand(hand, options, out, err);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return Hand(out);
+    std::string_view line = out.View();
+    while (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    return Hand(std::string(line));
 }
 
 // Why the last torvanel_answer gave "".
