@@ -5,6 +5,8 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
+import { createServer } from 'node:net';
+import { serveSite } from '../../web/serve.mjs';
 import { cliAnswers, mpszOf, openPage, parseArguments, seededHands, startBrowser, tileName } from './browser.mjs';
 
 const options = parseArguments(process.argv.slice(2));
@@ -345,6 +347,27 @@ test('after the first visit the page works offline', async () => {
   faults.splice(before);
   await page.setOfflineMode(false);
   await context.close();
+});
+
+test('make web-serve: a port that is taken is said so, and the next free one is used', async () => {
+  const holder = createServer();
+  await new Promise((resolve) => holder.listen(0, '127.0.0.1', resolve));
+  const taken = holder.address().port;
+  const said = [];
+  const { server, port } = await serveSite(options.site, taken, (line) => said.push(line));
+  try {
+    assert.notEqual(port, taken);
+    assert.match(said.join('\n'), new RegExp(`Port ${taken} on 127\\.0\\.0\\.1 is taken; trying ${taken + 1}\\.`));
+    const page = await fetch(`http://127.0.0.1:${port}/index.html`, { headers: { 'Accept-Encoding': 'gzip' } });
+    assert.equal(page.status, 200);
+    assert.equal(page.headers.get('content-security-policy'), "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'");
+    // Nothing outside the site is served.
+    const outside = await fetch(`http://127.0.0.1:${port}/%2e%2e/%2e%2e/etc/passwd`);
+    assert.equal(outside.status, 404);
+  } finally {
+    server.close();
+    holder.close();
+  }
 });
 
 let passed = 0;
