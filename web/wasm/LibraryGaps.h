@@ -11,8 +11,8 @@
 namespace std {
 // An array of T, its elements default-initialised (left unwritten).
 template <class T>
-    requires is_unbounded_array_v<T>
-unique_ptr<T> make_unique_for_overwrite(size_t n)
+requires is_unbounded_array_v<T>
+    unique_ptr<T> make_unique_for_overwrite(size_t n)
 {
     return unique_ptr<T>(new remove_extent_t<T>[n]);
 }
