@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 20
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-san bench fuzz deb web web-serve format format-check clean
+.PHONY: all deps configure build run test test-san test-package bench fuzz deb web web-serve format format-check clean
 
 all: build
 
@@ -31,24 +31,26 @@ build: configure
 
 # Only the window and its pai.bmp: no tests, nothing the tests need. A build
 # folder that make test has set up keeps its tests; only torvanel is built.
+# The display is looked for first, before anything is installed or built.
 run:
-	@bash scripts/deps build run
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
 	    echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are empty), so the window cannot open." >&2; \
 	    echo "Run it from a desktop session, or under a virtual display (apt-get install xvfb xauth):" >&2; \
 	    echo "    xvfb-run -a make run" >&2; \
 	    exit 1; \
 	fi
+	@bash scripts/deps build run
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
 	    $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=OFF >/dev/null
 	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target torvanel
 	@$(BUILD)/torvanel
 
-# The page is built first (its host tools from this build), for the tests
-# labelled web.
+# Every test but those of the Debian package (label package), which
+# make test-package runs. The page is built first (its host tools from this
+# build), for the tests labelled web.
 test: build
 	@$(MAKE) --no-print-directory web WEB_HOST=$(BUILD)
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^package$$'
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory test-san
 
@@ -60,6 +62,13 @@ test-san: deps
 	@$(CMAKE) --build $(BUILD_SAN) -j $(JOBS)
 	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^(e2e|slow)$$'
 
+# The Debian package built twice from copies of the tree and compared bit
+# for bit, then its files, hardening-check and lintian (tests/package):
+# minutes, each build on $(JOBS) cores.
+test-package: configure
+	@bash scripts/deps deb
+	@cd $(BUILD) && JOBS=$(JOBS) ctest --output-on-failure -L '^package$$'
+
 bench:
 	@bash scripts/deps build run test bench
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=ON -DTORVANEL_BUILD_BENCH=ON >/dev/null
@@ -70,17 +79,21 @@ bench:
 fuzz:
 	@bash scripts/deps build fuzz
 	@CXX=clang++ $(CMAKE) -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_FUZZ=ON -DTORVANEL_BUILD_TESTS=OFF >/dev/null
-	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-mpsz fuzz-shanten fuzz-bmp
+	@$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	@bash fuzz/run $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
-# The Debian package, from a Release build of the two programs alone:
-# $(BUILD_DEB)/torvanel_VERSION_ARCH.deb, for `apt-get install ./torvanel_*.deb`.
+# The Debian package (debian/), built by dpkg-buildpackage from a copy of
+# the tree in $(BUILD_DEB)/: $(BUILD_DEB)/torvanel_VERSION-1_ARCH.deb and its
+# -dbgsym package, for `apt-get install ./build-deb/torvanel_*.deb`; then
+# lintian, which must find nothing beyond its overrides.
 deb:
 	@bash scripts/deps build run deb
-	@$(CMAKE) -S . -B $(BUILD_DEB) -DCMAKE_BUILD_TYPE=Release -DTORVANEL_BUILD_TESTS=OFF >/dev/null
-	@$(CMAKE) --build $(BUILD_DEB) -j $(JOBS)
-	@cd $(BUILD_DEB) && cpack -G DEB >/dev/null
-	@ls $(BUILD_DEB)/torvanel_*.deb
+	@set -e; changes=$$(JOBS=$(JOBS) bash scripts/deb $(BUILD_DEB)); status=0; \
+	    lintian --allow-root --pedantic --display-info --fail-on error,warning,info,pedantic \
+	        "$$changes" >$(BUILD_DEB)/lintian.log 2>&1 || status=$$?; \
+	    grep -v 'running with root privileges' $(BUILD_DEB)/lintian.log || true; \
+	    [ $$status -eq 0 ] || { echo "make deb: lintian's tags above (each override's reason: debian/torvanel.lintian-overrides)" >&2; exit 1; }; \
+	    ls $(BUILD_DEB)/*.deb
 
 # The page: $(BUILD_WEB)/site, a static folder any web server can serve.
 # Debian's emscripten runs its tools with the machine's node; a node that is
@@ -100,6 +113,7 @@ web-serve: web
 	@node web/serve.mjs $(BUILD_WEB)/site $(WEB_PORT)
 
 format:
+	@bash scripts/deps format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # Fails when a C++ file is not as clang-format (.clang-format) writes it.

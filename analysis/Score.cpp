@@ -1,4 +1,8 @@
 #include "analysis/Score.h"
+#include "analysis/SplitSearch.h"
+
+#include <algorithm>
+#include <bit>
 
 #include <cstddef>
 #include <iterator>
@@ -77,13 +81,800 @@ const char* SituationRefusal(const Melds& melds, const Situation& s, WinBy win_b
     return nullptr;
 }
 
+namespace {
+
+using split_search::At;
+using split_search::PartsCanSplit;
+using split_search::RegularBefore;
+using split_search::RegularSearch;
+
+constexpr TileIndex kEast = 27;
+constexpr TileIndex kWhite = 31;
+constexpr TileIndex kGreen = 32;
+constexpr int kWinds = 4;
+constexpr int kDragons = 3;
+
+constexpr bool IsHonour(TileIndex k) { return k >= kFirstHonour; }
+constexpr bool IsOrphan(TileIndex k) { return k >= kFirstHonour || k % 9 == 0 || k % 9 == 8; }
+constexpr bool IsGreen(TileIndex k) { return k == kGreen || k == 19 || k == 20 || k == 21 || k == 23 || k == 25; }
+
+// The dora an indicator shows: the next kind, 9 to 1 in a suit, North to
+// East among the winds, Red to White among the dragons.
+constexpr TileIndex DoraOf(TileIndex indicator)
+{
+    if (indicator < kFirstHonour)
+        return indicator % 9 == 8 ? indicator - 8 : indicator + 1;
+    if (indicator < kWhite)
+        return indicator == kWhite - 1 ? kEast : indicator + 1;
+    return indicator == kTileKinds - 1 ? kWhite : indicator + 1;
+}
+
+using YakuMask = std::uint64_t;
+constexpr YakuMask Bit(Yaku y) { return YakuMask { 1 } << static_cast<int>(y); }
+static_assert(kYakuKinds <= 64);
+
+constexpr YakuMask kYakumanMask = ((YakuMask { 1 } << (static_cast<int>(Yaku::JunseiChuuren) + 1)) - 1) & ~((YakuMask { 1 } << static_cast<int>(Yaku::Tenhou)) - 1);
+constexpr YakuMask kDoubleForms = Bit(Yaku::Kokushi13) | Bit(Yaku::SuuankouTanki) | Bit(Yaku::JunseiChuuren) | Bit(Yaku::Daisuushii);
+
+struct HanPair {
+    std::int8_t closed;
+    std::int8_t open; // 0: closed hands only
+};
+
+// The han of each yaku below the yakuman, in Yaku order.
+constexpr HanPair kHan[] = {
+    { 1, 0 }, { 1, 0 }, { 1, 0 }, { 1, 0 }, { 1, 0 }, { 1, 1 }, // 立直 .. 断幺九
+    { 1, 1 }, { 1, 1 }, { 1, 1 }, { 1, 1 }, { 1, 1 }, // 役牌
+    { 1, 1 }, { 1, 1 }, { 1, 1 }, { 1, 1 }, // 海底 .. 槍槓
+    { 2, 0 }, { 2, 0 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 2, 2 }, { 2, 2 }, // ダブル立直 .. 三暗刻
+    { 2, 2 }, { 2, 2 }, { 2, 2 }, { 2, 2 }, // 三色同刻 .. 小三元
+    { 3, 0 }, { 3, 2 }, { 3, 2 }, { 6, 5 }, // 二盃口 .. 清一色
+};
+static_assert(std::size(kHan) == static_cast<std::size_t>(Yaku::Tenhou));
+
+// One set of a reading: a concealed block of the split or a call.
+struct Set {
+    TileIndex first = 0;
+    bool run = false;
+    bool quad = false;
+    bool concealed = false; // a concealed triplet or closed quad (暗刻); a ron makes its triplet open
+    std::int8_t meld = -1;
+};
+
+// What the tiles and the situation say whatever the reading.
+struct HandFacts {
+    TileCounts all {}; // the concealed tiles and the calls'
+    int concealed_total = 0;
+    bool closed = true;
+    bool has_simple = false;
+    bool has_terminal = false;
+    bool has_honour = false;
+    int quads = 0;
+    int dora = 0;
+    int aka = 0;
+    int ura = 0;
+    TileIndex seat_wind = kEast;
+    TileIndex round_wind = kEast;
+    std::array<Set, kMaxMelds> melds {};
+    int meld_count = 0;
+    YakuMask situation = 0; // 立直, 門前清自摸和, 海底 ...
+    YakuMask situation_yakuman = 0; // 天和, 地和
+    YakuMask tiles = 0; // 断幺九, 混一色, 清一色, 混老頭: every form
+    YakuMask regular = 0; // what a regular reading adds whatever its blocks: 役牌, 小三元, 三槓子
+    YakuMask regular_yakuman = 0; // 大三元, 四喜, 字一色, 緑一色, 清老頭, 四槓子, 九蓮宝燈
+    bool all_honours = false;
+    int pao_dragons = -1; // the seat that fed the third dragon call, -1 for none
+    int pao_winds = -1; // the seat that fed the fourth wind call
+};
+
+void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
+{
+    f.all = hand.concealed;
+    f.concealed_total = TotalTiles(hand.concealed);
+    f.closed = !hand.melds.Open();
+    f.meld_count = hand.melds.count;
+    int dragon_calls = 0, wind_calls = 0, aka = hand.concealed_reds;
+    for (int i = 0; i < hand.melds.count; ++i) {
+        const Meld& m = hand.melds.items[static_cast<std::size_t>(i)];
+        m.AddTo(f.all);
+        f.quads += m.IsQuad();
+        aka += m.reds;
+        f.melds[static_cast<std::size_t>(i)] = Set { m.first, m.kind == MeldKind::Chi, m.IsQuad(), m.kind == MeldKind::ClosedQuad, static_cast<std::int8_t>(i) };
+        // Pao: the call that completes the third dragon or fourth wind set
+        // makes its feeder liable; a closed quad is fed by no one.
+        if (m.kind == MeldKind::Chi)
+            continue;
+        const bool fed = m.Opens() && m.from != CalledFrom::None;
+        if (m.first >= kWhite && ++dragon_calls == kDragons && fed)
+            f.pao_dragons = static_cast<int>(SeatFrom(s.seat, m.from));
+        if (m.first >= kEast && m.first < kWhite && ++wind_calls == kWinds && fed)
+            f.pao_winds = static_cast<int>(SeatFrom(s.seat, m.from));
+    }
+    int suits = 0;
+    bool green = true;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        if (At(f.all, k) == 0)
+            continue;
+        if (IsHonour(k))
+            f.has_honour = true;
+        else {
+            suits |= 1 << (k / 9);
+            (IsOrphan(k) ? f.has_terminal : f.has_simple) = true;
+        }
+        green = green && IsGreen(k);
+    }
+    for (int i = 0; i < s.dora_count; ++i)
+        f.dora += At(f.all, DoraOf(s.dora[static_cast<std::size_t>(i)]));
+    f.aka = s.rules.aka ? aka : 0;
+    if (s.riichi || s.double_riichi)
+        for (int i = 0; i < s.ura_count; ++i)
+            f.ura += At(f.all, DoraOf(s.ura[static_cast<std::size_t>(i)]));
+    f.seat_wind = kEast + static_cast<int>(s.seat);
+    f.round_wind = kEast + static_cast<int>(s.round);
+
+    YakuMask& sit = f.situation;
+    if (f.closed) {
+        if (s.double_riichi)
+            sit |= Bit(Yaku::DoubleRiichi);
+        else if (s.riichi)
+            sit |= Bit(Yaku::Riichi);
+        if (s.ippatsu && (s.riichi || s.double_riichi))
+            sit |= Bit(Yaku::Ippatsu);
+        if (s.tsumo)
+            sit |= Bit(Yaku::MenzenTsumo);
+    }
+    if (s.haitei && s.tsumo)
+        sit |= Bit(Yaku::Haitei);
+    if (s.houtei && !s.tsumo)
+        sit |= Bit(Yaku::Houtei);
+    if (s.rinshan && s.tsumo)
+        sit |= Bit(Yaku::Rinshan);
+    if (s.chankan && !s.tsumo)
+        sit |= Bit(Yaku::Chankan);
+    if (s.tsumo && hand.melds.Empty()) {
+        if (s.tenhou && s.seat == Wind::East)
+            f.situation_yakuman |= Bit(Yaku::Tenhou);
+        if (s.chiihou && s.seat != Wind::East)
+            f.situation_yakuman |= Bit(Yaku::Chiihou);
+    }
+
+    const bool one_suit = suits != 0 && (suits & (suits - 1)) == 0;
+    if (!f.has_terminal && !f.has_honour && (f.closed || s.rules.open_tanyao))
+        f.tiles |= Bit(Yaku::Tanyao);
+    if (one_suit)
+        f.tiles |= Bit(f.has_honour ? Yaku::Honitsu : Yaku::Chinitsu);
+    if (!f.has_simple && f.has_honour && f.has_terminal)
+        f.tiles |= Bit(Yaku::Honroutou);
+    f.all_honours = suits == 0;
+
+    // In a regular reading an honour held three times or more is a set.
+    int dragon_sets = 0, dragon_pairs = 0, wind_sets = 0, wind_pairs = 0;
+    for (TileIndex k = kEast; k < kTileKinds; ++k) {
+        const int v = At(f.all, k);
+        (k >= kWhite ? dragon_sets : wind_sets) += v >= 3;
+        (k >= kWhite ? dragon_pairs : wind_pairs) += v == 2;
+    }
+    YakuMask& reg = f.regular;
+    if (At(f.all, kWhite) >= 3)
+        reg |= Bit(Yaku::Haku);
+    if (At(f.all, kGreen) >= 3)
+        reg |= Bit(Yaku::Hatsu);
+    if (At(f.all, kWhite + 2) >= 3)
+        reg |= Bit(Yaku::Chun);
+    if (At(f.all, f.round_wind) >= 3)
+        reg |= Bit(Yaku::RoundWind);
+    if (At(f.all, f.seat_wind) >= 3)
+        reg |= Bit(Yaku::SeatWind);
+    if (dragon_sets == 2 && dragon_pairs == 1)
+        reg |= Bit(Yaku::Shousangen);
+    if (f.quads == 3)
+        reg |= Bit(Yaku::Sankantsu);
+
+    YakuMask& man = f.regular_yakuman;
+    if (dragon_sets == kDragons)
+        man |= Bit(Yaku::Daisangen);
+    if (wind_sets == kWinds)
+        man |= Bit(Yaku::Daisuushii);
+    else if (wind_sets == kWinds - 1 && wind_pairs == 1)
+        man |= Bit(Yaku::Shousuushii);
+    if (f.all_honours)
+        man |= Bit(Yaku::Tsuuiisou);
+    if (green)
+        man |= Bit(Yaku::Ryuuiisou);
+    if (!f.has_simple && !f.has_honour)
+        man |= Bit(Yaku::Chinroutou);
+    if (f.quads == kMaxMelds)
+        man |= Bit(Yaku::Suukantsu);
+    if (one_suit && !f.has_honour && hand.melds.Empty()) {
+        // 1112345678999 and one more of the suit; 純正 when the thirteen
+        // before the win were exactly that.
+        const TileIndex base = (hand.winning / 9) * 9;
+        bool nine = true, pure = hand.winning >= 0 && hand.winning < kFirstHonour;
+        for (int r = 0; r < 9; ++r) {
+            const int need = r == 0 || r == 8 ? 3 : 1;
+            const int v = At(f.all, base + r);
+            nine = nine && v >= need;
+            pure = pure && v - (base + r == hand.winning) == need;
+        }
+        if (nine)
+            man |= Bit(pure ? Yaku::JunseiChuuren : Yaku::Chuuren);
+    }
+}
+
+int YakumanMultiple(YakuMask yakuman, const Rules& rules)
+{
+    const int count = std::popcount(yakuman);
+    if (count == 0)
+        return 0;
+    if (!rules.yakuman_stacking)
+        return 1;
+    return count + (rules.double_yakuman ? std::popcount(yakuman & kDoubleForms) : 0);
+}
+
+int HanOf(YakuMask yaku, bool closed)
+{
+    int han = 0;
+    for (YakuMask rest = yaku; rest; rest &= rest - 1) {
+        const HanPair& h = kHan[std::countr_zero(rest)];
+        han += closed ? h.closed : h.open;
+    }
+    return han;
+}
+
+int PairFu(const HandFacts& f, const Rules& rules, TileIndex pair)
+{
+    if (pair >= kWhite)
+        return 2;
+    const bool seat = pair == f.seat_wind, round = pair == f.round_wind;
+    if (seat && round)
+        return rules.double_wind_fu;
+    return seat || round ? 2 : 0;
+}
+
+int SetFu(const Set& set)
+{
+    if (set.run)
+        return 0;
+    return (IsOrphan(set.first) ? 4 : 2) * (set.concealed ? 2 : 1) * (set.quad ? 4 : 1);
+}
+
+FuPart SetPart(const Set& set)
+{
+    if (set.quad)
+        return set.concealed ? FuPart::ClosedQuad : FuPart::OpenQuad;
+    return set.concealed ? FuPart::ClosedTriplet : FuPart::OpenTriplet;
+}
+
+// A reading's value before the payments.
+struct Value {
+    YakuMask yaku = 0; // the yaku, or the yakuman when yakuman > 0
+    int han = 0; // dora included
+    int fu = 0;
+    int yakuman = 0; // the multiple paid
+    bool pinfu_tsumo = false;
+    bool open_ron = false;
+};
+
+// The basic points of a value and its limit.
+int BasicPoints(const Value& v, const Rules& rules, Limit& limit)
+{
+    if (v.yakuman > 0) {
+        limit = Limit::Yakuman;
+        return 8000 * v.yakuman;
+    }
+    if (v.han >= 13) {
+        limit = rules.kazoe ? Limit::Kazoe : Limit::Sanbaiman;
+        return rules.kazoe ? 8000 : 6000;
+    }
+    if (v.han >= 11) {
+        limit = Limit::Sanbaiman;
+        return 6000;
+    }
+    if (v.han >= 8) {
+        limit = Limit::Baiman;
+        return 4000;
+    }
+    if (v.han >= 6) {
+        limit = Limit::Haneman;
+        return 3000;
+    }
+    const int basic = v.fu << (v.han + 2);
+    if (v.han >= 5 || basic > 2000 || (rules.kiriage && ((v.han == 4 && v.fu == 30) || (v.han == 3 && v.fu == 60)))) {
+        limit = Limit::Mangan;
+        return 2000;
+    }
+    limit = Limit::None;
+    return basic;
+}
+
+constexpr int RoundUp(int points) { return (points + 99) / 100 * 100; }
+
+// What the winner gains from the hand alone (no honba, no sticks): how
+// readings are compared.
+int HandValue(int basic, const Situation& s)
+{
+    const bool dealer = s.seat == Wind::East;
+    if (!s.tsumo)
+        return RoundUp(basic * (dealer ? 6 : 4));
+    return dealer ? 3 * RoundUp(2 * basic) : RoundUp(2 * basic) + 2 * RoundUp(basic);
+}
+
+// Adds the dora to a value with a yaku.
+void AddDora(Value& v, const HandFacts& f)
+{
+    if (v.yakuman == 0 && v.yaku != 0)
+        v.han += f.dora + f.aka + f.ura;
+}
+
+// The value of a regular reading: `sets` the four sets (the split's, then
+// the calls), `win` the set the winning tile completed or -1 for the pair.
+// With `parts`, the fu parts are written in the order of `order` (the
+// reading's blocks: a set index, or -1 for the pair).
+Value RegularValue(const HandFacts& f, const Situation& s, TileIndex pair, const std::array<Set, 4>& sets, int win, WaitShape wait,
+    FuEntry* parts = nullptr, int* part_count = nullptr, const std::array<int, 5>* order = nullptr)
+{
+    Value v;
+    int concealed_triplets = 0, runs = 0;
+    for (const Set& set : sets) {
+        runs += set.run;
+        concealed_triplets += !set.run && set.concealed;
+    }
+    YakuMask yakuman = f.regular_yakuman | f.situation_yakuman;
+    if (concealed_triplets == 4)
+        yakuman |= Bit(win < 0 ? Yaku::SuuankouTanki : Yaku::Suuankou);
+    if (yakuman) {
+        v.yaku = yakuman;
+        v.yakuman = YakumanMultiple(yakuman, s.rules);
+        return v;
+    }
+    YakuMask yaku = f.situation | f.tiles | f.regular;
+    const int pair_fu = PairFu(f, s.rules, pair);
+    std::uint32_t run_suits[3] = {};
+    std::uint32_t triplet_suits[3] = {};
+    std::uint32_t odd = 0;
+    int peikou = 0;
+    bool outside = IsOrphan(pair);
+    for (const Set& set : sets) {
+        const bool honour = IsHonour(set.first);
+        const int rank = set.first % 9;
+        if (set.run) {
+            run_suits[set.first / 9] |= 1u << rank;
+            const std::uint32_t bit = 1u << set.first;
+            peikou += (odd & bit) != 0;
+            odd ^= bit;
+            outside = outside && (rank == 0 || rank == 6);
+        } else {
+            if (!honour)
+                triplet_suits[set.first / 9] |= 1u << rank;
+            outside = outside && IsOrphan(set.first);
+        }
+    }
+    if (f.closed) {
+        if (peikou == 2)
+            yaku |= Bit(Yaku::Ryanpeikou);
+        else if (peikou == 1)
+            yaku |= Bit(Yaku::Iipeikou);
+    }
+    const bool pinfu = f.meld_count == 0 && runs == 4 && pair_fu == 0 && wait == WaitShape::Ryanmen;
+    if (pinfu)
+        yaku |= Bit(Yaku::Pinfu);
+    if (run_suits[0] & run_suits[1] & run_suits[2])
+        yaku |= Bit(Yaku::Sanshoku);
+    for (std::uint32_t m : run_suits)
+        if ((m & 0b1001001u) == 0b1001001u)
+            yaku |= Bit(Yaku::Ittsu);
+    if (outside && runs > 0)
+        yaku |= Bit(f.has_honour ? Yaku::Chanta : Yaku::Junchan);
+    if (runs == 0)
+        yaku |= Bit(Yaku::Toitoi);
+    if (concealed_triplets == 3)
+        yaku |= Bit(Yaku::Sanankou);
+    if (triplet_suits[0] & triplet_suits[1] & triplet_suits[2])
+        yaku |= Bit(Yaku::SanshokuDoukou);
+    v.yaku = yaku;
+    v.han = HanOf(yaku, f.closed);
+
+    // Fu.
+    int count = 0;
+    const auto part = [&](FuPart p, int fu, TileIndex tile = NoTile) {
+        v.fu += fu;
+        if (parts && fu > 0)
+            parts[count++] = FuEntry { p, static_cast<std::int8_t>(fu), tile };
+    };
+    part(FuPart::Base, 20);
+    if (pinfu && s.tsumo) {
+        v.pinfu_tsumo = true;
+    } else {
+        if (f.closed && !s.tsumo)
+            part(FuPart::ClosedRon, 10);
+        if (s.tsumo)
+            part(FuPart::Tsumo, 2);
+        if (wait == WaitShape::Kanchan || wait == WaitShape::Penchan || wait == WaitShape::Tanki)
+            part(wait == WaitShape::Kanchan ? FuPart::Kanchan : wait == WaitShape::Penchan ? FuPart::Penchan
+                                                                                           : FuPart::Tanki,
+                2);
+        if (order) {
+            for (int i : *order) {
+                if (i < 0)
+                    part(FuPart::Pair, pair_fu, pair);
+                else if (!sets[static_cast<std::size_t>(i)].run)
+                    part(SetPart(sets[static_cast<std::size_t>(i)]), SetFu(sets[static_cast<std::size_t>(i)]), sets[static_cast<std::size_t>(i)].first);
+            }
+        } else {
+            v.fu += pair_fu;
+            for (const Set& set : sets)
+                v.fu += SetFu(set);
+        }
+        if (!f.closed && !s.tsumo && v.fu == 20) {
+            v.open_ron = true;
+            part(FuPart::OpenRon, 10);
+        }
+        v.fu = (v.fu + 9) / 10 * 10;
+    }
+    if (part_count)
+        *part_count = count;
+    AddDora(v, f);
+    return v;
+}
+
+Value SevenPairsValue(const HandFacts& f, const Situation& s)
+{
+    Value v;
+    const YakuMask yakuman = (f.all_honours ? Bit(Yaku::Tsuuiisou) : 0) | f.situation_yakuman;
+    if (yakuman) {
+        v.yaku = yakuman;
+        v.yakuman = YakumanMultiple(yakuman, s.rules);
+        return v;
+    }
+    v.yaku = f.situation | f.tiles | Bit(Yaku::SevenPairs);
+    v.han = HanOf(v.yaku, true);
+    v.fu = 25;
+    AddDora(v, f);
+    return v;
+}
+
+Value OrphansValue(const HandFacts& f, const Situation& s, bool thirteen_sided)
+{
+    Value v;
+    v.yaku = Bit(thirteen_sided ? Yaku::Kokushi13 : Yaku::Kokushi) | f.situation_yakuman;
+    v.yakuman = YakumanMultiple(v.yaku, s.rules);
+    return v;
+}
+
+// The order readings are compared in: the winner's gain, then a yakuman,
+// more han, more fu; a hand without a yaku below any with one.
+struct Key {
+    int value = -1;
+    bool yakuman = false;
+    int han = 0;
+    int fu = 0;
+
+    bool operator==(const Key&) const = default;
+    bool Beats(const Key& o) const
+    {
+        if (value != o.value)
+            return value > o.value;
+        if (yakuman != o.yakuman)
+            return yakuman;
+        if (han != o.han)
+            return han > o.han;
+        return fu > o.fu;
+    }
+};
+
+Key KeyOf(const Value& v, const Situation& s)
+{
+    if (v.yaku == 0)
+        return Key {};
+    Limit limit;
+    return Key { HandValue(BasicPoints(v, s.rules, limit), s), v.yakuman > 0, v.han, v.fu };
+}
+
+WaitShape RunWait(TileIndex first, TileIndex wait)
+{
+    const int place = wait - first;
+    const int rank = first % 9;
+    if (place == 1)
+        return WaitShape::Kanchan;
+    if ((place == 2 && rank == 0) || (place == 0 && rank == 6))
+        return WaitShape::Penchan;
+    return WaitShape::Ryanmen;
+}
+
+// The best reading found so far.
+struct Best {
+    Key key;
+    bool found = false;
+    HandSplit split; // its blocks as FindSplits gives them
+    int win = -1; // the block of the split the winning tile completed (0 the pair); unused for the other forms
+    WaitShape wait = WaitShape::Tanki;
+};
+
+// The four sets of a regular reading: the split's concealed ones (a triplet
+// a ron completed is open), then the calls.
+void ReadingSets(const HandFacts& f, const HandSplit& split, int win, bool tsumo, std::array<Set, 4>& sets)
+{
+    int n = 0;
+    for (int i = 1; i < split.block_count; ++i) {
+        const Block& b = split.blocks[static_cast<std::size_t>(i)];
+        const bool run = b.kind == BlockKind::Run;
+        sets[static_cast<std::size_t>(n++)] = Set { b.first, run, false, !run && !(i == win && !tsumo), -1 };
+    }
+    for (int i = 0; i < f.meld_count; ++i)
+        sets[static_cast<std::size_t>(n++)] = f.melds[static_cast<std::size_t>(i)];
+}
+
+void Consider(Best& best, const Key& key, const HandSplit& split, int win, WaitShape wait, bool regular)
+{
+    // Ties go to the reading listed first: within a split the earlier block,
+    // between regular splits the one FindSplits orders first; seven pairs and
+    // thirteen orphans come after every regular split.
+    const bool better = !best.found || key.Beats(best.key) || (key == best.key && regular && best.split.form == SplitForm::Regular && split.blocks != best.split.blocks && RegularBefore(split, best.split));
+    if (!better)
+        return;
+    best.found = true;
+    best.key = key;
+    best.split = split;
+    best.win = win;
+    best.wait = wait;
+}
+
+void FindBest(const WinningHand& hand, const HandFacts& f, const Situation& s, Best& best)
+{
+    const TileCounts& tiles = hand.concealed;
+    const TileIndex w = hand.winning;
+    const int sets = (f.concealed_total - 2) / 3;
+    if (PartsCanSplit(tiles)) {
+        HandSplit split;
+        split.form = SplitForm::Regular;
+        split.block_count = 1 + sets;
+        const auto sink = [&](TileIndex pair, const std::array<Block, 7>& blocks) {
+            split.blocks = blocks;
+            split.blocks[0] = Block { BlockKind::Pair, pair };
+            std::array<Set, 4> set_list {};
+            for (int i = 0; i < split.block_count; ++i) {
+                const Block& b = split.blocks[static_cast<std::size_t>(i)];
+                if (!b.Holds(w) || (i > 1 && split.blocks[static_cast<std::size_t>(i - 1)] == b))
+                    continue;
+                const WaitShape wait = b.kind == BlockKind::Pair ? WaitShape::Tanki : b.kind == BlockKind::Triplet ? WaitShape::Shanpon
+                                                                                                                   : RunWait(b.first, w);
+                ReadingSets(f, split, i, s.tsumo, set_list);
+                const Value v = RegularValue(f, s, pair, set_list, i - 1, wait);
+                Consider(best, KeyOf(v, s), split, i, wait, true);
+            }
+        };
+        RegularSearch<decltype(sink)&>(tiles, sets, sink).Visit(0);
+    }
+    if (f.concealed_total != kMaxTilesInHand)
+        return;
+    bool seven = true;
+    int pairs = 0;
+    for (int v : tiles) {
+        seven = seven && (v == 0 || v == 2);
+        pairs += v == 2;
+    }
+    if (seven && pairs == 7) {
+        HandSplit split;
+        split.form = SplitForm::SevenPairs;
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            if (At(tiles, k) == 2)
+                split.blocks[static_cast<std::size_t>(split.block_count++)] = Block { BlockKind::Pair, k };
+        Consider(best, KeyOf(SevenPairsValue(f, s), s), split, 0, WaitShape::Tanki, false);
+    }
+    TileIndex doubled = NoTile;
+    int orphans = 0;
+    for (TileIndex k : kOrphanKinds) {
+        const int v = At(tiles, k);
+        if (v == 2)
+            doubled = k;
+        orphans += v == 1 || v == 2 ? v : 100;
+    }
+    if (orphans == kMaxTilesInHand && doubled != NoTile) {
+        HandSplit split;
+        split.form = SplitForm::ThirteenOrphans;
+        split.block_count = 1;
+        split.blocks[0] = Block { BlockKind::Pair, doubled };
+        const bool thirteen = doubled == w;
+        Consider(best, KeyOf(OrphansValue(f, s, thirteen), s), split, 0, thirteen ? WaitShape::Kokushi13 : WaitShape::Kokushi, false);
+    }
+}
+
+// The order the reading shows the concealed blocks in: by kind, at one kind
+// a run, a triplet, the pair.
+int ShowKey(const Block& b) { return 4 * b.first + (b.kind == BlockKind::Run ? 0 : b.kind == BlockKind::Triplet ? 1
+                                                                                                                : 2); }
+
+void PlaceReds(const WinningHand& hand, Reading& reading, int concealed_blocks)
+{
+    std::uint8_t suits = hand.concealed_red_suits;
+    if (suits == 0 && hand.concealed_reds > 0) {
+        // Without the suits, the reds go to the suits whose five is held.
+        for (int s = 0, left = hand.concealed_reds; s < 3 && left > 0; ++s)
+            if (At(hand.concealed, 9 * s + 4) > 0)
+                suits |= static_cast<std::uint8_t>(1 << s), --left;
+    }
+    for (int s = 0; s < 3; ++s) {
+        if (!(suits & (1 << s)))
+            continue;
+        const TileIndex five = 9 * s + 4;
+        for (int i = 0; i < concealed_blocks; ++i) {
+            ScoredBlock& b = reading.blocks[static_cast<std::size_t>(i)];
+            if (b.kind == BlockKind::Run ? five >= b.first && five <= b.first + 2 : five == b.first) {
+                ++b.reds;
+                break;
+            }
+        }
+    }
+}
+
+void AddYakuEntries(const Value& v, const HandFacts& f, const Rules& rules, HandScore& out)
+{
+    const auto add = [&](Yaku y, int han, int yakuman) {
+        out.yaku[static_cast<std::size_t>(out.yaku_count++)] = YakuEntry { y, static_cast<std::int8_t>(han), static_cast<std::int8_t>(yakuman) };
+    };
+    for (YakuMask rest = v.yaku; rest; rest &= rest - 1) {
+        const Yaku y = static_cast<Yaku>(std::countr_zero(rest));
+        if (IsYakuman(y))
+            add(y, 0, rules.double_yakuman && (Bit(y) & kDoubleForms) ? 2 : 1);
+        else
+            add(y, f.closed ? kHan[static_cast<std::size_t>(y)].closed : kHan[static_cast<std::size_t>(y)].open, 0);
+    }
+    if (v.yakuman > 0)
+        return;
+    if (f.dora)
+        add(Yaku::Dora, f.dora, 0);
+    if (f.aka)
+        add(Yaku::Aka, f.aka, 0);
+    if (f.ura)
+        add(Yaku::Ura, f.ura, 0);
+}
+
+void Pay(const HandFacts& f, const Situation& s, const Value& v, HandScore& out)
+{
+    const bool dealer = s.seat == Wind::East;
+    const int self = static_cast<int>(s.seat);
+    const int ron_factor = dealer ? 6 : 4;
+    // Pao: the liable seat and the yakuman it answers for, never more than
+    // the hand pays.
+    int liable = -1, liable_multiple = 0;
+    if (s.rules.pao && v.yakuman > 0) {
+        if ((v.yaku & Bit(Yaku::Daisangen)) && f.pao_dragons >= 0)
+            liable = f.pao_dragons, liable_multiple = 1;
+        else if ((v.yaku & Bit(Yaku::Daisuushii)) && f.pao_winds >= 0)
+            liable = f.pao_winds, liable_multiple = s.rules.double_yakuman ? 2 : 1;
+        liable_multiple = std::min(liable_multiple, v.yakuman);
+    }
+    out.liable = static_cast<std::int8_t>(liable);
+    out.pay = {};
+    if (!s.tsumo) {
+        const int discarder = static_cast<int>(SeatFrom(s.seat, s.ron_from));
+        const int full = RoundUp(out.basic * ron_factor);
+        if (liable >= 0 && liable != discarder) {
+            const int half = RoundUp(8000 * liable_multiple * ron_factor) / 2;
+            out.pay[static_cast<std::size_t>(liable)] = half;
+            out.pay[static_cast<std::size_t>(discarder)] = full - half + 300 * s.honba;
+        } else {
+            out.pay[static_cast<std::size_t>(discarder)] = full + 300 * s.honba;
+        }
+        out.base = full;
+    } else {
+        int rest = out.basic;
+        if (liable >= 0) {
+            out.pay[static_cast<std::size_t>(liable)] = RoundUp(8000 * liable_multiple * ron_factor);
+            rest -= 8000 * liable_multiple;
+        }
+        out.base = 0;
+        for (int seat = 0; seat < 4; ++seat) {
+            if (seat == self || rest == 0)
+                continue;
+            const int share = RoundUp(rest * (dealer || seat == 0 ? 2 : 1));
+            out.pay[static_cast<std::size_t>(seat)] += share + 100 * s.honba;
+            out.base += share;
+        }
+        if (liable >= 0) {
+            out.base += RoundUp(8000 * liable_multiple * ron_factor);
+            if (rest == 0)
+                out.pay[static_cast<std::size_t>(liable)] += 300 * s.honba;
+        }
+    }
+    out.total = 1000 * s.sticks;
+    for (int p : out.pay)
+        out.total += p;
+}
+
+void Describe(const WinningHand& hand, const HandFacts& f, const Situation& s, const Best& best, HandScore& out)
+{
+    const HandSplit& split = best.split;
+    Reading& reading = out.reading;
+    reading = Reading {};
+    reading.form = split.form;
+    out.wait = best.wait;
+    Value v;
+    if (split.form == SplitForm::Regular) {
+        // The concealed blocks in the order shown, each with its index in
+        // the split (0 the pair).
+        std::array<int, 5> shown {};
+        const int n = split.block_count;
+        for (int i = 0; i < n; ++i)
+            shown[static_cast<std::size_t>(i)] = i;
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && ShowKey(split.blocks[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])]) < ShowKey(split.blocks[static_cast<std::size_t>(shown[static_cast<std::size_t>(j - 1)])]); --j)
+                std::swap(shown[static_cast<std::size_t>(j)], shown[static_cast<std::size_t>(j - 1)]);
+        std::array<Set, 4> sets {};
+        ReadingSets(f, split, best.win, s.tsumo, sets);
+        // The fu parts go in the reading's order: a set index, -1 the pair.
+        std::array<int, 5> order {};
+        for (int i = 0; i < n; ++i) {
+            const int b = shown[static_cast<std::size_t>(i)];
+            const Block& block = split.blocks[static_cast<std::size_t>(b)];
+            reading.blocks[static_cast<std::size_t>(reading.block_count++)] = ScoredBlock { block.kind, block.first, false, -1, 0, b == best.win };
+            order[static_cast<std::size_t>(i)] = b - 1;
+        }
+        for (int i = 0; i < f.meld_count; ++i) {
+            const Meld& m = hand.melds.items[static_cast<std::size_t>(i)];
+            reading.blocks[static_cast<std::size_t>(reading.block_count++)] = ScoredBlock { m.kind == MeldKind::Chi ? BlockKind::Run : BlockKind::Triplet, m.first, m.IsQuad(), static_cast<std::int8_t>(i), m.reds, false };
+            order[static_cast<std::size_t>(n + i)] = n - 1 + i;
+        }
+        PlaceReds(hand, reading, n);
+        int parts = 0;
+        v = RegularValue(f, s, split.blocks[0].first, sets, best.win - 1, best.wait, out.fu_parts.data(), &parts, &order);
+        out.fu_part_count = parts;
+    } else if (split.form == SplitForm::SevenPairs) {
+        for (int i = 0; i < split.block_count; ++i) {
+            const Block& block = split.blocks[static_cast<std::size_t>(i)];
+            reading.blocks[static_cast<std::size_t>(reading.block_count++)] = ScoredBlock { BlockKind::Pair, block.first, false, -1, 0, block.first == hand.winning };
+        }
+        PlaceReds(hand, reading, reading.block_count);
+        v = SevenPairsValue(f, s);
+        if (v.yakuman == 0) {
+            out.fu_parts[0] = FuEntry { FuPart::SevenPairs, 25, NoTile };
+            out.fu_part_count = 1;
+        }
+    } else {
+        reading.blocks[0] = ScoredBlock { BlockKind::Pair, split.blocks[0].first, false, -1, 0, split.blocks[0].first == hand.winning };
+        reading.block_count = 1;
+        v = OrphansValue(f, s, best.wait == WaitShape::Kokushi13);
+    }
+    if (v.yaku == 0) {
+        out.no_yaku = true;
+        out.fu_part_count = 0;
+        return;
+    }
+    if (v.yakuman > 0)
+        out.fu_part_count = 0;
+    AddYakuEntries(v, f, s.rules, out);
+    out.yakuman = v.yakuman;
+    out.han = v.yakuman > 0 ? 0 : v.han;
+    out.fu = v.yakuman > 0 ? 0 : v.fu;
+    out.basic = BasicPoints(v, s.rules, out.limit);
+    Pay(f, s, v, out);
+}
+
+} // namespace
+
 void ScoreHand(const WinningHand& hand, const Situation& situation, HandScore& out)
 {
-    (void)hand;
-    (void)situation;
-    out = HandScore {};
+    out.complete = false;
+    out.no_yaku = false;
+    out.yaku_count = 0;
+    out.yakuman = out.han = out.fu = out.fu_part_count = 0;
+    out.limit = Limit::None;
+    out.basic = out.base = out.total = 0;
+    out.pay = {};
+    out.liable = -1;
+    out.reading = Reading {};
+    out.wait = WaitShape::Tanki;
+    const int total = TotalTiles(hand.concealed);
+    if (hand.melds.count < 0 || hand.melds.count > kMaxMelds || total != kMaxTilesInHand - 3 * hand.melds.count || hand.winning < 0 || hand.winning >= kTileKinds || At(hand.concealed, hand.winning) == 0)
+        return;
+    HandFacts facts;
+    ReadFacts(hand, situation, facts);
+    Best best;
+    FindBest(hand, facts, situation, best);
+    if (!best.found)
+        return;
     out.complete = true;
-    out.no_yaku = true;
+    Describe(hand, facts, situation, best, out);
 }
 
 HandScore ScoreHand(const WinningHand& hand, const Situation& situation)
@@ -95,7 +886,32 @@ HandScore ScoreHand(const WinningHand& hand, const Situation& situation)
 
 void ScoreWaits(const WinningHand& waiting, const Situation& situation, WaitValues& out)
 {
-    (void)waiting;
-    (void)situation;
     out.count = 0;
+    if (waiting.melds.count < 0 || waiting.melds.count > kMaxMelds || TotalTiles(waiting.concealed) != kMaxTilesInHand - 1 - 3 * waiting.melds.count)
+        return;
+    TileCounts all = waiting.concealed;
+    for (const Meld& m : waiting.melds)
+        m.AddTo(all);
+    Situation ron = situation, tsumo = situation;
+    ron.tsumo = false;
+    ron.houtei = situation.houtei || situation.haitei;
+    ron.haitei = ron.rinshan = ron.tenhou = ron.chiihou = false;
+    tsumo.tsumo = true;
+    tsumo.haitei = situation.haitei || situation.houtei;
+    tsumo.houtei = tsumo.chankan = false;
+    WinningHand hand = waiting;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        if (At(all, k) >= kMaxCopies)
+            continue;
+        ++At(hand.concealed, k);
+        hand.winning = k;
+        WaitValue& value = out.waits[static_cast<std::size_t>(out.count)];
+        ScoreHand(hand, ron, value.ron);
+        if (value.ron.complete) {
+            value.tile = k;
+            ScoreHand(hand, tsumo, value.tsumo);
+            ++out.count;
+        }
+        --At(hand.concealed, k);
+    }
 }

@@ -4,7 +4,8 @@
 // figures must equal the exact search's (tests/analysis/ShantenOracle.h), each
 // effective tile must lower the shanten and every other draw must not, and
 // the table must be in its order with its totals; the tile-list parser must
-// take the same bytes as text without harm.
+// take the same bytes as text without harm, and the CLI's JSON line of the
+// hand must be what the documentation says (tests/cli/JsonShape.h).
 #include "analysis/Efficiency.h"
 #include "analysis/Mpsz.h"
 #include "analysis/Shanten.h"
@@ -13,6 +14,7 @@
 #include "cli/TextReport.h"
 #include "cli/TileList.h"
 #include "tests/analysis/ShantenOracle.h"
+#include "tests/cli/JsonShape.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -125,9 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Require(written.efficiency.value->count == table.count);
+    // The JSON line as a real JSON parser reads it, with every documented key.
     Writer out;
     WriteJson(written, out);
+    Require(!out.Empty() && out.View().back() == '\n');
+    Require(JsonLineProblem(out.View().substr(0, out.Size() - 1)).empty());
     WriteText(written, out);
-    Require(!out.Empty());
     return 0;
 }

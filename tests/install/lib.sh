@@ -23,25 +23,25 @@ fail() {
 # exec (an executable file), file, or link -> target. LIBDIR is the
 # configured library folder (lib, or lib/<triplet> under /usr).
 expected_install_table() {
-    local libdir=$1 size
+    local libdir=$1 size up
+    up=$(sed 's|[^/]*|..|g' <<<"$libdir/torvanel")
     {
         echo "bin/torvanel link -> ../$libdir/torvanel/torvanel"
         echo "bin/torvanel-cli exec"
         echo "$libdir/torvanel/torvanel exec"
-        echo "$libdir/torvanel/pai.bmp file"
-        echo "share/applications/torvanel.desktop file"
-        echo "share/metainfo/torvanel.metainfo.xml file"
+        echo "$libdir/torvanel/pai.bmp link -> $up/share/torvanel/pai.bmp"
+        echo "share/torvanel/pai.bmp file"
+        echo "share/applications/io.github.torvanel.torvanel.desktop file"
+        echo "share/metainfo/io.github.torvanel.torvanel.metainfo.xml file"
         for size in 32 48 64 128 256; do
             echo "share/icons/hicolor/${size}x${size}/apps/torvanel.png file"
         done
         echo "share/man/man1/torvanel-cli.1.gz file"
         echo "share/man/man6/torvanel.6.gz file"
         echo "share/doc/torvanel/copyright file"
-        echo "share/doc/torvanel/changelog.gz file"
         echo "share/doc/torvanel/CHANGELOG.md file"
         echo "share/doc/torvanel/README.md file"
         echo "share/doc/torvanel/README.ja.md file"
-        echo "share/lintian/overrides/torvanel file"
     } | LC_ALL=C sort
 }
 
@@ -72,16 +72,4 @@ install_into() {
     mv "$manifest" "$prefix.manifest" 2>/dev/null || true
     [ -e "$kept" ] && mv "$kept" "$manifest"
     [ $status -eq 0 ] || { cat "$scratch/install.log" >&2; fail "cmake --install exited $status"; }
-}
-
-# The build folder's manifest is restored the same way around a cpack run.
-keep_manifest_around() {
-    local build=$1
-    shift
-    local manifest="$build/install_manifest.txt" kept="$scratch/kept-manifest" status=0
-    [ -e "$manifest" ] && cp -p "$manifest" "$kept"
-    "$@" || status=$?
-    rm -f "$manifest"
-    [ -e "$kept" ] && mv "$kept" "$manifest"
-    return $status
 }
