@@ -350,7 +350,8 @@ private:
         return false;
     }
 
-    bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count);
+    bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
+        RedsBySuit& reds);
     bool ReadValue(ValueName name, std::string_view value);
 
     SituationWords& m_words;
@@ -358,7 +359,8 @@ private:
     std::string& m_error;
 };
 
-bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count)
+bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
+    RedsBySuit& reds)
 {
     const MpszListParse parsed = ParseMpszList(value);
     if (!parsed.ok)
@@ -380,6 +382,7 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
     }
     tiles = read;
     count = n;
+    reds = parsed.list.reds;
     m_words.said |= Bit(field);
     return true;
 }
@@ -402,9 +405,9 @@ bool WordReader::ReadValue(ValueName name, std::string_view value)
         return name == ValueName::Seat ? Put(SituationField::Seat, v.seat, wind) : Put(SituationField::Round, v.round, wind);
     }
     case ValueName::Dora:
-        return ReadIndicators(SituationField::Dora, value, v.dora, v.dora_count);
+        return ReadIndicators(SituationField::Dora, value, v.dora, v.dora_count, m_words.dora_reds);
     case ValueName::Ura:
-        return ReadIndicators(SituationField::Ura, value, v.ura, v.ura_count);
+        return ReadIndicators(SituationField::Ura, value, v.ura, v.ura_count, m_words.ura_reds);
     case ValueName::Honba:
     case ValueName::Sticks: {
         int n = 0;
@@ -546,6 +549,19 @@ Situation ResolveSituation(const SituationWords& defaults, const SituationWords&
             CopyField(static_cast<SituationField>(std::countr_zero(said)), words->values, s);
     }
     return s;
+}
+
+RedsBySuit IndicatorReds(const SituationWords& defaults, const SituationWords& line)
+{
+    RedsBySuit reds {};
+    const auto add = [&](SituationField field, const RedsBySuit& line_reds, const RedsBySuit& default_reds) {
+        const RedsBySuit& from = line.Said(field) ? line_reds : default_reds;
+        for (std::size_t s = 0; s < reds.size(); ++s)
+            reds[s] = static_cast<std::uint8_t>(reds[s] + from[s]);
+    };
+    add(SituationField::Dora, line.dora_reds, defaults.dora_reds);
+    add(SituationField::Ura, line.ura_reds, defaults.ura_reds);
+    return reds;
 }
 
 HandAndWords SplitSituationWords(std::string_view line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Mpsz.h"
 #include "analysis/Situation.h"
 
 #include <cstdint>
@@ -58,6 +59,8 @@ enum class SituationField : std::uint8_t {
 struct SituationWords {
     Situation values {};
     RuleSet rule_set = RuleSet::Tenhou;
+    RedsBySuit dora_reds {}; // red fives among the dora indicators
+    RedsBySuit ura_reds {};
     std::uint32_t said = 0;
 
     bool Said(SituationField field) const { return (said >> static_cast<unsigned>(field) & 1u) != 0; }
@@ -76,6 +79,9 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
 // defaults say it, else Situation's. The rules: the line's rule set, else the
 // defaults', then the single rules of the defaults and last the line's.
 Situation ResolveSituation(const SituationWords& defaults, const SituationWords& line);
+
+// The red fives among the indicators the line plays with, by suit.
+RedsBySuit IndicatorReds(const SituationWords& defaults, const SituationWords& line);
 
 // A hand line cut where its words begin: at the first token (after white
 // space) that starts with a character no hand starts a token with: a letter

@@ -100,7 +100,7 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         answer.explanation.value = ExplainOutcome(state.Hand, answer.outcome);
     if (line) {
         const bool given = answer.outcome.header == ResultHeader::Complete;
-        if (const char* refusal = SituationRefusal(Melds {}, line->situation, given ? WinBy::Given : WinBy::Both)) {
+        if (const char* refusal = SituationRefusal(parsed.hand.calls, line->situation, given ? WinBy::Given : WinBy::Both)) {
             RefuseHand(text, more, refused_echo, refusal, answer);
             return;
         }
@@ -111,8 +111,12 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         score.hand = WinningHand {};
         score.hand.concealed = answer.counts;
         score.hand.winning = parsed.hand.count > 0 ? parsed.hand.tiles[static_cast<std::size_t>(parsed.hand.count - 1)] : NoTile;
-        score.hand.concealed_reds = line->reds.count;
-        score.hand.concealed_red_suits = line->reds.suits;
+        for (std::size_t suit = 0; suit < parsed.hand.reds.size(); ++suit) {
+            score.hand.concealed_reds += parsed.hand.reds[suit];
+            if (parsed.hand.reds[suit] != 0)
+                score.hand.concealed_red_suits = static_cast<std::uint8_t>(score.hand.concealed_red_suits | 1u << suit);
+        }
+        score.hand.melds = parsed.hand.calls;
         ScoreOutcome(answer.counts, answer.outcome, seen->river, score);
     }
 }

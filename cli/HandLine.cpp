@@ -103,10 +103,17 @@ bool WriteScored(std::string_view text, bool line, const ReportOptions& options,
         return refuse(error);
     if (parsed.hand.count == 0 && words.Any())
         return refuse("situation words with no tiles");
+    // A suit has one red five: in the hand, its calls and the indicators.
+    RedsBySuit reds = IndicatorReds(options.answer.situation, words);
+    for (std::size_t suit = 0; suit < reds.size(); ++suit)
+        reds[suit] = static_cast<std::uint8_t>(reds[suit] + parsed.hand.reds[suit]);
+    for (const Meld& m : parsed.hand.calls)
+        if (m.first < kFirstHonour)
+            reds[static_cast<std::size_t>(m.first / 9)] = static_cast<std::uint8_t>(reds[static_cast<std::size_t>(m.first / 9)] + m.reds);
+    for (std::size_t suit = 0; suit < reds.size(); ++suit)
+        if (reds[suit] > 1)
+            return refuse(std::string("a second red five of ") + kSuitLetters[suit] + " (a suit has one)");
     LineSituation situation;
-    situation.reds = RedFivesOf(split.hand);
-    if (situation.reds.second_red != 0)
-        return refuse(std::string("a second red five of ") + situation.reds.second_red + " (a suit has one)");
     situation.situation = ResolveSituation(options.answer.situation, words);
     const Situation& s = situation.situation;
     for (int i = 0; i < s.dora_count; ++i)

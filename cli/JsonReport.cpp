@@ -1,5 +1,7 @@
 #include "cli/JsonReport.h"
 
+#include "analysis/Mpsz.h"
+
 #include <cstddef>
 #include <iterator>
 
@@ -141,47 +143,23 @@ char Digit(TileIndex k, int& reds)
     return static_cast<char>('0' + RankOf(k));
 }
 
-// A call as the hand line writes it, with its mark after the called tile:
-// "[34-0m]", "[777=z]", "[2222=s]", "(9999m)". At most 4 digits, a mark,
-// the suit letter and two brackets.
-std::size_t MeldText(char* text, const Meld& m)
-{
-    std::size_t n = 0;
-    const bool closed = m.kind == MeldKind::ClosedQuad;
-    text[n++] = closed ? '(' : '[';
-    const int length = m.Tiles();
-    const bool run = m.kind == MeldKind::Chi;
-    int reds = m.reds;
-    static constexpr char kMarks[] = { 0, '-', '=', '+' };
-    for (int i = 0; i < length; ++i) {
-        const TileIndex k = run ? m.first + i : m.first;
-        text[n++] = Digit(k, reds);
-        // The mark after the called kind, its last copy for a set of one kind.
-        const bool called = !closed && k == m.called && (run || i == length - 1);
-        if (called && kMarks[static_cast<int>(m.from)] != 0)
-            text[n++] = kMarks[static_cast<int>(m.from)];
-    }
-    text[n++] = kSuitLetters[static_cast<std::size_t>(SuitOf(m.first))];
-    text[n++] = closed ? ')' : ']';
-    return n;
-}
-
 // A block of the reading scored as a string: its digits (0 for a red five)
 // and suit letter, or the call it is.
 void ScoredBlockValue(Writer& out, const ScoredBlock& b, const WinningHand& hand)
 {
-    char text[16];
-    std::size_t n = 0;
     if (b.meld >= 0) {
-        n = MeldText(text, hand.melds.items[static_cast<std::size_t>(b.meld)]);
-    } else {
-        const int length = b.kind == BlockKind::Pair ? 2 : b.quad ? 4
-                                                                  : 3;
-        int reds = b.reds;
-        for (int i = 0; i < length; ++i)
-            text[n++] = Digit(b.kind == BlockKind::Run ? b.first + i : b.first, reds);
-        text[n++] = kSuitLetters[static_cast<std::size_t>(SuitOf(b.first))];
+        // The reader's own form of a call (short enough to need no allocation).
+        out.PlainString(ToMpsz(hand.melds.items[static_cast<std::size_t>(b.meld)]));
+        return;
     }
+    char text[8]; // four digits at most and the suit letter
+    std::size_t n = 0;
+    const int length = b.kind == BlockKind::Pair ? 2 : b.quad ? 4
+                                                              : 3;
+    int reds = b.reds;
+    for (int i = 0; i < length; ++i)
+        text[n++] = Digit(b.kind == BlockKind::Run ? b.first + i : b.first, reds);
+    text[n++] = kSuitLetters[static_cast<std::size_t>(SuitOf(b.first))];
     out.PlainString(std::string_view(text, n));
 }
 

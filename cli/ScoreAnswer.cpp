@@ -1,40 +1,5 @@
 #include "cli/ScoreAnswer.h"
 
-#include "analysis/Utf8.h"
-
-RedFives RedFivesOf(std::string_view hand)
-{
-    RedFives reds;
-    if (hand.find('0') == std::string_view::npos && hand.find("\xEF\xBC\x90") == std::string_view::npos)
-        return reds; // no 0, ASCII or full-width
-    int pending = 0; // red fives among the digits before their suit letter
-    for (std::size_t i = 0; i < hand.size();) {
-        const Utf8Char c = DecodeUtf8(hand.substr(i));
-        char32_t code = c.length == 0 ? 0 : c.code;
-        i += c.length == 0 ? 1 : c.length;
-        if (code >= 0xFF01 && code <= 0xFF5E)
-            code -= 0xFEE0;
-        if (code == '0') {
-            ++pending;
-            continue;
-        }
-        const int suit = code == 'm' ? 0 : code == 'p' ? 1
-            : code == 's'                              ? 2
-                                                       : -1;
-        if (code == 'z' || code == ']' || code == ')')
-            pending = 0;
-        if (suit < 0 || pending == 0)
-            continue;
-        const std::uint8_t bit = static_cast<std::uint8_t>(1u << suit);
-        if (pending > 1 || (reds.suits & bit) != 0)
-            reds.second_red = kSuitLetters[static_cast<std::size_t>(suit)];
-        reds.suits |= bit;
-        reds.count += pending;
-        pending = 0;
-    }
-    return reds;
-}
-
 void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const TileCounts& river, ScoreAnswer& answer)
 {
     answer.complete = outcome.header == ResultHeader::Complete;

@@ -6,8 +6,6 @@
 #include "analysis/SituationWords.h"
 #include "analysis/Tiles.h"
 
-#include <cstdint>
-#include <string_view>
 #include <vector>
 
 // What --score adds to torvanel-cli's answers: the score of a complete hand,
@@ -31,21 +29,11 @@ struct ScoreAnswer {
     std::vector<RowValues> rows; // one for each row of the outcome
 };
 
-// The red fives of a hand written in mpsz, and whether a suit has two (a
-// suit has one red five): the suit letter's name then in `second_red`.
-struct RedFives {
-    int count = 0;
-    std::uint8_t suits = 0; // bit s: a red five of suit s
-    char second_red = 0; // 'm', 'p' or 's' when a suit has two, else 0
-};
-RedFives RedFivesOf(std::string_view hand);
-
-// What a scored line adds to its hand: the situation it is scored in, the
-// tiles the indicators show, and the hand's red fives.
+// What a scored line adds to its hand: the situation it is scored in and
+// the tiles the indicators show.
 struct LineSituation {
     Situation situation;
     TileCounts indicators {};
-    RedFives reds;
 };
 
 // Values the rows of `outcome` (the window's rows for `concealed`) and, when

@@ -53,6 +53,7 @@ const RefusedLine kRefused[] = {
     { "BadIndicator", "123m456p789s1122z dora=8z", "'dora=8z': '8z' at position 1 is no tile: the honours are 1z to 7z" },
     { "FifthCopyWithIndicators", "1111m456p789s1122z dora=1m", "1m is counted 5 times in the hand, the river and the seen tiles (a kind has 4)" },
     { "TwoRedFivesOfASuit", "123m400p789s1122z", "a second red five of p (a suit has one)" },
+    { "RedFiveInHandAndIndicator", "1230m456p789s1122z dora=0m", "a second red five of m (a suit has one)" },
     { "IppatsuWithoutRiichi", "123m456p789s11222z ippatsu", "ippatsu without riichi" },
     { "RiichiAndDoubleRiichi", "123m456p789s11222z riichi double-riichi", "riichi and double-riichi together" },
     { "HaiteiOnARon", "123m456p789s11222z haitei", "haitei on a ron" },
