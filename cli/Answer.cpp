@@ -53,6 +53,8 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     answer.shanten.value.reset();
     answer.efficiency.asked = options.efficiency;
     answer.efficiency.value.reset();
+    answer.keep.asked = options.efficiency;
+    answer.keep.value.reset();
     answer.explanation.asked = options.explain;
     answer.explanation.value.reset();
     answer.score.asked = line != nullptr;
@@ -96,6 +98,8 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         answer.shanten.value = ShantenOf(answer.counts);
     if (has_shanten && options.efficiency)
         answer.efficiency.value = Efficiency(answer.counts, answer.remaining, KindsIn(seen->river));
+    if (answer.efficiency.value && answer.tiles % 3 == 2)
+        answer.keep.value = KeepingKinds(*answer.efficiency.value);
     if (options.explain)
         answer.explanation.value = ExplainOutcome(state.Hand, answer.outcome);
     if (line) {
@@ -117,6 +121,10 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
                 score.hand.concealed_red_suits = static_cast<std::uint8_t>(score.hand.concealed_red_suits | 1u << suit);
         }
         score.hand.melds = parsed.hand.calls;
-        ScoreOutcome(answer.counts, answer.outcome, seen->river, score);
+        // A hand of fewer tiles counts its missing sets as called, which no
+        // score can: its efficiency rows are not valued.
+        const bool full = parsed.hand.Size() >= kMaxTilesInHand - 1;
+        const EfficiencyTable* table = full && answer.efficiency.value ? &*answer.efficiency.value : nullptr;
+        ScoreOutcome(answer.counts, answer.outcome, table, seen->river, score);
     }
 }
