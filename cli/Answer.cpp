@@ -23,9 +23,14 @@ TileSet KindsIn(const TileCounts& counts)
 // refusal.
 void CountRemaining(const SeenTiles& seen, Answer& answer)
 {
-    TileCounts held = answer.counts;
-    answer.calls.AddTo(held);
-    answer.remaining = RemainingCopies(held, seen.river, seen.elsewhere);
+    TileCounts with_calls;
+    const TileCounts* held = &answer.counts;
+    if (!answer.calls.Empty()) {
+        with_calls = answer.counts;
+        answer.calls.AddTo(with_calls);
+        held = &with_calls;
+    }
+    answer.remaining = RemainingCopies(*held, seen.river, seen.elsewhere);
     int least = kMaxCopies;
     for (const int copies : answer.remaining)
         least = std::min(least, copies);
