@@ -619,16 +619,36 @@ void Consider(Best& best, const Key& key, const HandSplit& split, int win, WaitS
     best.wait = wait;
 }
 
-void FindBest(const WinningHand& hand, const HandFacts& f, const Situation& s, Best& best)
+// One way of winning to find the best reading for: the facts and situation
+// it is scored under, and the best found so far.
+struct Target {
+    HandFacts* facts; // read on the first reading found: most kinds tried as a wait have none
+    const Situation* situation;
+    Best* best;
+};
+
+// Walks every reading once and values it for each target (a wait valued by
+// ron and by tsumo shares the search).
+void FindBest(const WinningHand& hand, const Target* targets, int target_count)
 {
     const TileCounts& tiles = hand.concealed;
     const TileIndex w = hand.winning;
-    const int sets = (f.concealed_total - 2) / 3;
+    const int total = TotalTiles(tiles);
+    const int sets = (total - 2) / 3;
+    bool read = false;
+    const auto prepare = [&] {
+        if (read)
+            return;
+        read = true;
+        for (int t = 0; t < target_count; ++t)
+            ReadFacts(hand, *targets[t].situation, *targets[t].facts);
+    };
     if (PartsCanSplit(tiles)) {
         HandSplit split;
         split.form = SplitForm::Regular;
         split.block_count = 1 + sets;
         const auto sink = [&](TileIndex pair, const std::array<Block, 7>& blocks) {
+            prepare();
             split.blocks = blocks;
             split.blocks[0] = Block { BlockKind::Pair, pair };
             std::array<Set, 4> set_list {};
@@ -638,14 +658,17 @@ void FindBest(const WinningHand& hand, const HandFacts& f, const Situation& s, B
                     continue;
                 const WaitShape wait = b.kind == BlockKind::Pair ? WaitShape::Tanki : b.kind == BlockKind::Triplet ? WaitShape::Shanpon
                                                                                                                    : RunWait(b.first, w);
-                ReadingSets(f, split, i, s.tsumo, set_list);
-                const Value v = RegularValue(f, s, pair, set_list, i - 1, wait);
-                Consider(best, KeyOf(v, s), split, i, wait, true);
+                for (int t = 0; t < target_count; ++t) {
+                    const Target& target = targets[t];
+                    ReadingSets(*target.facts, split, i, target.situation->tsumo, set_list);
+                    const Value v = RegularValue(*target.facts, *target.situation, pair, set_list, i - 1, wait);
+                    Consider(*target.best, KeyOf(v, *target.situation), split, i, wait, true);
+                }
             }
         };
         RegularSearch<decltype(sink)&>(tiles, sets, sink).Visit(0);
     }
-    if (f.concealed_total != kMaxTilesInHand)
+    if (total != kMaxTilesInHand)
         return;
     bool seven = true;
     int pairs = 0;
@@ -659,7 +682,9 @@ void FindBest(const WinningHand& hand, const HandFacts& f, const Situation& s, B
         for (TileIndex k = 0; k < kTileKinds; ++k)
             if (At(tiles, k) == 2)
                 split.blocks[static_cast<std::size_t>(split.block_count++)] = Block { BlockKind::Pair, k };
-        Consider(best, KeyOf(SevenPairsValue(f, s), s), split, 0, WaitShape::Tanki, false);
+        prepare();
+        for (int t = 0; t < target_count; ++t)
+            Consider(*targets[t].best, KeyOf(SevenPairsValue(*targets[t].facts, *targets[t].situation), *targets[t].situation), split, 0, WaitShape::Tanki, false);
     }
     TileIndex doubled = NoTile;
     int orphans = 0;
@@ -675,7 +700,10 @@ void FindBest(const WinningHand& hand, const HandFacts& f, const Situation& s, B
         split.block_count = 1;
         split.blocks[0] = Block { BlockKind::Pair, doubled };
         const bool thirteen = doubled == w;
-        Consider(best, KeyOf(OrphansValue(f, s, thirteen), s), split, 0, thirteen ? WaitShape::Kokushi13 : WaitShape::Kokushi, false);
+        prepare();
+        for (int t = 0; t < target_count; ++t)
+            Consider(*targets[t].best, KeyOf(OrphansValue(*targets[t].facts, *targets[t].situation, thirteen), *targets[t].situation), split, 0,
+                thirteen ? WaitShape::Kokushi13 : WaitShape::Kokushi, false);
     }
 }
 
@@ -850,9 +878,44 @@ void Describe(const WinningHand& hand, const HandFacts& f, const Situation& s, c
     Pay(f, s, v, out);
 }
 
+// Whether the tiles can be complete at all: a regular split's parts, or 14
+// tiles of seven pairs or thirteen orphans. Most kinds tried as a wait are
+// turned away here, before anything is read.
+bool MayBeComplete(const TileCounts& tiles, int total)
+{
+    if (PartsCanSplit(tiles))
+        return true;
+    if (total != kMaxTilesInHand)
+        return false;
+    int pairs = 0, orphans = 0;
+    for (int v : tiles)
+        pairs += v == 2;
+    for (TileIndex k : kOrphanKinds)
+        orphans += At(tiles, k) >= 1;
+    return pairs == 7 || orphans == 13;
+}
+
+// Whether `k` can complete a hand of these concealed tiles: every block
+// holding it holds a tile of its suit at most two kinds away (a pair or an
+// honour's set a tile of its own kind), unless thirteen orphans wait on it.
+bool MayWaitOn(const TileCounts& tiles, TileIndex k)
+{
+    if (At(tiles, k) > 0)
+        return true;
+    if (k >= kFirstHonour)
+        return IsOrphan(k);
+    const int rank = k % 9;
+    for (int d = -2; d <= 2; ++d)
+        if (rank + d >= 0 && rank + d < 9 && At(tiles, k + d) > 0)
+            return true;
+    return IsOrphan(k);
+}
+
 } // namespace
 
-void ScoreHand(const WinningHand& hand, const Situation& situation, HandScore& out)
+namespace {
+
+void Clear(HandScore& out)
 {
     out.complete = false;
     out.no_yaku = false;
@@ -864,17 +927,40 @@ void ScoreHand(const WinningHand& hand, const Situation& situation, HandScore& o
     out.liable = -1;
     out.reading = Reading {};
     out.wait = WaitShape::Tanki;
+}
+
+// Scores `hand` under each situation into its score, with one search.
+void ScoreEach(const WinningHand& hand, const Situation* const* situations, HandScore* const* outs, int count)
+{
+    for (int i = 0; i < count; ++i)
+        Clear(*outs[i]);
     const int total = TotalTiles(hand.concealed);
     if (hand.melds.count < 0 || hand.melds.count > kMaxMelds || total != kMaxTilesInHand - 3 * hand.melds.count || hand.winning < 0 || hand.winning >= kTileKinds || At(hand.concealed, hand.winning) == 0)
         return;
-    HandFacts facts;
-    ReadFacts(hand, situation, facts);
-    Best best;
-    FindBest(hand, facts, situation, best);
-    if (!best.found)
+    if (!MayBeComplete(hand.concealed, total))
         return;
-    out.complete = true;
-    Describe(hand, facts, situation, best, out);
+    std::array<HandFacts, 2> facts;
+    std::array<Best, 2> best;
+    std::array<Target, 2> targets;
+    for (int i = 0; i < count; ++i) {
+        targets[static_cast<std::size_t>(i)] = Target { &facts[static_cast<std::size_t>(i)], situations[i], &best[static_cast<std::size_t>(i)] };
+    }
+    FindBest(hand, targets.data(), count);
+    for (int i = 0; i < count; ++i) {
+        if (!best[static_cast<std::size_t>(i)].found)
+            continue;
+        outs[i]->complete = true;
+        Describe(hand, facts[static_cast<std::size_t>(i)], *situations[i], best[static_cast<std::size_t>(i)], *outs[i]);
+    }
+}
+
+} // namespace
+
+void ScoreHand(const WinningHand& hand, const Situation& situation, HandScore& out)
+{
+    const Situation* situations[] = { &situation };
+    HandScore* outs[] = { &out };
+    ScoreEach(hand, situations, outs, 1);
 }
 
 HandScore ScoreHand(const WinningHand& hand, const Situation& situation)
@@ -901,15 +987,16 @@ void ScoreWaits(const WinningHand& waiting, const Situation& situation, WaitValu
     tsumo.houtei = tsumo.chankan = false;
     WinningHand hand = waiting;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
-        if (At(all, k) >= kMaxCopies)
+        if (At(all, k) >= kMaxCopies || !MayWaitOn(waiting.concealed, k))
             continue;
         ++At(hand.concealed, k);
         hand.winning = k;
         WaitValue& value = out.waits[static_cast<std::size_t>(out.count)];
-        ScoreHand(hand, ron, value.ron);
+        const Situation* situations[] = { &ron, &tsumo };
+        HandScore* outs[] = { &value.ron, &value.tsumo };
+        ScoreEach(hand, situations, outs, 2);
         if (value.ron.complete) {
             value.tile = k;
-            ScoreHand(hand, tsumo, value.tsumo);
             ++out.count;
         }
         --At(hand.concealed, k);

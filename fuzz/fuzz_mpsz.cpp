@@ -9,6 +9,8 @@
 #include "analysis/Mpsz.h"
 #include "cli/Writer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -166,5 +168,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Writer json;
     json.String(text);
     CheckJsonString(json.View());
+    // A real JSON parser reads it back: the same text where it was UTF-8.
+    const nlohmann::json read = nlohmann::json::parse(json.View().begin(), json.View().end(), nullptr, false);
+    Require(read.is_string());
+    bool utf8 = true;
+    for (std::size_t i = 0, length; utf8 && i < size; i += length)
+        utf8 = (length = DecodeUtf8(text, i)) != 0;
+    Require(!utf8 || read.get<std::string>() == text);
     return 0;
 }

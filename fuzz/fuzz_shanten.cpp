@@ -4,15 +4,18 @@
 // figures must equal the exact search's (tests/analysis/ShantenOracle.h), each
 // effective tile must lower the shanten and every other draw must not, and
 // the table must be in its order with its totals; the tile-list parser must
-// take the same bytes as text without harm.
+// take the same bytes as text without harm, and the CLI's JSON line of the
+// hand must be what the documentation says (tests/cli/JsonShape.h).
 #include "analysis/Efficiency.h"
 #include "analysis/Mpsz.h"
 #include "analysis/Shanten.h"
+#include "analysis/Utf8.h"
 #include "cli/Answer.h"
 #include "cli/JsonReport.h"
 #include "cli/TextReport.h"
 #include "cli/TileList.h"
 #include "tests/analysis/ShantenOracle.h"
+#include "tests/cli/JsonShape.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(error.empty());
     else
         Require(!error.empty());
-    for (const char c : error) // printed as it is: printable ASCII only
-        Require(c >= 0x20 && c < 0x7F);
+    // Printed as it is: readable UTF-8 (a character of the list may be named
+    // as itself), no control character.
+    for (std::size_t i = 0, length; i < error.size(); i += length) {
+        const Utf8Char c = DecodeUtf8(std::string_view(error).substr(i));
+        length = c.length;
+        Require(length != 0 && c.code >= 0x20 && c.code != 0x7F && !IsC1Control(c.code));
+    }
     if (size == 0)
         return 0;
     const int sizes[] = { 1, 2, 4, 5, 7, 8, 10, 11, 13, 14 };
@@ -125,9 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Require(written.efficiency.value->count == table.count);
+    // The JSON line as a real JSON parser reads it, with every documented key.
     Writer out;
     WriteJson(written, out);
+    Require(!out.Empty() && out.View().back() == '\n');
+    Require(JsonLineProblem(out.View().substr(0, out.Size() - 1)).empty());
     WriteText(written, out);
-    Require(!out.Empty());
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "tests/cli/CliProcess.h"
 
+#include "tests/cli/JsonShape.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +21,54 @@ extern char** environ;
 #endif
 
 namespace {
+
+// Whether a run with these arguments answers in JSON lines: --json or -j
+// among the options (before "--"), and neither the help nor the version.
+bool AnswersInJson(const std::vector<std::string>& args)
+{
+    bool json = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--")
+            break;
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            const std::string name = a.substr(2, a.find('=') - 2);
+            for (const char* other : { "help", "version" })
+                if (std::string(other).compare(0, name.size(), name) == 0)
+                    return false;
+            json = json || (name.size() >= 2 && std::string("json").compare(0, name.size(), name) == 0);
+            continue;
+        }
+        if (a.size() < 2 || a[0] != '-')
+            continue;
+        for (std::size_t k = 1; k < a.size(); ++k) {
+            if (a[k] == 'h' || a[k] == 'V')
+                return false;
+            if (a[k] == 'j')
+                json = true;
+            if (a[k] == 'r' || a[k] == 's' || a[k] == 'J') {
+                i += k + 1 == a.size() ? 1 : 0; // its argument is the next one
+                break;
+            }
+        }
+    }
+    return json;
+}
+
+// Every line of a JSON run read by a real JSON parser, with every key the
+// documentation names, of its type.
+void CheckJsonLines(const std::vector<std::string>& args, const std::string& out)
+{
+    if (!AnswersInJson(args))
+        return;
+    for (std::size_t begin = 0; begin < out.size();) {
+        const std::size_t end = std::min(out.find('\n', begin), out.size());
+        const std::string problem = JsonLineProblem(std::string_view(out).substr(begin, end - begin));
+        if (!problem.empty())
+            ADD_FAILURE() << "a JSON line of torvanel-cli is not as documented: " << problem;
+        begin = end + 1;
+    }
+}
 
 struct Pipe {
     int read = -1;
@@ -146,6 +198,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
         if (fd >= 0)
             close(fd);
     result.status = Wait(pid);
+    CheckJsonLines(args, result.out);
     return result;
 }
 
@@ -157,6 +210,7 @@ CliSession::CliSession(const std::vector<std::string>& args)
     m_err = err.read; // kept open, unread: the few refusals fit in the pipe
     m_in = in.write;
     m_out = out.read;
+    m_json = AnswersInJson(args);
 }
 
 CliSession::~CliSession()
@@ -187,6 +241,8 @@ std::string CliSession::ReadLine(int timeout_ms, bool& timed_out)
         if (newline != std::string::npos) {
             std::string line = m_buffered.substr(0, newline);
             m_buffered.erase(0, newline + 1);
+            if (m_json)
+                CheckJsonLines({ "--json" }, line);
             return line;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

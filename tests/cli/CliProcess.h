@@ -22,6 +22,8 @@ struct CliRun {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input, const CliRun& run = {});
 
 // A running torvanel-cli whose standard input stays open, for streaming.
+// Both check every JSON line a --json run writes against the documented
+// keys and types (tests/cli/JsonShape.h), as a failure of the test.
 class CliSession {
 public:
     explicit CliSession(const std::vector<std::string>& args);
@@ -42,4 +44,5 @@ private:
     int m_out = -1;
     int m_err = -1;
     std::string m_buffered;
+    bool m_json = false; // its lines are JSON, each checked as it is read
 };

@@ -128,14 +128,19 @@ const EfficiencyCliCase kCases[] = {
         "{\"hand\": \"123m\", \"tiles\": 3, \"shanten\": null, \"header\": null, \"rows\": [], \"efficiency\": null}\n", "", 0 },
     // A kind counted more than four times refuses the hand, naming the kind;
     // the other hands are still answered.
-    { "KindSeenMoreThanFourTimes", { "-e", "-s", "11111m", "5p" }, "",
-        "torvanel-cli: 5p: 1m is counted 5 times in the hand, the river and the seen tiles (a kind has 4)\n", 1 },
+    { "KindSeenMoreThanFourTimes", { "-e", "-s", "1111m", "1m", "5p" }, "5p\n  13枚か14枚の手だけを調べます (この手は1枚)\n  聴牌 (一般形 聴牌)\n  受け入れ 5p (残り 3 計3枚)\n",
+        "torvanel-cli: 1m: 1m is counted 5 times in the hand, the river and the seen tiles (a kind has 4)\n", 1 },
     { "HandRiverAndSeenOverFour", { "-j", "-r", "1m", "-s", "1m", "111m", "5p" },
         "{\"hand\": \"111m\", \"error\": \"1m is counted 5 times in the hand, the river and the seen tiles (a kind has 4)\"}\n"
         "{\"hand\": \"5p\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}\n",
         "torvanel-cli: 111m: 1m is counted 5 times in the hand, the river and the seen tiles (a kind has 4)\n", 1 },
-    { "BadRiverIsAUsageError", { "-r", "12", "5m" }, "", "torvanel-cli: --river: digits with no suit letter after them\n" + kUsageTail, 2 },
-    { "BadSeenIsAUsageError", { "--seen", "8z", "5m" }, "", "torvanel-cli: --seen: no honour 8z\n" + kUsageTail, 2 },
+    // A list is read as a hand is, with the same reasons.
+    { "BadRiverIsAUsageError", { "-r", "12", "5m" }, "", "torvanel-cli: --river: digits '12' from position 1 have no suit letter after them\n" + kUsageTail, 2 },
+    { "BadSeenIsAUsageError", { "--seen", "8z", "5m" }, "", "torvanel-cli: --seen: '8z' at position 1 is no tile: the honours are 1z to 7z\n" + kUsageTail, 2 },
+    { "RiverLetterWithoutDigits", { "-r", "m1", "5m" }, "", "torvanel-cli: --river: suit letter 'm' at position 1 has no digits before it\n" + kUsageTail, 2 },
+    { "FifthCopyInAList", { "-r", "11111m", "5m" }, "", "torvanel-cli: --river: 5 copies of 1m\n" + kUsageTail, 2 },
+    { "CallInAList", { "-s", "[111m]", "5m" }, "",
+        "torvanel-cli: --seen: unexpected character '[' at position 1: only digits, the suit letters m p s z and spaces may appear\n" + kUsageTail, 2 },
     { "FullWidthRiver", { "-e", "-r", "２ｚ", "123m456p789s1112z" },
         "123m456p789s1112z\n"
         "  2z待ち (残り 2 計2)\n"
@@ -143,7 +148,7 @@ const EfficiencyCliCase kCases[] = {
         "  受け入れ 2z (残り 2 計2枚) フリテン\n",
         "", 0 },
     { "ControlCharacterInSeenIsNamed", { "-s", "1m\x1b[2J", "5m" }, "",
-        "torvanel-cli: --seen: unexpected character U+001B at position 3\n" + kUsageTail, 2 },
+        "torvanel-cli: --seen: unexpected character U+001B at position 3: only digits, the suit letters m p s z and spaces may appear\n" + kUsageTail, 2 },
     { "RiverNeedsItsArgument", { "5m", "-r" }, "", "torvanel-cli: option '-r' needs an argument\n" + kUsageTail, 2 },
 };
 

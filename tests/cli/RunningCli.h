@@ -3,6 +3,10 @@
 // A torvanel-cli run for the tests of its input loop: pipes it reads and
 // writes that the test drives without blocking, signals, its count of reads.
 
+#include "tests/cli/JsonShape.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -33,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 class RunningCli {
 public:
     explicit RunningCli(const std::vector<std::string>& args, const std::string& input = {})
+        : m_json(std::find(args.begin(), args.end(), "--json") != args.end())
     {
         std::signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
@@ -136,8 +141,11 @@ public:
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < deadline) {
             pollfd fd { m_out, POLLIN, 0 };
-            if (poll(&fd, 1, 100) > 0 && !ReadSome())
+            if (poll(&fd, 1, 100) > 0 && !ReadSome()) {
+                if (m_json)
+                    CheckJsonLines();
                 return Wait();
+            }
         }
         return -1;
     }
@@ -145,6 +153,17 @@ public:
     std::string output;
 
 private:
+    // Every whole line of a --json run, read by a real JSON parser with the
+    // documented keys (tests/cli/JsonShape.h).
+    void CheckJsonLines() const
+    {
+        for (std::size_t begin = 0, end; (end = output.find('\n', begin)) != std::string::npos; begin = end + 1) {
+            const std::string problem = JsonLineProblem(std::string_view(output).substr(begin, end - begin));
+            if (!problem.empty())
+                ADD_FAILURE() << "a JSON line of torvanel-cli is not as documented: " << problem;
+        }
+    }
+
     bool ReadSome()
     {
         char buffer[65536];
@@ -166,6 +185,7 @@ private:
     pid_t m_pid = -1;
     int m_in = -1;
     int m_out = -1;
+    bool m_json = false; // --json among the arguments
 };
 
 } // namespace cli_test
