@@ -62,6 +62,8 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     answer.shanten.value.reset();
     answer.efficiency.asked = options.efficiency;
     answer.efficiency.value.reset();
+    answer.keep.asked = options.efficiency;
+    answer.keep.value.reset();
     answer.explanation.asked = options.explain;
     answer.explanation.value.reset();
     answer.score.asked = line != nullptr;
@@ -110,6 +112,8 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         if (answer.efficiency.value && !answer.calls.Empty())
             DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
     }
+    if (answer.efficiency.value && answer.tiles % 3 == 2)
+        answer.keep.value = KeepingKinds(*answer.efficiency.value);
     if (options.explain)
         answer.explanation.value = ExplainOutcome(answer.counts, answer.outcome);
     if (line) {

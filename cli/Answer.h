@@ -59,6 +59,8 @@ struct Answer {
     CalcOutcome outcome;
     Asked<Shanten> shanten;
     Asked<EfficiencyTable> efficiency;
+    // With --efficiency, a 3n+2 hand's discards that keep its shanten.
+    Asked<TileSet> keep;
     Asked<HandExplanation> explanation;
     // With --score always there: its value is kept from hand to hand, so
     // that its rows keep their room.

@@ -411,6 +411,13 @@ void WriteJson(const Answer& answer, Writer& out)
         WriteScoreKey(out, *score);
     if (answer.efficiency.asked)
         EfficiencyKey(answer.efficiency.value, answer.remaining, out);
+    if (answer.keep.asked) {
+        out.Key("keep");
+        if (answer.keep.value)
+            out.TileArray(*answer.keep.value);
+        else
+            out.Null();
+    }
     out.EndObject();
     out.EndLine();
 }

@@ -194,7 +194,8 @@ inline Check Line()
         return SameLength(v, "waits", "remaining", p);
     };
     const Check efficiency_keys = Object({ { "discard", false, OrNull(Tile()) }, { "shanten", false, Int() }, { "tiles", false, ArrayOf(Tile()) },
-        { "remaining", false, ArrayOf(Int()) }, { "total", false, Int() }, { "furiten", false, Bool() } });
+        { "remaining", false, ArrayOf(Int()) }, { "total", false, Int() }, { "furiten", false, Bool() },
+        { "values", true, ArrayOf(value) } });
     const Check efficiency_row = [=](const Json& v, const std::string& p) {
         if (Problem problem = efficiency_keys(v, p))
             return problem;
@@ -209,7 +210,8 @@ inline Check Line()
     };
     const Check answer = Object({ { "hand", false, String() }, { "tiles", false, Int() }, { "calls", true, ArrayOf(call) }, { "shanten", false, OrNull(shanten) },
         { "header", false, OrNull(OneOf({ "complete", "not_waiting" })) }, { "complete_splits", true, OrNull(ArrayOf(Split())) },
-        { "rows", false, ArrayOf(row) }, { "score", true, OrNull(Score()) }, { "efficiency", true, OrNull(ArrayOf(efficiency_row)) } });
+        { "rows", false, ArrayOf(row) }, { "score", true, OrNull(Score()) }, { "efficiency", true, OrNull(ArrayOf(efficiency_row)) },
+        { "keep", true, OrNull(ArrayOf(Tile())) } });
     const Check refused = Object({ { "hand", false, String() }, { "error", false, String() } });
     return [=](const Json& v, const std::string& p) { return v.is_object() && v.contains("error") ? refused(v, p) : answer(v, p); };
 }
