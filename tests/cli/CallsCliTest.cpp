@@ -78,7 +78,7 @@ const CallsCliCase kCases[] = {
         "{\"hand\": \"5m [123p] [456p] [789p] [1111z]\", \"tiles\": 13, \"calls\": [\"[1-23p]\", \"[4-56p]\", \"[7-89p]\", \"(1111z)\"], "
         "\"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, "
         "\"rows\": [{\"discard\": null, \"waits\": [\"5m\"], \"remaining\": [3]}], "
-        "\"efficiency\": [{\"discard\": null, \"shanten\": 0, \"tiles\": [\"5m\"], \"remaining\": [3], \"total\": 3, \"furiten\": false}]}\n",
+        "\"efficiency\": [{\"discard\": null, \"shanten\": 0, \"tiles\": [\"5m\"], \"remaining\": [3], \"total\": 3, \"furiten\": false}], \"keep\": null}\n",
         "", 0 },
 };
 
