@@ -202,7 +202,8 @@ inline Check Line()
     };
     const Check answer = Object({ { "hand", false, String() }, { "tiles", false, Int() }, { "shanten", false, OrNull(shanten) },
         { "header", false, OrNull(OneOf({ "complete", "not_waiting" })) }, { "complete_splits", true, OrNull(ArrayOf(Split())) },
-        { "rows", false, ArrayOf(row) }, { "score", true, OrNull(Score()) }, { "efficiency", true, OrNull(ArrayOf(efficiency_row)) } });
+        { "rows", false, ArrayOf(row) }, { "score", true, OrNull(Score()) }, { "efficiency", true, OrNull(ArrayOf(efficiency_row)) },
+        { "keep", true, OrNull(ArrayOf(Tile())) } });
     const Check refused = Object({ { "hand", false, String() }, { "error", false, String() } });
     return [=](const Json& v, const std::string& p) { return v.is_object() && v.contains("error") ? refused(v, p) : answer(v, p); };
 }
