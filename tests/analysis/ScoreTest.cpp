@@ -404,8 +404,9 @@ void SweepWaits(std::uint64_t seed, int hands)
     EXPECT_GT(waits, hands);
 }
 
-TEST(ScoreRandom, CompleteHandsAgreeWithThePlainScorer) { SweepComplete(20, 20'000); }
-TEST(ScoreRandom, EveryWaitAgreesWithThePlainScorer) { SweepWaits(21, 5'000); }
+// A sample that runs every time (seconds under the sanitizers).
+TEST(ScoreRandom, CompleteHandsAgreeWithThePlainScorer) { SweepComplete(20, 10'000); }
+TEST(ScoreRandom, EveryWaitAgreesWithThePlainScorer) { SweepWaits(21, 1'500); }
 
 // The long sweeps: a million complete hands, 100,000 waiting hands, in shards.
 class ScoreSweep : public ::testing::TestWithParam<int> { };
