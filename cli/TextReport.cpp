@@ -260,7 +260,8 @@ void WriteShanten(const Shanten& s, Writer& out)
     out.Put(")\n");
 }
 
-void WriteEfficiency(const EfficiencyTable& table, const TileCounts& remaining, Writer& out)
+// score is null without --score.
+void WriteEfficiency(const EfficiencyTable& table, const TileCounts& remaining, const ScoreAnswer* score, Writer& out)
 {
     for (int r = 0; r < table.count; ++r) {
         const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
@@ -290,6 +291,8 @@ void WriteEfficiency(const EfficiencyTable& table, const TileCounts& remaining, 
         if (row.furiten)
             out.Put(" フリテン");
         out.Put('\n');
+        if (score && row.shanten == 0)
+            WriteRowValuesText(out, score->efficiency_rows[static_cast<std::size_t>(r)], score->situation);
     }
 }
 
@@ -312,7 +315,8 @@ void WriteText(const Answer& answer, Writer& out)
     }
     if (answer.efficiency.value) {
         WriteShanten(*answer.shanten.value, out);
-        WriteEfficiency(*answer.efficiency.value, answer.remaining, out);
+        const bool valued = answer.score.asked && answer.score.value && answer.score.value->efficiency_valued;
+        WriteEfficiency(*answer.efficiency.value, answer.remaining, valued ? &*answer.score.value : nullptr, out);
     }
 }
 

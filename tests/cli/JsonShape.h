@@ -194,7 +194,8 @@ inline Check Line()
         return SameLength(v, "waits", "remaining", p);
     };
     const Check efficiency_keys = Object({ { "discard", false, OrNull(Tile()) }, { "shanten", false, Int() }, { "tiles", false, ArrayOf(Tile()) },
-        { "remaining", false, ArrayOf(Int()) }, { "total", false, Int() }, { "furiten", false, Bool() } });
+        { "remaining", false, ArrayOf(Int()) }, { "total", false, Int() }, { "furiten", false, Bool() },
+        { "values", true, ArrayOf(value) } });
     const Check efficiency_row = [=](const Json& v, const std::string& p) {
         if (Problem problem = efficiency_keys(v, p))
             return problem;
