@@ -1,5 +1,5 @@
-#include "platform/GraphicsInternal.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/Canvas.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QPainter>
 #include <algorithm>
