@@ -56,11 +56,12 @@ test: build
 
 # The same tests built a second time with AddressSanitizer and UBSan, but for
 # the real window under Xvfb and the long sweeps labelled slow: those run in
-# the plain build above, and their code runs here under the unit tests.
+# the plain build above, and their code runs here under the unit tests. The
+# package's tests build no code of their own to check.
 test-san: deps
 	@$(CMAKE) -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DTORVANEL_SANITIZE=ON >/dev/null
 	@$(CMAKE) --build $(BUILD_SAN) -j $(JOBS)
-	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^(e2e|slow)$$'
+	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^(e2e|slow|package)$$'
 
 # The Debian package built twice from copies of the tree and compared bit
 # for bit, then its files, hardening-check and lintian (tests/package):

@@ -17,11 +17,15 @@ TileSet KindsIn(const TileCounts& counts)
     return kinds;
 }
 
-// The copies of each kind left once the hand and the seen tiles are taken
-// out; a kind counted more than four times in all is named in refusal.
-void CountRemaining(const SeenTiles& seen, Answer& answer)
+// The copies of each kind left once the hand, the seen tiles and the
+// indicators of a scored line (null for none) are taken out; a kind counted
+// more than four times in all is named in refusal.
+void CountRemaining(const SeenTiles& seen, const TileCounts* indicators, Answer& answer)
 {
     answer.remaining = RemainingCopies(answer.counts, seen.river, seen.elsewhere);
+    if (indicators)
+        for (std::size_t k = 0; k < answer.remaining.size(); ++k)
+            answer.remaining[k] -= (*indicators)[k];
     int least = kMaxCopies;
     for (const int copies : answer.remaining)
         least = std::min(least, copies);
@@ -72,16 +76,10 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     answer.counts = parsed.hand.Counts();
     // The indicators of a scored line are tiles on the table: seen, and
     // counted with the rest.
-    std::optional<SeenTiles> seen_here;
-    if (line) {
-        seen_here = options.seen;
-        for (TileIndex k = 0; k < kTileKinds; ++k)
-            seen_here->elsewhere[static_cast<std::size_t>(k)] += line->indicators[static_cast<std::size_t>(k)];
-    }
-    const SeenTiles* seen = seen_here ? &*seen_here : &options.seen;
+    const SeenTiles* seen = &options.seen;
     // A scored line's tiles and words have been read: it is shown whole.
     const std::size_t refused_echo = line ? kEchoCharacters : kRefusedEchoCharacters;
-    CountRemaining(*seen, answer);
+    CountRemaining(*seen, line ? &line->indicators : nullptr, answer);
     if (answer.Refused()) {
         answer.echo = EchoOf(text, more, refused_echo);
         return;
@@ -112,8 +110,9 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
             answer.score.value.emplace();
         ScoreAnswer& score = *answer.score.value;
         score.situation = line->situation;
-        score.hand = WinningHand {};
         score.hand.concealed = answer.counts;
+        score.hand.concealed_reds = 0;
+        score.hand.concealed_red_suits = 0;
         score.hand.winning = parsed.hand.count > 0 ? parsed.hand.tiles[static_cast<std::size_t>(parsed.hand.count - 1)] : NoTile;
         for (std::size_t suit = 0; suit < parsed.hand.reds.size(); ++suit) {
             score.hand.concealed_reds += parsed.hand.reds[suit];
