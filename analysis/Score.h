@@ -244,6 +244,7 @@ enum class WinBy : std::uint8_t { Given,
 //   "riichi with an open call"             (riichi or double-riichi; a closed quad is allowed)
 //   "riichi and double-riichi together"
 //   "ippatsu without riichi"
+//   "a ron from no one"                    (ron_from None; WinBy::Given only)
 //   "haitei on a ron", "rinshan on a ron"   (WinBy::Given only)
 //   "houtei on a tsumo", "chankan on a tsumo" (WinBy::Given only)
 //   "haitei with rinshan", "houtei with chankan"
