@@ -95,7 +95,7 @@ CalcOutcome CalculateWithCalls(const TileCounts& concealed, const Melds& calls, 
             outcome.header = ResultHeader::NotWaiting;
             outcome.header_height = kHeaderHeight;
         } else {
-            outcome.rows.push_back(WaitRow { std::nullopt, waits.ToVector() });
+            outcome.rows.push_back(WaitRow { std::nullopt, WaitKinds(waits) });
             outcome.result_height = kRowHeight;
         }
         outcome.image_height = outcome.header_height + outcome.result_height;
@@ -122,12 +122,13 @@ CalcOutcome CalculateWithCalls(const TileCounts& concealed, const Melds& calls, 
         }
         waiting = TileSet(bits);
     }
+    outcome.rows.reserve(static_cast<std::size_t>(waiting.Size()));
     for (TileIndex k : waiting) {
         // The discard leaves its own kind short of four in the hand.
         const TileSet left(waits[static_cast<std::size_t>(k)].Bits() & ~(exhausted & ~Bit(k)));
         if (left.Empty() || (furiten == FuritenRows::Hidden && left.Contains(k)))
             continue;
-        outcome.rows.push_back(WaitRow { k, left.ToVector() });
+        outcome.rows.push_back(WaitRow { k, WaitKinds(left) });
     }
     if (complete) {
         outcome.header = ResultHeader::Complete;
