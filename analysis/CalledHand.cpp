@@ -122,14 +122,19 @@ CalcOutcome CalculateWithCalls(const TileCounts& concealed, const Melds& calls, 
         }
         waiting = TileSet(bits);
     }
-    outcome.rows.reserve(static_cast<std::size_t>(waiting.Size()));
+    // The rows' waits first, so that the rows are made with one allocation
+    // (none when no row is listed).
+    std::uint64_t listed = 0;
     for (TileIndex k : waiting) {
         // The discard leaves its own kind short of four in the hand.
-        const TileSet left(waits[static_cast<std::size_t>(k)].Bits() & ~(exhausted & ~Bit(k)));
-        if (left.Empty() || (furiten == FuritenRows::Hidden && left.Contains(k)))
-            continue;
-        outcome.rows.push_back(WaitRow { k, WaitKinds(left) });
+        waits[static_cast<std::size_t>(k)] = TileSet(waits[static_cast<std::size_t>(k)].Bits() & ~(exhausted & ~Bit(k)));
+        const TileSet& left = waits[static_cast<std::size_t>(k)];
+        if (!left.Empty() && (furiten == FuritenRows::Shown || !left.Contains(k)))
+            listed |= Bit(k);
     }
+    outcome.rows.reserve(static_cast<std::size_t>(std::popcount(listed)));
+    for (TileIndex k : TileSet(listed))
+        outcome.rows.push_back(WaitRow { k, WaitKinds(waits[static_cast<std::size_t>(k)]) });
     if (complete) {
         outcome.header = ResultHeader::Complete;
         outcome.header_height = kHeaderHeight;
