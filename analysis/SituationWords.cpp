@@ -378,6 +378,31 @@ private:
 bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
     RedsBySuit& reds)
 {
+    // One tile in plain ASCII, the common case, read at once; anything else
+    // goes through the mpsz reader and its reasons.
+    if (value.size() == 2 && value[0] >= '0' && value[0] <= '9') {
+        const int suit = value[1] == 'm' ? 0 : value[1] == 'p' ? 1
+            : value[1] == 's'                                  ? 2
+            : value[1] == 'z'                                  ? 3
+                                                               : -1;
+        const int digit = value[0] - '0';
+        const bool honour = suit == 3 && digit >= 1 && digit <= kTileKinds - kFirstHonour;
+        if ((suit >= 0 && suit < 3) || honour) {
+            const TileIndex k = 9 * suit + (digit == 0 ? 4 : digit - 1);
+            const std::array<TileIndex, kMaxIndicators> read { k };
+            if (m_words.Said(field) && (tiles != read || count != 1)) {
+                m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+                return false;
+            }
+            tiles = read;
+            count = 1;
+            reds = {};
+            if (digit == 0)
+                reds[static_cast<std::size_t>(suit)] = 1;
+            m_words.said |= Bit(field);
+            return true;
+        }
+    }
     const MpszListParse parsed = ParseMpszList(value);
     if (!parsed.ok)
         return BadValue(parsed.error.c_str());

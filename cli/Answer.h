@@ -51,9 +51,10 @@ struct Answer {
     // Why the hand is refused; empty when it was analysed. A refused hand's
     // answer has nothing below.
     std::string refusal;
-    int tiles = 0; // as written
-    TileCounts counts {}; // of the hand as entered
-    TileCounts remaining {}; // copies of each kind not in the hand nor seen
+    int tiles = 0; // as written: the concealed tiles and three a call
+    TileCounts counts {}; // of the hand as entered: its concealed tiles
+    Melds calls; // in the order written
+    TileCounts remaining {}; // copies of each kind not in the hand, its calls nor seen
     // One press of the calculate button: empty for sizes other than 13 and 14.
     CalcOutcome outcome;
     Asked<Shanten> shanten;

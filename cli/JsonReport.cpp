@@ -422,6 +422,15 @@ void WriteJson(const Answer& answer, Writer& out)
     }
     out.Key("tiles");
     out.NumberValue(answer.tiles);
+    if (!answer.calls.Empty()) {
+        // Each call in the reader's own form, as short as a tile's name
+        // needs no allocation.
+        out.Key("calls");
+        out.BeginArray();
+        for (const Meld& call : answer.calls)
+            out.PlainString(ToMpsz(call));
+        out.EndArray();
+    }
     ShantenKey(out, answer.shanten.value);
     Header(out, answer.outcome.header);
     const HandExplanation* explanation = answer.explanation.value ? &*answer.explanation.value : nullptr;
