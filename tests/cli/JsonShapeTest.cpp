@@ -22,7 +22,7 @@ TEST(JsonShape, TakesTheDocumentedLines)
                          "{\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}"),
              std::string("{\"hand\": \"5m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, "
                          "\"header\": null, \"rows\": [], \"efficiency\": [{\"discard\": null, \"shanten\": 0, \"tiles\": [\"5m\"], "
-                         "\"remaining\": [3], \"total\": 3, \"furiten\": false}]}"),
+                         "\"remaining\": [3], \"total\": 3, \"furiten\": false}], \"keep\": null}"),
              std::string("{\"hand\": \"1m\", \"tiles\": 14, \"shanten\": null, \"header\": \"complete\", \"complete_splits\": "
                          "[{\"form\": \"seven_pairs\", \"pairs\": [\"1m\"]}], \"rows\": [], \"score\": {\"yaku\": [], \"no_yaku\": true, "
                          "\"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, \"limit\": null, \"base\": null, \"pay\": null, "
