@@ -5,13 +5,17 @@ BUILD     ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
 BUILD_DEB ?= build-deb
+BUILD_WEB ?= build-web
+# The native build that draws the page's pictures and writes its tables.
+WEB_HOST  ?= $(BUILD_WEB)/host
+WEB_PORT  ?= 8080
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE     ?= cmake
 FUZZ_SECONDS ?= 20
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-san test-package bench fuzz deb format format-check clean
+.PHONY: all deps configure build run test test-san test-package bench fuzz deb web web-serve format format-check clean
 
 all: build
 
@@ -19,7 +23,8 @@ deps:
 	@bash scripts/deps build run test
 
 configure: deps
-	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=ON >/dev/null
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=ON \
+	    -DTORVANEL_WEB_SITE=$(abspath $(BUILD_WEB))/site >/dev/null
 
 build: configure
 	@$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -41,19 +46,22 @@ run:
 	@$(BUILD)/torvanel
 
 # Every test but those of the Debian package (label package), which
-# make test-package runs.
+# make test-package runs. The page is built first (its host tools from this
+# build), for the tests labelled web.
 test: build
+	@$(MAKE) --no-print-directory web WEB_HOST=$(BUILD)
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^package$$'
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory test-san
 
 # The same tests built a second time with AddressSanitizer and UBSan, but for
 # the real window under Xvfb and the long sweeps labelled slow: those run in
-# the plain build above, and their code runs here under the unit tests.
+# the plain build above, and their code runs here under the unit tests. The
+# package's tests build no code of their own to check.
 test-san: deps
 	@$(CMAKE) -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DTORVANEL_SANITIZE=ON >/dev/null
 	@$(CMAKE) --build $(BUILD_SAN) -j $(JOBS)
-	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^(e2e|slow)$$'
+	@cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE '^(e2e|slow|package)$$'
 
 # The Debian package built twice from copies of the tree and compared bit
 # for bit, then its files, hardening-check and lintian (tests/package):
@@ -66,6 +74,7 @@ bench:
 	@bash scripts/deps build run test bench
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANEL_BUILD_TESTS=ON -DTORVANEL_BUILD_BENCH=ON >/dev/null
 	@$(CMAKE) --build $(BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory web WEB_HOST=$(BUILD)
 	@bash bench/run-all
 
 fuzz:
@@ -87,6 +96,23 @@ deb:
 	    [ $$status -eq 0 ] || { echo "make deb: lintian's tags above (each override's reason: debian/torvanel.lintian-overrides)" >&2; exit 1; }; \
 	    ls $(BUILD_DEB)/*.deb
 
+# The page: $(BUILD_WEB)/site, a static folder any web server can serve.
+# Debian's emscripten runs its tools with the machine's node; a node that is
+# not Debian's own finds Debian's node modules only through NODE_PATH.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web:
+	@bash scripts/deps build run web
+	@[ -f $(WEB_HOST)/CMakeCache.txt ] || \
+	    $(CMAKE) -S . -B $(WEB_HOST) -DCMAKE_BUILD_TYPE=Release -DTORVANEL_BUILD_TESTS=OFF >/dev/null
+	@$(CMAKE) --build $(WEB_HOST) -j $(JOBS) --target web-tiles web-tables
+	@$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S web -B $(BUILD_WEB)/wasm -DTORVANEL_HOST_BUILD=$(abspath $(WEB_HOST)) \
+	    -DTORVANEL_SITE=$(abspath $(BUILD_WEB))/site >/dev/null
+	@$(EMSCRIPTEN_ENV) $(CMAKE) --build $(BUILD_WEB)/wasm -j $(JOBS)
+
+# Serves the page on http://127.0.0.1:$(WEB_PORT)/ (or the next free port).
+web-serve: web
+	@node web/serve.mjs $(BUILD_WEB)/site $(WEB_PORT)
+
 format:
 	@bash scripts/deps format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
@@ -100,4 +126,4 @@ format-check:
 	fi
 
 clean:
-	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_DEB)
+	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_DEB) $(BUILD_WEB)

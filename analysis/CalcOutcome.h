@@ -1,7 +1,10 @@
 #pragma once
 
+#include "analysis/TileSet.h"
 #include "analysis/Tiles.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,11 +20,44 @@ enum class ResultHeader {
     NotWaiting, // "聴牌していません"
 };
 
+// The kinds a row waits on, ascending, held in the row itself (a row takes no
+// memory of its own): room for every kind, though at most 13 are ever waited
+// on (thirteen orphans waiting on all of theirs).
+class WaitKinds {
+public:
+    WaitKinds() = default;
+    explicit WaitKinds(TileSet kinds)
+    {
+        for (TileIndex k : kinds)
+            m_kinds[m_count++] = static_cast<std::int8_t>(k);
+    }
+    // The kinds in the order given (ascending where a row is compared).
+    WaitKinds(const std::vector<TileIndex>& kinds)
+    {
+        for (TileIndex k : kinds)
+            if (m_count < m_kinds.size())
+                m_kinds[m_count++] = static_cast<std::int8_t>(k);
+    }
+
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    TileIndex operator[](std::size_t i) const { return m_kinds[i]; }
+    const std::int8_t* begin() const { return m_kinds.data(); }
+    const std::int8_t* end() const { return m_kinds.data() + m_count; }
+    std::vector<TileIndex> ToVector() const { return std::vector<TileIndex>(begin(), end()); }
+
+    bool operator==(const WaitKinds&) const = default;
+
+private:
+    std::array<std::int8_t, kTileKinds> m_kinds {}; // past m_count: zero
+    std::uint8_t m_count = 0;
+};
+
 // One result row: the kind whose discard leaves a waiting hand (none for the
 // one row of a 13-tile hand) and the kinds it then waits on, ascending.
 struct WaitRow {
     std::optional<TileIndex> discard;
-    std::vector<TileIndex> waits;
+    WaitKinds waits;
 
     bool operator==(const WaitRow&) const = default;
 };

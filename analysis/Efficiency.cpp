@@ -48,6 +48,18 @@ std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCoun
     return table;
 }
 
+TileSet KeepingKinds(const EfficiencyTable& table)
+{
+    TileSet kinds;
+    for (int r = 0; r < table.count; ++r) {
+        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
+        if (!row.discard || row.shanten != table.rows[0].shanten)
+            break;
+        kinds.Insert(*row.discard);
+    }
+    return kinds;
+}
+
 TileCounts RemainingCopies(const TileCounts& hand, const TileCounts& river, const TileCounts& seen)
 {
     TileCounts remaining;

@@ -37,6 +37,11 @@ struct EfficiencyTable {
 // ShantenApplies to.
 std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river);
 
+// The discards of a 3n+2 hand's table that leave its least shanten, the rows
+// sorted first: DiscardsKeepingShanten's kinds, read off the table. Empty for
+// a 3n+1 hand's one row.
+TileSet KeepingKinds(const EfficiencyTable& table);
+
 // 4 less the hand's, the river's and the seen tiles' count of each kind; a
 // negative entry means a kind counted more than four times.
 TileCounts RemainingCopies(const TileCounts& hand, const TileCounts& river, const TileCounts& seen);

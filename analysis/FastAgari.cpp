@@ -200,43 +200,6 @@ std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
     return StandardFormWaits(parts) | SevenPairsWaits(parts, tiles, less) | ThirteenOrphansWaits(parts, tiles, less);
 }
 
-// One suit's shape less one tile at any position it holds: the rank of the
-// shape so reduced is a sum of one term per group of three positions. Taking
-// a tile in group g lowers by one the tiles counted from every group up to g,
-// changes g's code, and leaves the later groups' terms as they are; so the
-// other groups' terms are summed once per group, and each held position adds
-// its own group's term.
-struct SuitLessOne {
-    std::array<std::int32_t, kRankGroups> codes;
-    std::array<std::int32_t, kRankGroups> fewer; // tiles from the group on, less the one taken
-    std::array<std::uint32_t, kRankGroups> others; // the other groups' terms
-
-    explicit SuitLessOne(const std::int32_t* suit)
-    {
-        const std::int32_t last = suit[6] + suit[7] + suit[8];
-        const std::int32_t middle = suit[3] + suit[4] + suit[5] + last;
-        const std::int32_t all = suit[0] + suit[1] + suit[2] + middle;
-        codes = { RankGroupCode(suit), RankGroupCode(suit + 3), RankGroupCode(suit + 6) };
-        fewer = { std::max(all - 1, 0), std::max(middle - 1, 0), std::max(last - 1, 0) };
-        // For a tile taken in group g: the groups before it with one tile
-        // fewer after them, those after it as they are.
-        const std::uint32_t first_fewer = kSuitRank.group[0][fewer[0]][codes[0]];
-        const std::uint32_t last_as_is = kSuitRank.group[2][last][codes[2]];
-        others = { kSuitRank.group[1][middle][codes[1]] + last_as_is, first_fewer + last_as_is,
-            first_fewer + kSuitRank.group[1][fewer[1]][codes[1]] };
-    }
-};
-
-// The rank of the shape less one tile at position j (one it holds).
-std::uint32_t RankLessOne(const SuitLessOne& less, int j)
-{
-    static constexpr std::array<std::int32_t, kSuitKinds> kGroupOf = { 0, 0, 0, 1, 1, 1, 2, 2, 2 };
-    static constexpr std::array<std::int32_t, kSuitKinds> kWeightOf = { 25, 5, 1, 25, 5, 1, 25, 5, 1 };
-    const auto g = static_cast<std::size_t>(kGroupOf[static_cast<std::size_t>(j)]);
-    return less.others[g]
-        + kSuitRank.group[g][less.fewer[g]][less.codes[g] - kWeightOf[static_cast<std::size_t>(j)]];
-}
-
 // Which of the four parts fit as all sets and which as sets and the pair,
 // four bits each: an index of kDiscardRules.
 std::uint32_t Standing(const Parts& parts)

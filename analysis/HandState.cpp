@@ -3,8 +3,6 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
-#include <bit>
-
 HandState HandState::Entered(const TileCounts& counts)
 {
     HandState state;
@@ -80,10 +78,14 @@ std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWa
     std::uint64_t listed = 0;
     for (TileIndex k : waiting)
         listed |= static_cast<std::uint64_t>(shown || !waits[k].Contains(k)) << k;
-    std::vector<WaitRow> rows;
-    rows.reserve(static_cast<std::size_t>(std::popcount(listed)));
-    for (TileIndex k : TileSet(listed))
-        rows.push_back(WaitRow { k, waits[k].ToVector() });
+    // The rows are made in place, one allocation for all of them.
+    std::vector<WaitRow> rows(static_cast<std::size_t>(TileSet(listed).Size()));
+    WaitRow* row = rows.data();
+    for (TileIndex k : TileSet(listed)) {
+        row->discard = k;
+        row->waits = WaitKinds(waits[k]);
+        ++row;
+    }
     ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
     TileIndex last = kTileKinds - 1;
     while (Hand[last] == 0)
@@ -111,7 +113,7 @@ std::vector<WaitRow> HandState::CheckDiscards(FuritenRows furiten)
         const TenpaiResult tenpai = CheckTenpai(furiten == FuritenRows::Shown ? NoTile : k);
         if (!tenpai.found)
             continue;
-        rows.push_back(WaitRow { k, tenpai.waits.ToVector() });
+        rows.push_back(WaitRow { k, WaitKinds(tenpai.waits) });
         ResultHeight += kRowHeight;
     }
     return rows;
@@ -145,7 +147,7 @@ CalcOutcome HandState::Calculate(FuritenRows furiten)
         ResultHeight = kRowHeight;
         const TenpaiResult tenpai = CheckTenpai(NoTile);
         if (tenpai.found) {
-            outcome.rows.push_back(WaitRow { std::nullopt, tenpai.waits.ToVector() });
+            outcome.rows.push_back(WaitRow { std::nullopt, WaitKinds(tenpai.waits) });
         } else {
             outcome.header = ResultHeader::NotWaiting;
             outcome.header_height = kHeaderHeight;

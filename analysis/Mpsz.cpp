@@ -572,12 +572,7 @@ void MpszReader::RefuseFifthCopy(TileIndex kind)
 
 void MpszReader::RefuseHonour(int digit, std::uint64_t position)
 {
-    // Appended piece by piece: GCC 12 warns of an overlap (-Wrestrict) that
-    // cannot happen in "'" + std::to_string(digit).
-    std::string reason(1, '\'');
-    reason += std::to_string(digit);
-    reason += "z'" + AtPosition(position) + " is no tile: the honours are 1z to 7z";
-    Refuse(std::move(reason));
+    Refuse("'" + std::to_string(digit) + "z'" + AtPosition(position) + " is no tile: the honours are 1z to 7z");
 }
 
 void MpszReader::RefuseDigitsWithoutLetter(int from, int to)

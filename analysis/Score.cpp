@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-
 #include <cstddef>
 #include <iterator>
 
@@ -52,6 +51,8 @@ const char* SituationRefusal(const Melds& melds, const Situation& s, WinBy win_b
         return "riichi and double-riichi together";
     if (s.ippatsu && !any_riichi)
         return "ippatsu without riichi";
+    if (given && !s.tsumo && s.ron_from == CalledFrom::None)
+        return "a ron from no one";
     if (given && !s.tsumo && s.haitei)
         return "haitei on a ron";
     if (given && !s.tsumo && s.rinshan)
@@ -96,7 +97,6 @@ constexpr int kDragons = 3;
 
 constexpr bool IsHonour(TileIndex k) { return k >= kFirstHonour; }
 constexpr bool IsOrphan(TileIndex k) { return k >= kFirstHonour || k % 9 == 0 || k % 9 == 8; }
-constexpr bool IsGreen(TileIndex k) { return k == kGreen || k == 19 || k == 20 || k == 21 || k == 23 || k == 25; }
 
 // The dora an indicator shows: the next kind, 9 to 1 in a suit, North to
 // East among the winds, Red to White among the dragons.
@@ -190,19 +190,18 @@ void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
         if (m.first >= kEast && m.first < kWhite && ++wind_calls == kWinds && fed)
             f.pao_winds = static_cast<int>(SeatFrom(s.seat, m.from));
     }
-    int suits = 0;
-    bool green = true;
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        if (At(f.all, k) == 0)
-            continue;
-        if (IsHonour(k))
-            f.has_honour = true;
-        else {
-            suits |= 1 << (k / 9);
-            (IsOrphan(k) ? f.has_terminal : f.has_simple) = true;
-        }
-        green = green && IsGreen(k);
-    }
+    // The kinds held as one bit each: the hand's colours in a few masks.
+    std::uint64_t held = 0;
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        held |= static_cast<std::uint64_t>(At(f.all, k) != 0) << k;
+    constexpr std::uint64_t kSuit = 0x1ff;
+    constexpr std::uint64_t kTerminals = 0x101 | 0x101ull << 9 | 0x101ull << 18;
+    constexpr std::uint64_t kGreens = 1ull << 19 | 1ull << 20 | 1ull << 21 | 1ull << 23 | 1ull << 25 | 1ull << kGreen;
+    const int suits = ((held & kSuit) != 0) | ((held >> 9 & kSuit) != 0) << 1 | ((held >> 18 & kSuit) != 0) << 2;
+    f.has_honour = (held >> kFirstHonour) != 0;
+    f.has_terminal = (held & kTerminals) != 0;
+    f.has_simple = (held & ((1ull << kFirstHonour) - 1) & ~kTerminals) != 0;
+    const bool green = (held & ~kGreens) == 0;
     for (int i = 0; i < s.dora_count; ++i)
         f.dora += At(f.all, DoraOf(s.dora[static_cast<std::size_t>(i)]));
     f.aka = s.rules.aka ? aka : 0;

@@ -170,7 +170,10 @@ struct HandScore {
     std::int32_t yakuman = 0; // the multiple paid: the yakuman entries' sum, or 1 without stacking; 0 when no yakuman
     std::int32_t han = 0; // dora included; 0 for a yakuman hand
     std::int32_t fu = 0; // rounded up to a ten (七対子 25); 0 for a yakuman hand
-    std::array<FuEntry, kMaxFuEntries> fu_parts {}; // in the order counted; none for a yakuman hand
+    // 副底; 門前加符 or ツモ; the wait; each set and the pair with fu, in the
+    // reading's block order; 喰い平和 last. 平和 ツモ is 副底 alone, 七対子 its
+    // 25 alone; none for a yakuman hand.
+    std::array<FuEntry, kMaxFuEntries> fu_parts {};
     std::int32_t fu_part_count = 0;
     Limit limit = Limit::None;
     std::int32_t basic = 0; // basic points: fu x 2^(han + 2), or the limit's (2,000 a 満貫 ... 8,000 a yakuman)
@@ -241,6 +244,7 @@ enum class WinBy : std::uint8_t { Given,
 //   "riichi with an open call"             (riichi or double-riichi; a closed quad is allowed)
 //   "riichi and double-riichi together"
 //   "ippatsu without riichi"
+//   "a ron from no one"                    (ron_from None; WinBy::Given only)
 //   "haitei on a ron", "rinshan on a ron"   (WinBy::Given only)
 //   "houtei on a tsumo", "chankan on a tsumo" (WinBy::Given only)
 //   "haitei with rinshan", "houtei with chankan"

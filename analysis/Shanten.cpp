@@ -6,41 +6,61 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
-// A part's shares, by the number of sets m: without the pair and with it.
-struct Shares {
-    std::array<std::uint8_t, 8> none;
-    std::array<std::uint8_t, 8> pair;
+// Sixteen bytes, or two 64-bit words, in one register: SSE2 on x86-64 (its
+// baseline), whatever the target has elsewhere.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Words = std::uint64_t __attribute__((vector_size(16)));
 
-    int At(int combo) const { return (combo & 1 ? pair : none)[static_cast<std::size_t>(combo >> 1)]; }
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+Bytes Max(Bytes a, Bytes b) { return a > b ? a : b; }
+
+Bytes SwapHalves(Bytes v)
+{
+    const Words w = reinterpret_cast<Words>(v);
+    return reinterpret_cast<Bytes>(Words { w[1], w[0] });
+}
+
+// The first n bytes of a word set (n <= 8).
+constexpr std::uint64_t FirstBytes(int n) { return n >= 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * n)) - 1; }
+
+// One bit a byte: the top bit of byte i as bit i.
+constexpr unsigned TopBits(std::uint64_t bytes)
+{
+    return static_cast<unsigned>(((bytes & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
+}
+
+// A part's shares by the number of sets m, byte m: without the pair in the low
+// word, with it in the high word. Figures are at most 14, and a sum of two at
+// most the hand's tiles, so bytes never carry into each other. Bytes past the
+// sets a hand needs hold figures of more sets, or nothing: none is read.
+struct Shares {
+    Bytes v;
+
+    std::uint64_t None() const { return reinterpret_cast<Words>(v)[0]; }
+    std::uint64_t Pair() const { return reinterpret_cast<Words>(v)[1]; }
+    bool operator==(const Shares& other) const { return None() == other.None() && Pair() == other.Pair(); }
 };
 
-// The table's nibbles spread into bytes: the even ones (no pair) and the odd
-// ones (with the pair) each in order of m. Combo 0's nibble holds the part's
+Shares SharesOf(std::uint64_t none, std::uint64_t pair) { return Shares { reinterpret_cast<Bytes>(Words { none, pair }) }; }
+
+// The table's nibbles spread into bytes: combo 2m at byte m of the low word,
+// combo 2m + 1 at byte m of the high word. Combo 0's nibble holds the part's
 // tiles, not a share, and is cleared.
 Shares SharesOf(const ShantenPartEntry& entry)
 {
-    std::uint64_t nibbles = ShantenShareNibbles(entry);
-    std::uint64_t none = 0;
-    std::uint64_t pair = 0;
-    for (int m = 0; m < kShantenCombos / 2; ++m) {
-        none |= (nibbles & kShantenShareMask) << (8 * m);
-        pair |= ((nibbles >> kShantenShareBits) & kShantenShareMask) << (8 * m);
-        nibbles >>= 2 * kShantenShareBits;
-    }
-    none &= ~std::uint64_t { 0xFF };
-    Shares shares;
-    std::memcpy(shares.none.data(), &none, sizeof none);
-    std::memcpy(shares.pair.data(), &pair, sizeof pair);
-    return shares;
+    static_assert(kShantenShareBits == 4);
+    constexpr std::uint64_t kLowNibbles = 0x0F0F0F0F0Fu;
+    const std::uint64_t nibbles = ShantenShareNibbles(entry);
+    return SharesOf(nibbles & kLowNibbles & ~kShantenShareMask, (nibbles >> kShantenShareBits) & kLowNibbles);
 }
 
 const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
 {
-    return kShantenSuitTable[SuitShapeRank(&hand[static_cast<std::size_t>(kSuitKinds * suit)])];
+    return kShantenSuitTable[SuitShapeRank(&hand[static_cast<std::size_t>(KindOf(suit, 1))])];
 }
 
 const ShantenPartEntry& HonourEntry(const TileCounts& hand)
@@ -48,105 +68,103 @@ const ShantenPartEntry& HonourEntry(const TileCounts& hand)
     return kShantenHonourTable[HonourShapeCode(&hand[static_cast<std::size_t>(kFirstHonour)])];
 }
 
-const ShantenPartEntry& PartEntry(const TileCounts& hand, int part)
-{
-    return part == kHonourPart ? HonourEntry(hand) : SuitEntry(hand, part);
-}
-
-// A part's gain masks, combo 2m + p.
-using GainMasks = std::array<std::uint32_t, kShantenCombos>;
-
-GainMasks GainMasksOf(const ShantenPartEntry& entry)
-{
-    GainMasks masks;
-    for (int i = 0; i < kShantenCombos; ++i)
-        masks[static_cast<std::size_t>(i)] = ShantenGainMask(entry, i);
-    return masks;
-}
-
-// Whether the gain masks are read: effective tiles need them, the shanten
-// alone does not.
-enum class GainsRead { Skipped,
-    Read };
-
-// The four parts' entries and shares, and their gain masks when read.
+// The four parts' entries and shares.
 struct Parts {
     std::array<const ShantenPartEntry*, kParts> entry;
     std::array<Shares, kParts> shares;
-    std::array<GainMasks, kParts> gains;
 };
 
-Parts PartsOf(const TileCounts& hand, GainsRead gains)
+Parts PartsOf(const TileCounts& hand)
 {
     Parts parts;
-    for (int p = 0; p < kParts; ++p) {
-        const auto up = static_cast<std::size_t>(p);
-        parts.entry[up] = &PartEntry(hand, p);
-        parts.shares[up] = SharesOf(*parts.entry[up]);
-        if (gains == GainsRead::Read)
-            parts.gains[up] = GainMasksOf(*parts.entry[up]);
-    }
+    for (int suit = 0; suit < kSuits; ++suit)
+        parts.entry[static_cast<std::size_t>(suit)] = &SuitEntry(hand, suit);
+    parts.entry[kHonourPart] = &HonourEntry(hand);
+    for (std::size_t p = 0; p < kParts; ++p)
+        parts.shares[p] = SharesOf(*parts.entry[p]);
     return parts;
 }
 
 // The regular form for hands that need kSets sets: sets and the pair split
-// over the parts in every way, two parts at a time (max-plus convolution).
+// over the parts in every way (max-plus convolution), eight or sixteen sums
+// at a time.
 template <int kSets>
 struct Regular {
-    // The best of two parts together for each m <= kSets and p.
+    static constexpr std::uint64_t kUsed = FirstBytes(kSets + 1);
+
+    // The best of two parts together for each m <= kSets and p. For each a,
+    // x's figures of a sets are added to all of y's and moved up a bytes
+    // (byte m then holds x[a] + y[m - a], and nothing below a).
     static Shares Combine(const Shares& x, const Shares& y)
     {
-        Shares z {};
-        for (int m = 0; m <= kSets; ++m) {
-            int none = 0;
-            int pair = 0;
-            for (int a = 0; a <= m; ++a) {
-                const auto ua = static_cast<std::size_t>(a);
-                const auto ub = static_cast<std::size_t>(m - a);
-                none = std::max(none, x.none[ua] + y.none[ub]);
-                pair = std::max(pair, std::max(x.pair[ua] + y.none[ub], x.none[ua] + y.pair[ub]));
-            }
-            z.none[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(none);
-            z.pair[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(pair);
+        const Bytes crossed = SwapHalves(y.v);
+        const std::uint64_t x_none = x.None();
+        const std::uint64_t x_pair = x.Pair();
+        Bytes none {};
+        Bytes pair {};
+        for (int a = 0; a <= kSets; ++a) {
+            const Bytes spread = reinterpret_cast<Bytes>(
+                Words { ((x_none >> (8 * a)) & 0xFFu) * kEveryByte, ((x_pair >> (8 * a)) & 0xFFu) * kEveryByte });
+            // Low word: x without the pair and y without it. (High word: both
+            // with a pair, which no hand has; left out.)
+            const Bytes same = y.v + spread;
+            // Low word: x without the pair, y with it; high word the reverse.
+            const Bytes cross = crossed + spread;
+            none = Max(none, reinterpret_cast<Bytes>(reinterpret_cast<Words>(same) << (8 * a)));
+            pair = Max(pair, reinterpret_cast<Bytes>(reinterpret_cast<Words>(cross) << (8 * a)));
         }
-        return z;
+        pair = Max(pair, SwapHalves(pair));
+        return SharesOf(reinterpret_cast<Words>(none)[0], reinterpret_cast<Words>(pair)[1]);
+    }
+
+    // Byte m of the figures in reverse: byte m is bytes[kSets - m], zero past kSets.
+    static std::uint64_t Reversed(std::uint64_t bytes) { return __builtin_bswap64(bytes) >> (8 * (7 - kSets)); }
+
+    // For each m <= kSets, a part with m sets beside the rest with the others,
+    // the pair in one of them: byte m of the low word without the pair in the
+    // part, of the high word with it; zero past kSets.
+    static Bytes Totals(const Shares& part, const Shares& rest)
+    {
+        return reinterpret_cast<Bytes>(Words { (part.None() & kUsed) + Reversed(rest.Pair()), (part.Pair() & kUsed) + Reversed(rest.None()) });
     }
 
     // The best of a part and the rest of the hand: kSets sets and the pair in all.
     static int Best(const Shares& part, const Shares& rest)
     {
-        int best = 0;
-        for (int m = 0; m <= kSets; ++m) {
-            const auto a = static_cast<std::size_t>(m);
-            const auto b = static_cast<std::size_t>(kSets - m);
-            best = std::max(best, std::max(part.none[a] + rest.pair[b], part.pair[a] + rest.none[b]));
-        }
-        return best;
+        Bytes totals = Totals(part, rest);
+        totals = Max(totals, SwapHalves(totals));
+        for (int shift = 32; shift >= 8; shift /= 2)
+            totals = Max(totals, reinterpret_cast<Bytes>(reinterpret_cast<Words>(totals) >> shift));
+        return totals[0];
     }
 
     static int Share(const Parts& parts)
     {
-        return Best(Combine(parts.shares[0], parts.shares[1]), Combine(parts.shares[2], parts.shares[3]));
+        const auto& s = parts.shares;
+        return Best(Combine(s[0], s[1]), Combine(s[2], s[3]));
     }
 
     // The positions of a part whose draw raises the best: a draw changes one
     // part only and raises its share by one at most, so it helps exactly when
-    // it raises that part's share under some best split.
-    static std::uint64_t Gains(const GainMasks& masks, const Shares& own, int part, const Shares& rest, int best)
+    // it raises that part's share under some best split, one with the part's
+    // total equal to the best (a tight split).
+    static std::uint64_t Gains(const ShantenPartEntry& entry, const Shares& own, int part, const Shares& rest, int best)
     {
+        const Words totals = reinterpret_cast<Words>(Totals(own, rest));
+        const std::uint64_t target = static_cast<std::uint64_t>(best) * kEveryByte;
+        // A byte is zero exactly where the split is tight.
+        const std::uint64_t none = totals[0] ^ target;
+        const std::uint64_t pair = totals[1] ^ target;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        const auto zero_bytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+        constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
+        unsigned tight = (TopBits(zero_bytes(none)) | TopBits(zero_bytes(pair)) << 8) & (kUsedBits | kUsedBits << 8);
         std::uint32_t mask = 0;
-        for (int combo = 0; combo <= 2 * kSets + 1; ++combo) {
-            const int rest_combo = 2 * kSets + 1 - combo; // the other sets, and the pair if not here
-            const bool tight = own.At(combo) + rest.At(rest_combo) == best;
-            mask |= masks[static_cast<std::size_t>(combo)] & (0u - static_cast<std::uint32_t>(tight));
+        for (; tight != 0; tight &= tight - 1) {
+            const int bit = std::countr_zero(tight);
+            mask |= ShantenGainMask(entry, bit < 8 ? 2 * bit : 2 * (bit - 8) + 1);
         }
         return static_cast<std::uint64_t>(mask) << (kSuitKinds * part);
-    }
-
-    static std::uint64_t Gains(const Parts& parts, int part, const Shares& rest, int best)
-    {
-        const auto up = static_cast<std::size_t>(part);
-        return Gains(parts.gains[up], parts.shares[up], part, rest, best);
     }
 
     // The best share and the kinds whose draw raises it.
@@ -158,12 +176,12 @@ struct Regular {
         const std::array<Shares, kParts> others = { Combine(s[1], cd), Combine(s[0], cd), Combine(ab, s[3]), Combine(ab, s[2]) };
         const int best = Best(s[0], others[0]);
         gains = 0;
-        for (int p = 0; p < kParts; ++p)
-            gains |= Gains(parts, p, others[static_cast<std::size_t>(p)], best);
+        for (std::size_t p = 0; p < kParts; ++p)
+            gains |= Gains(*parts.entry[p], s[p], static_cast<int>(p), others[p], best);
         return best;
     }
 
-    // The same for every discard: a discard changes its own part only, so the
+    // What every discard shares: a discard changes its own part only, so the
     // combinations of the other parts are made once for all discards. pair[x][y]
     // combines parts x and y; trio[q] the three parts other than q.
     struct Fixed {
@@ -175,11 +193,9 @@ struct Regular {
     {
         Fixed fixed {};
         const auto& s = parts.shares;
-        for (int x = 0; x < kParts; ++x)
-            for (int y = x + 1; y < kParts; ++y)
-                fixed.pair[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]
-                    = fixed.pair[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]
-                    = Combine(s[static_cast<std::size_t>(x)], s[static_cast<std::size_t>(y)]);
+        for (std::size_t x = 0; x < kParts; ++x)
+            for (std::size_t y = x + 1; y < kParts; ++y)
+                fixed.pair[x][y] = fixed.pair[y][x] = Combine(s[x], s[y]);
         fixed.trio[0] = Combine(s[1], fixed.pair[2][3]);
         fixed.trio[1] = Combine(s[0], fixed.pair[2][3]);
         fixed.trio[2] = Combine(s[3], fixed.pair[0][1]);
@@ -187,13 +203,10 @@ struct Regular {
         return fixed;
     }
 
-    // The hand's parts with part q's entry and shares after the discard.
-    static int DiscardShareAndGains(const Parts& parts, int q, const ShantenPartEntry& entry, const Shares& own,
-        const Fixed& fixed, std::uint64_t& gains)
+    // The other parts' gains once part q holds `own` and the best is `best`.
+    static std::uint64_t OthersGains(const Parts& parts, int q, const Shares& own, const Fixed& fixed, int best)
     {
-        const auto uq = static_cast<std::size_t>(q);
-        const int best = Best(own, fixed.trio[uq]);
-        gains = Gains(GainMasksOf(entry), own, q, fixed.trio[uq], best);
+        std::uint64_t gains = 0;
         for (int r = 0; r < kParts; ++r) {
             if (r == q)
                 continue;
@@ -205,9 +218,10 @@ struct Regular {
             while (y == q || y == r)
                 ++y;
             const Shares rest = Combine(own, fixed.pair[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
-            gains |= Gains(parts, r, rest, best);
+            const auto ur = static_cast<std::size_t>(r);
+            gains |= Gains(*parts.entry[ur], parts.shares[ur], r, rest, best);
         }
-        return best;
+        return gains;
     }
 };
 
@@ -230,6 +244,9 @@ auto WithSets(int tiles, Work work)
 }
 
 int SetsFor(int tiles) { return (tiles - 1) / 3; }
+
+// The regular shanten of a hand of `tiles` tiles sharing `share` of them.
+int RegularFigure(int tiles, int share) { return 3 * SetsFor(tiles) + 1 - share; }
 
 // What seven pairs and thirteen orphans ask of the counts.
 struct Kinds {
@@ -272,14 +289,6 @@ Kinds KindsOf(const TileCounts& hand, const Parts& parts)
         }
     }
     return kinds;
-}
-
-int TilesOf(const Parts& parts)
-{
-    int tiles = 0;
-    for (const ShantenPartEntry* entry : parts.entry)
-        tiles += ShantenPartTiles(*entry);
-    return tiles;
 }
 
 // The kinds held once and twice or more, as bits: what the draws that lower
@@ -328,7 +337,7 @@ constexpr std::uint64_t kOrphanBits = [] {
 // kind, or any orphan kind while none is held twice. No gain is ever a kind
 // held four times: the tables leave those out, and the other two forms gain
 // only on kinds held at most once, or on orphans while none is held twice.
-Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kinds, const Held* held)
+Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kinds, const Held& held)
 {
     Acceptance acceptance;
     acceptance.shanten = regular;
@@ -338,9 +347,9 @@ Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kind
         acceptance.shanten = std::min({ regular, pairs, orphans });
         if (regular != acceptance.shanten)
             gains = 0;
-        const std::uint64_t none = kAllKinds & ~(held->once | held->more);
+        const std::uint64_t none = kAllKinds & ~(held.once | held.more);
         if (pairs == acceptance.shanten)
-            gains |= held->once | (kinds.kinds < 7 ? none : 0);
+            gains |= held.once | (kinds.kinds < 7 ? none : 0);
         if (orphans == acceptance.shanten)
             gains |= kinds.orphan_pairs > 0 ? kOrphanBits & none : kOrphanBits;
     }
@@ -358,12 +367,33 @@ std::optional<int> ShantenTiles(const TileCounts& hand)
     return tiles;
 }
 
-Shanten ShantenOfChecked(const TileCounts& hand)
+// Each discard of a 3n+2 hand in turn, kinds ascending: work(k, count, part,
+// entry) with the entry of k's part once one tile of k is out. A suit's entry
+// less one tile is found from the terms of its rank (SuitLessOne), an
+// honour's from its code less that kind's weight.
+template <typename Work>
+void EachDiscard(const TileCounts& hand, Work work)
 {
-    const Parts parts = PartsOf(hand, GainsRead::Skipped);
-    const int tiles = TilesOf(parts);
+    for (int suit = 0; suit < kSuits; ++suit) {
+        const std::int32_t* counts = &hand[static_cast<std::size_t>(KindOf(suit, 1))];
+        const SuitLessOne less(counts);
+        for (int j = 0; j < kSuitKinds; ++j)
+            if (counts[j] > 0)
+                work(KindOf(suit, j + 1), counts[j], suit, kShantenSuitTable[RankLessOne(less, j)]);
+    }
+    const std::int32_t* honours = &hand[static_cast<std::size_t>(kFirstHonour)];
+    const std::uint32_t code = HonourShapeCode(honours);
+    std::uint32_t weight = 1;
+    for (int i = 0; i < kHonourKinds; ++i, weight *= kMaxCopies + 1)
+        if (honours[i] > 0)
+            work(kFirstHonour + i, honours[i], kHonourPart, kShantenHonourTable[code - weight]);
+}
+
+Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
+{
+    const Parts parts = PartsOf(hand);
     Shanten shanten;
-    shanten.regular = 3 * SetsFor(tiles) + 1 - WithSets(tiles, [&](auto regular) { return regular.Share(parts); });
+    shanten.regular = RegularFigure(tiles, WithSets(tiles, [&](auto regular) { return regular.Share(parts); }));
     shanten.least = shanten.regular;
     if (tiles >= kMaxTilesInHand - 1) {
         const Kinds kinds = KindsOf(hand, parts);
@@ -374,20 +404,89 @@ Shanten ShantenOfChecked(const TileCounts& hand)
     return shanten;
 }
 
+// The rows of the discards in `wanted` (kinds held), each with its hand less
+// that tile as EffectiveTiles answers it.
+template <typename R>
+void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const typename R::Fixed& fixed,
+    std::uint64_t wanted, DiscardAcceptance& rows)
+{
+    const bool fourteen = tiles == kMaxTilesInHand;
+    const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
+    const Held held = fourteen ? HeldOf(hand) : Held {};
+    // Discards of one part that leave it the same shares have the same best
+    // and the same gains in the other parts: those are found once.
+    int last_part = -1;
+    Shares last_own {};
+    int best = 0;
+    std::uint64_t others = 0;
+    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
+        if (((wanted >> k) & 1u) == 0)
+            return;
+        const Shares own = SharesOf(entry);
+        if (part != last_part || !(own == last_own)) {
+            best = R::Best(own, fixed.trio[static_cast<std::size_t>(part)]);
+            others = R::OthersGains(parts, part, own, fixed, best);
+            last_part = part;
+            last_own = own;
+        }
+        const std::uint64_t gains = others | R::Gains(entry, own, part, fixed.trio[static_cast<std::size_t>(part)], best);
+        Kinds after = kinds;
+        after.Discard(count, IsOrphan(k));
+        rows[static_cast<std::size_t>(k)] = Accept(RegularFigure(tiles - 1, best), gains, tiles - 1, after, held.Less(k, count));
+    });
+}
+
+// The least shanten each discard leaves, and the kinds that leave the least.
+template <typename R>
+KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const typename R::Fixed& fixed)
+{
+    const bool fourteen = tiles == kMaxTilesInHand;
+    const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
+    KeepingDiscards kept;
+    kept.shanten = kMaxTilesInHand;
+    std::uint64_t kinds_kept = 0;
+    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
+        int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), fixed.trio[static_cast<std::size_t>(part)]));
+        if (fourteen) {
+            Kinds after = kinds;
+            after.Discard(count, IsOrphan(k));
+            least = std::min({ least, after.SevenPairs(), after.Orphans() });
+        }
+        if (least < kept.shanten) {
+            kept.shanten = least;
+            kinds_kept = 0;
+        }
+        kinds_kept |= static_cast<std::uint64_t>(least == kept.shanten) << k;
+    });
+    kept.kinds = TileSet(kinds_kept);
+    return kept;
+}
+
 } // namespace
 
 std::optional<Shanten> ShantenOf(const TileCounts& hand)
 {
-    if (!ShantenTiles(hand))
+    const std::optional<int> tiles = ShantenTiles(hand);
+    if (!tiles)
         return std::nullopt;
-    return ShantenOfChecked(hand);
+    return ShantenOfChecked(hand, *tiles);
 }
 
 std::optional<int> LeastShanten(const TileCounts& hand)
 {
-    if (!ShantenTiles(hand))
+    const std::optional<int> tiles = ShantenTiles(hand);
+    if (!tiles)
         return std::nullopt;
-    return ShantenOfChecked(hand).least;
+    return ShantenOfChecked(hand, *tiles).least;
+}
+
+std::optional<int> RegularShanten(const TileCounts& hand)
+{
+    const std::optional<int> tiles = ShantenTiles(hand);
+    if (!tiles)
+        return std::nullopt;
+    const Parts parts = PartsOf(hand);
+    return RegularFigure(*tiles, WithSets(*tiles, [&](auto regular) { return regular.Share(parts); }));
 }
 
 std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
@@ -395,49 +494,45 @@ std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
     const std::optional<int> size = ShantenTiles(hand);
     if (!size || *size % 3 != 1)
         return std::nullopt;
-    const Parts parts = PartsOf(hand, GainsRead::Read);
     const int tiles = *size;
+    const Parts parts = PartsOf(hand);
     std::uint64_t gains = 0;
     const int share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
     const bool thirteen = tiles == kMaxTilesInHand - 1;
     const Kinds kinds = thirteen ? KindsOf(hand, parts) : Kinds {};
     const Held held = thirteen ? HeldOf(hand) : Held {};
-    return Accept(3 * SetsFor(tiles) + 1 - share, gains, tiles, kinds, &held);
+    return Accept(RegularFigure(tiles, share), gains, tiles, kinds, held);
 }
 
-std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows)
+std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
 {
     const std::optional<int> size = ShantenTiles(hand);
     if (!size || *size % 3 != 2)
         return std::nullopt;
-    const Parts parts = PartsOf(hand, GainsRead::Read);
     const int tiles = *size;
-    const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
-    const Held held = fourteen ? HeldOf(hand) : Held {};
+    const Parts parts = PartsOf(hand);
+    return WithSets(tiles, [&](auto regular) {
+        using R = decltype(regular);
+        return KeptOf<R>(hand, tiles, parts, R::FixedOf(parts));
+    });
+}
+
+std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which)
+{
+    const std::optional<int> size = ShantenTiles(hand);
+    if (!size || *size % 3 != 2)
+        return std::nullopt;
+    const int tiles = *size;
+    const Parts parts = PartsOf(hand);
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
         const typename R::Fixed fixed = R::FixedOf(parts);
-        std::uint64_t kinds_held = 0;
-        TileCounts less = hand;
-        for (TileIndex k = 0; k < kTileKinds; ++k) {
-            const auto uk = static_cast<std::size_t>(k);
-            const std::int32_t count = hand[uk];
-            if (count == 0)
-                continue;
-            kinds_held |= std::uint64_t { 1 } << k;
-            // A discard changes its own part only.
-            const int part = SuitOf(k);
-            --less[uk];
-            const ShantenPartEntry& entry = PartEntry(less, part);
-            ++less[uk];
-            std::uint64_t gains = 0;
-            const int share = R::DiscardShareAndGains(parts, part, entry, SharesOf(entry), fixed, gains);
-            Kinds after = kinds;
-            after.Discard(count, IsOrphan(k));
-            const Held held_after = held.Less(k, count);
-            rows[uk] = Accept(3 * SetsFor(tiles - 1) + 1 - share, gains, tiles - 1, after, &held_after);
-        }
-        return TileSet(kinds_held);
+        std::uint64_t wanted = 0;
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            wanted |= static_cast<std::uint64_t>(hand[static_cast<std::size_t>(k)] > 0) << k;
+        if (which == DiscardRows::Keeping)
+            wanted = KeptOf<R>(hand, tiles, parts, fixed).kinds.Bits();
+        DiscardRowsOf<R>(hand, tiles, parts, fixed, wanted, rows);
+        return TileSet(wanted);
     });
 }

@@ -42,6 +42,10 @@ std::optional<Shanten> ShantenOf(const TileCounts& hand);
 // The least shanten alone.
 std::optional<int> LeastShanten(const TileCounts& hand);
 
+// The regular form's shanten alone (Shanten::regular), for a caller that asks
+// for no other form.
+std::optional<int> RegularShanten(const TileCounts& hand);
+
 // A hand of 3n+1 tiles: its shanten and the kinds whose draw lowers it (never a
 // kind held four times). std::nullopt for a hand of 3n+2 tiles as well.
 struct Acceptance {
@@ -52,8 +56,26 @@ struct Acceptance {
 };
 std::optional<Acceptance> EffectiveTiles(const TileCounts& hand);
 
-// A hand of 3n+2 tiles: for each kind held, the hand left by that discard as
-// EffectiveTiles answers it. Returns the kinds held; rows[k] is meaningful
-// for those only. std::nullopt (rows untouched) for a hand of 3n+1 tiles too.
+// A hand of 3n+2 tiles: the kinds whose discard leaves the least shanten
+// (those that keep the hand's shanten, or all of a complete hand's, which
+// leave it waiting) and the shanten they leave, without effective tiles.
+// std::nullopt for a hand of 3n+1 tiles too.
+struct KeepingDiscards {
+    int shanten = 0;
+    TileSet kinds;
+
+    bool operator==(const KeepingDiscards&) const = default;
+};
+std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand);
+
+// Which discards the table below answers: every kind held, or only those
+// DiscardsKeepingShanten names (the rows a table lists first).
+enum class DiscardRows { All,
+    Keeping };
+
+// A hand of 3n+2 tiles: for each kind held (or each keeping the shanten), the
+// hand left by that discard as EffectiveTiles answers it. Returns those
+// kinds; rows[k] is meaningful for them only. std::nullopt (rows untouched)
+// for a hand of 3n+1 tiles too.
 using DiscardAcceptance = std::array<Acceptance, kTileKinds>;
-std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows);
+std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which = DiscardRows::All);

@@ -143,6 +143,21 @@ constexpr NamedValue kValueNames[] = {
     { "供託", ValueName::Sticks },
 };
 
+// For each first byte, the entries of a table whose text starts with it (a
+// bit each), so that a word is compared with a few entries only.
+template <class Entry, std::size_t N>
+constexpr std::array<std::uint64_t, 256> ByFirstByte(const Entry (&table)[N])
+{
+    static_assert(N <= 64);
+    std::array<std::uint64_t, 256> masks {};
+    for (std::size_t i = 0; i < N; ++i)
+        masks[static_cast<unsigned char>(table[i].text[0])] |= std::uint64_t { 1 } << i;
+    return masks;
+}
+
+constexpr std::array<std::uint64_t, 256> kFixedByFirst = ByFirstByte(kFixedWords);
+constexpr std::array<std::uint64_t, 256> kNamesByFirst = ByFirstByte(kValueNames);
+
 bool* FlagOf(Situation& s, SituationField field)
 {
     switch (field) {
@@ -249,9 +264,9 @@ constexpr std::size_t kLongestWord = 64;
 
 // The word with full-width ASCII forms made ASCII ("ドラ＝１ｍ" -> "ドラ=1m"),
 // into buffer; the word itself when it has none (their UTF-8 starts 0xEF).
-std::string_view Narrow(std::string_view word, std::array<char, kLongestWord>& buffer)
+std::string_view Narrow(std::string_view word, bool wide, std::array<char, kLongestWord>& buffer)
 {
-    if (word.find('\xEF') == std::string_view::npos || word.size() > buffer.size())
+    if (!wide || word.size() > buffer.size())
         return word;
     std::size_t n = 0;
     for (std::size_t i = 0; i < word.size();) {
@@ -322,7 +337,8 @@ public:
     {
     }
 
-    bool Read(std::string_view narrow);
+    // equals: the place of the first '=' in narrow, or npos.
+    bool Read(std::string_view narrow, std::size_t equals);
 
 private:
     // Sets a field, refused when the words have already said another value.
@@ -362,6 +378,31 @@ private:
 bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
     RedsBySuit& reds)
 {
+    // One tile in plain ASCII, the common case, read at once; anything else
+    // goes through the mpsz reader and its reasons.
+    if (value.size() == 2 && value[0] >= '0' && value[0] <= '9') {
+        const int suit = value[1] == 'm' ? 0 : value[1] == 'p' ? 1
+            : value[1] == 's'                                  ? 2
+            : value[1] == 'z'                                  ? 3
+                                                               : -1;
+        const int digit = value[0] - '0';
+        const bool honour = suit == 3 && digit >= 1 && digit <= kTileKinds - kFirstHonour;
+        if ((suit >= 0 && suit < 3) || honour) {
+            const TileIndex k = 9 * suit + (digit == 0 ? 4 : digit - 1);
+            const std::array<TileIndex, kMaxIndicators> read { k };
+            if (m_words.Said(field) && (tiles != read || count != 1)) {
+                m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+                return false;
+            }
+            tiles = read;
+            count = 1;
+            reds = {};
+            if (digit == 0)
+                reds[static_cast<std::size_t>(suit)] = 1;
+            m_words.said |= Bit(field);
+            return true;
+        }
+    }
     const MpszListParse parsed = ParseMpszList(value);
     if (!parsed.ok)
         return BadValue(parsed.error.c_str());
@@ -370,12 +411,12 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
             + " indicators (a table shows at most " + std::to_string(kMaxIndicators) + ")";
         return false;
     }
-    // In the order written: a list this short reads as a hand of its tiles.
-    const MpszParse written = ParseMpsz(value);
+    // By kind: what the indicators point at does not hang on their order.
     std::array<TileIndex, kMaxIndicators> read {};
-    for (int i = 0; i < written.hand.count; ++i)
-        read[static_cast<std::size_t>(i)] = written.hand.tiles[static_cast<std::size_t>(i)];
-    const int n = written.hand.count;
+    int n = 0;
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        for (int c = 0; c < parsed.list.counts[static_cast<std::size_t>(k)]; ++c)
+            read[static_cast<std::size_t>(n++)] = k;
     if (m_words.Said(field) && (tiles != read || count != n)) {
         m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
         return false;
@@ -433,13 +474,13 @@ bool WordReader::ReadValue(ValueName name, std::string_view value)
     return Unknown();
 }
 
-bool WordReader::Read(std::string_view narrow)
+bool WordReader::Read(std::string_view narrow, std::size_t equals)
 {
     Situation& v = m_words.values;
-    const std::size_t equals = narrow.find('=');
     if (equals == std::string_view::npos) {
-        for (const FixedWord& w : kFixedWords) {
-            if (w.text.size() != narrow.size() || w.text[0] != narrow[0] || w.text != narrow)
+        for (std::uint64_t candidates = kFixedByFirst[static_cast<unsigned char>(narrow[0])]; candidates != 0; candidates &= candidates - 1) {
+            const FixedWord& w = kFixedWords[std::countr_zero(candidates)];
+            if (w.text != narrow)
                 continue;
             switch (w.action) {
             case WordAction::Tsumo:
@@ -459,9 +500,13 @@ bool WordReader::Read(std::string_view narrow)
         return Unknown();
     }
     const std::string_view name = narrow.substr(0, equals);
-    for (const NamedValue& n : kValueNames)
-        if (n.text.size() == name.size() && n.text[0] == name[0] && n.text == name)
+    if (name.empty())
+        return Unknown();
+    for (std::uint64_t candidates = kNamesByFirst[static_cast<unsigned char>(name[0])]; candidates != 0; candidates &= candidates - 1) {
+        const NamedValue& n = kValueNames[std::countr_zero(candidates)];
+        if (n.text == name)
             return ReadValue(n.name, narrow.substr(equals + 1));
+    }
     return Unknown();
 }
 
@@ -512,10 +557,28 @@ bool StartsWord(std::string_view token)
 
 } // namespace
 
-bool ReadSituationWord(std::string_view word, SituationWords& words, std::string& error)
+namespace {
+
+// One word; wide says whether it holds a full-width form (a byte 0xEF
+// starts each), equals where its first '=' is (npos for none).
+bool ReadWord(std::string_view word, bool wide, std::size_t equals, SituationWords& words, std::string& error)
 {
     std::array<char, kLongestWord> buffer;
-    return WordReader(words, word, error).Read(Narrow(word, buffer));
+    const std::string_view narrow = Narrow(word, wide, buffer);
+    if (wide)
+        equals = narrow.find('=');
+    return WordReader(words, word, error).Read(narrow, equals);
+}
+
+} // namespace
+
+bool ReadSituationWord(std::string_view word, SituationWords& words, std::string& error)
+{
+    if (word.empty()) {
+        error = "unknown situation word ''";
+        return false;
+    }
+    return ReadWord(word, word.find('\xEF') != std::string_view::npos, word.find('='), words, error);
 }
 
 bool ReadSituationWords(std::string_view text, SituationWords& words, std::string& error)
@@ -527,10 +590,19 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
             i += length;
             continue;
         }
-        std::size_t end = i + 1;
-        while (end < text.size() && !IsSeparator(text, end, length))
-            ++end;
-        if (!ReadSituationWord(text.substr(i, end - i), words, error))
+        // The word's end, noting on the way what ReadWord needs to know.
+        std::size_t end = i;
+        bool wide = false;
+        std::size_t equals = std::string_view::npos;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (kSpaceBytes[static_cast<unsigned char>(c)] != 0 && IsSeparator(text, end, length))
+                break;
+            wide = wide || c == '\xEF';
+            if (c == '=' && equals == std::string_view::npos)
+                equals = end - i;
+        }
+        if (!ReadWord(text.substr(i, end - i), wide, equals, words, error))
             return false;
         i = end;
     }

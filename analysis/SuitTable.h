@@ -2,6 +2,9 @@
 
 #include "analysis/Tiles.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Facts about one suit's share of a hand, computed once for every suit shape at
@@ -115,6 +118,43 @@ constexpr std::uint32_t SuitShapeRank(const std::int32_t* suit)
     return kSuitRank.group[0][all][RankGroupCode(suit)]
         + kSuitRank.group[1][middle][RankGroupCode(suit + 3)]
         + kSuitRank.group[2][last][RankGroupCode(suit + 6)];
+}
+
+// One suit's shape less one tile at any position it holds: the rank of the
+// shape so reduced is a sum of one term per group of three positions. Taking
+// a tile in group g lowers by one the tiles counted from every group up to g,
+// changes g's code, and leaves the later groups' terms as they are; so the
+// other groups' terms are summed once per group, and each held position adds
+// its own group's term.
+struct SuitLessOne {
+    std::array<std::int32_t, kRankGroups> codes;
+    std::array<std::int32_t, kRankGroups> fewer; // tiles from the group on, less the one taken
+    std::array<std::uint32_t, kRankGroups> others; // the other groups' terms
+
+    constexpr explicit SuitLessOne(const std::int32_t* suit)
+    {
+        const std::int32_t last = suit[6] + suit[7] + suit[8];
+        const std::int32_t middle = suit[3] + suit[4] + suit[5] + last;
+        const std::int32_t all = suit[0] + suit[1] + suit[2] + middle;
+        codes = { RankGroupCode(suit), RankGroupCode(suit + 3), RankGroupCode(suit + 6) };
+        fewer = { std::max(all - 1, 0), std::max(middle - 1, 0), std::max(last - 1, 0) };
+        // For a tile taken in group g: the groups before it with one tile
+        // fewer after them, those after it as they are.
+        const std::uint32_t first_fewer = kSuitRank.group[0][fewer[0]][codes[0]];
+        const std::uint32_t last_as_is = kSuitRank.group[2][last][codes[2]];
+        others = { kSuitRank.group[1][middle][codes[1]] + last_as_is, first_fewer + last_as_is,
+            first_fewer + kSuitRank.group[1][fewer[1]][codes[1]] };
+    }
+};
+
+// The rank of the shape less one tile at position j (one it holds).
+constexpr std::uint32_t RankLessOne(const SuitLessOne& less, int j)
+{
+    // Position j is group j / 3; its count weighs 25, 5 or 1 in the group's code.
+    const auto g = static_cast<std::size_t>(j / 3);
+    const std::int32_t weight = j % 3 == 0 ? 25 : j % 3 == 1 ? 5
+                                                             : 1;
+    return less.others[g] + kSuitRank.group[g][less.fewer[g]][less.codes[g] - weight];
 }
 
 // One entry per shape, indexed by SuitShapeRank; generated at build time.

@@ -19,7 +19,15 @@ public:
     constexpr bool Contains(TileIndex k) const { return k >= 0 && k < kTileKinds && ((m_bits >> k) & 1u); }
     constexpr void Insert(TileIndex k) { m_bits |= std::uint64_t { 1 } << k; }
     constexpr bool Empty() const { return m_bits == 0; }
-    constexpr int Size() const { return std::popcount(m_bits); }
+    // Counted in the register (std::popcount is a library call where the
+    // target has no population-count instruction, as baseline x86-64).
+    constexpr int Size() const
+    {
+        std::uint64_t x = m_bits - ((m_bits >> 1) & 0x5555555555555555u);
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        return static_cast<int>((x * 0x0101010101010101u) >> 56);
+    }
     constexpr std::uint64_t Bits() const { return m_bits; }
     constexpr bool operator==(const TileSet&) const = default;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A tile kind: 0-8 the first suit (ranks 1 to 9), 9-17 the second, 18-26 the
 // third, 27-33 the seven honours. SuitOf and RankOf below read it.
@@ -74,21 +75,27 @@ constexpr std::int32_t TotalTiles(const TileCounts& counts)
 // The number of tiles in `counts` when every count is 0..4 (tiles that can be
 // held), else -1. The analyses check their input with it before they index a
 // table by the counts.
-constexpr int HeldTiles(const TileCounts& counts)
+inline int HeldTiles(const TileCounts& counts)
 {
-    // A count outside 0..4 is above 4 as unsigned. The first 32 counts in a
-    // loop the compiler does several at a time, then the last two.
-    std::uint32_t outside = 0;
-    std::uint32_t total = 0;
-    for (std::size_t k = 0; k < 32; ++k) {
-        const auto c = static_cast<std::uint32_t>(counts[k]);
-        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
+    // Four counts at a time. A count is outside 0..4 when it has a bit above
+    // the lowest three (negative, or 8 and more) or when adding 3 carries into
+    // bit 3 (5 to 7).
+    using Lanes = std::uint32_t __attribute__((vector_size(16)));
+    Lanes total {};
+    Lanes outside {};
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k + 4 <= kTileKinds; k += 4) {
+        Lanes c;
+        std::memcpy(&c, &counts[k], sizeof c);
         total += c;
+        outside |= (c & ~7u) | ((c + 3u) & 8u);
     }
-    for (std::size_t k = 32; k < kTileKinds; ++k) {
+    std::uint32_t sum = total[0] + total[1] + total[2] + total[3];
+    std::uint32_t bad = outside[0] | outside[1] | outside[2] | outside[3];
+    for (std::size_t k = kTileKinds / 4 * 4; k < kTileKinds; ++k) {
         const auto c = static_cast<std::uint32_t>(counts[k]);
-        outside |= static_cast<std::uint32_t>(c > kMaxCopies);
-        total += c;
+        sum += c;
+        bad |= (c & ~7u) | ((c + 3u) & 8u);
     }
-    return outside == 0 ? static_cast<int>(total) : -1;
+    return bad == 0 ? static_cast<int>(sum) : -1;
 }

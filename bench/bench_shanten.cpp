@@ -2,12 +2,18 @@
 // beside the fast and greedy wait analyses of the same hands: R14 and R13 are
 // wall draws, C14 complete hands, N14 complete hands with one tile exchanged,
 // T13 waiting hands. Each iteration analyses the next hand of its set.
+//
+// The floor beside them: the same check of the counts, table indexes and
+// look-ups as the analyses make, with nothing combined (Floor for a hand's
+// four parts, FloorDiscards with each discard's part as well), so that each
+// figure reads as a multiple of what the tables alone cost here.
 
 #include "analysis/Efficiency.h"
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 #include "analysis/Shanten.h"
 #include "analysis/ShantenTable.h"
+#include "analysis/SuitTable.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSets.h"
 
@@ -63,6 +69,85 @@ void Table(benchmark::State& s, const std::vector<TileCounts>& hands)
     });
 }
 
+// The four parts' entries, as every analysis reads them first.
+std::uint64_t FloorOf(const TileCounts& h)
+{
+    if (!ShantenApplies(HeldTiles(h)))
+        return 0;
+    std::uint64_t seen = 0;
+    for (int suit = 0; suit < kSuits; ++suit) {
+        const ShantenPartEntry& e = kShantenSuitTable[SuitShapeRank(&h[static_cast<std::size_t>(KindOf(suit, 1))])];
+        seen ^= e.word[0] ^ e.word[1];
+    }
+    const ShantenPartEntry& e = kShantenHonourTable[HonourShapeCode(&h[static_cast<std::size_t>(kFirstHonour)])];
+    return seen ^ e.word[0] ^ e.word[1];
+}
+
+// Those and each discard's part entry.
+std::uint64_t FloorDiscardsOf(const TileCounts& h)
+{
+    std::uint64_t seen = FloorOf(h);
+    for (int suit = 0; suit < kSuits; ++suit) {
+        const std::int32_t* counts = &h[static_cast<std::size_t>(KindOf(suit, 1))];
+        const SuitLessOne less(counts);
+        for (int j = 0; j < kSuitKinds; ++j)
+            if (counts[j] > 0)
+                seen ^= kShantenSuitTable[RankLessOne(less, j)].word[0] ^ kShantenSuitTable[RankLessOne(less, j)].word[1];
+    }
+    const std::int32_t* honours = &h[static_cast<std::size_t>(kFirstHonour)];
+    const std::uint32_t code = HonourShapeCode(honours);
+    std::uint32_t weight = 1;
+    for (int i = 0; i < kHonourKinds; ++i, weight *= kMaxCopies + 1)
+        if (honours[i] > 0)
+            seen ^= kShantenHonourTable[code - weight].word[0] ^ kShantenHonourTable[code - weight].word[1];
+    return seen;
+}
+
+void Floor(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    EachHand(s, hands, [](const TileCounts& h) { benchmark::DoNotOptimize(FloorOf(h)); });
+}
+
+void FloorDiscards(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    EachHand(s, hands, [](const TileCounts& h) { benchmark::DoNotOptimize(FloorDiscardsOf(h)); });
+}
+
+void RegularOnly(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    EachHand(s, hands, [](const TileCounts& h) { benchmark::DoNotOptimize(RegularShanten(h)); });
+}
+
+void Keeping(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    EachHand(s, hands, [](const TileCounts& h) { benchmark::DoNotOptimize(DiscardsKeepingShanten(h)); });
+}
+
+// The table's rows for the keeping discards alone.
+void KeepingRows(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    DiscardAcceptance rows;
+    EachHand(s, hands, [&](const TileCounts& h) {
+        benchmark::DoNotOptimize(DiscardEffectiveTiles(h, rows, DiscardRows::Keeping));
+        benchmark::DoNotOptimize(rows);
+    });
+}
+
+void BM_Floor_R14(benchmark::State& s) { Floor(s, R14()); }
+void BM_Floor_C14(benchmark::State& s) { Floor(s, C14()); }
+void BM_Floor_N14(benchmark::State& s) { Floor(s, N14()); }
+void BM_Floor_R13(benchmark::State& s) { Floor(s, R13()); }
+void BM_FloorDiscards_R14(benchmark::State& s) { FloorDiscards(s, R14()); }
+void BM_FloorDiscards_C14(benchmark::State& s) { FloorDiscards(s, C14()); }
+void BM_FloorDiscards_N14(benchmark::State& s) { FloorDiscards(s, N14()); }
+void BM_RegularShanten_R14(benchmark::State& s) { RegularOnly(s, R14()); }
+void BM_RegularShanten_C14(benchmark::State& s) { RegularOnly(s, C14()); }
+void BM_RegularShanten_N14(benchmark::State& s) { RegularOnly(s, N14()); }
+void BM_DiscardsKeepingShanten_R14(benchmark::State& s) { Keeping(s, R14()); }
+void BM_DiscardsKeepingShanten_C14(benchmark::State& s) { Keeping(s, C14()); }
+void BM_DiscardsKeepingShanten_N14(benchmark::State& s) { Keeping(s, N14()); }
+void BM_KeepingRows_R14(benchmark::State& s) { KeepingRows(s, R14()); }
+void BM_KeepingRows_N14(benchmark::State& s) { KeepingRows(s, N14()); }
 void BM_LeastShanten_R14(benchmark::State& s) { Shanten14(s, R14()); }
 void BM_LeastShanten_C14(benchmark::State& s) { Shanten14(s, C14()); }
 void BM_LeastShanten_N14(benchmark::State& s) { Shanten14(s, N14()); }
@@ -115,15 +200,30 @@ void BM_DiscardWaitsGreedy_R14(benchmark::State& s)
     });
 }
 
+BENCHMARK(BM_Floor_R14);
+BENCHMARK(BM_Floor_C14);
+BENCHMARK(BM_Floor_N14);
+BENCHMARK(BM_Floor_R13);
+BENCHMARK(BM_FloorDiscards_R14);
+BENCHMARK(BM_FloorDiscards_C14);
+BENCHMARK(BM_FloorDiscards_N14);
 BENCHMARK(BM_LeastShanten_R14);
 BENCHMARK(BM_LeastShanten_C14);
 BENCHMARK(BM_LeastShanten_N14);
+BENCHMARK(BM_RegularShanten_R14);
+BENCHMARK(BM_RegularShanten_C14);
+BENCHMARK(BM_RegularShanten_N14);
 BENCHMARK(BM_ShantenOf_R13);
 BENCHMARK(BM_EffectiveTiles_R13);
 BENCHMARK(BM_EffectiveTiles_T13);
 BENCHMARK(BM_DiscardEffectiveTiles_R14);
 BENCHMARK(BM_DiscardEffectiveTiles_C14);
 BENCHMARK(BM_DiscardEffectiveTiles_N14);
+BENCHMARK(BM_DiscardsKeepingShanten_R14);
+BENCHMARK(BM_DiscardsKeepingShanten_C14);
+BENCHMARK(BM_DiscardsKeepingShanten_N14);
+BENCHMARK(BM_KeepingRows_R14);
+BENCHMARK(BM_KeepingRows_N14);
 BENCHMARK(BM_Efficiency_R14);
 BENCHMARK(BM_Efficiency_N14);
 BENCHMARK(BM_IsCompleteFast_R14);

@@ -1,5 +1,6 @@
 #include "cli/Answer.h"
 
+#include "analysis/CalledHand.h"
 #include "analysis/HandState.h"
 #include "analysis/Score.h"
 #include "analysis/TileSet.h"
@@ -17,11 +18,22 @@ TileSet KindsIn(const TileCounts& counts)
     return kinds;
 }
 
-// The copies of each kind left once the hand and the seen tiles are taken
-// out; a kind counted more than four times in all is named in refusal.
-void CountRemaining(const SeenTiles& seen, Answer& answer)
+// The copies of each kind left once the hand, its calls, the seen tiles and
+// the indicators of a scored line (null for none) are taken out; a kind
+// counted more than four times in all is named in refusal.
+void CountRemaining(const SeenTiles& seen, const TileCounts* indicators, Answer& answer)
 {
-    answer.remaining = RemainingCopies(answer.counts, seen.river, seen.elsewhere);
+    TileCounts with_calls;
+    const TileCounts* held = &answer.counts;
+    if (!answer.calls.Empty()) {
+        with_calls = answer.counts;
+        answer.calls.AddTo(with_calls);
+        held = &with_calls;
+    }
+    answer.remaining = RemainingCopies(*held, seen.river, seen.elsewhere);
+    if (indicators)
+        for (std::size_t k = 0; k < answer.remaining.size(); ++k)
+            answer.remaining[k] -= (*indicators)[k];
     int least = kMaxCopies;
     for (const int copies : answer.remaining)
         least = std::min(least, copies);
@@ -53,6 +65,8 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     answer.shanten.value.reset();
     answer.efficiency.asked = options.efficiency;
     answer.efficiency.value.reset();
+    answer.keep.asked = options.efficiency;
+    answer.keep.value.reset();
     answer.explanation.asked = options.explain;
     answer.explanation.value.reset();
     answer.score.asked = line != nullptr;
@@ -60,26 +74,15 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         RefuseHand(text, more, kRefusedEchoCharacters, parsed.error, answer);
         return;
     }
-    // The analyses below read the concealed tiles alone: a hand with calls
-    // is refused rather than answered as if it had none.
-    if (!parsed.hand.calls.Empty()) {
-        RefuseHand(text, more, kRefusedEchoCharacters, "a hand with calls is not analysed yet", answer);
-        return;
-    }
-    answer.tiles = parsed.hand.count;
+    answer.tiles = parsed.hand.Size();
     answer.counts = parsed.hand.Counts();
+    answer.calls = parsed.hand.calls;
     // The indicators of a scored line are tiles on the table: seen, and
     // counted with the rest.
-    std::optional<SeenTiles> seen_here;
-    if (line) {
-        seen_here = options.seen;
-        for (TileIndex k = 0; k < kTileKinds; ++k)
-            seen_here->elsewhere[static_cast<std::size_t>(k)] += line->indicators[static_cast<std::size_t>(k)];
-    }
-    const SeenTiles* seen = seen_here ? &*seen_here : &options.seen;
+    const SeenTiles* seen = &options.seen;
     // A scored line's tiles and words have been read: it is shown whole.
     const std::size_t refused_echo = line ? kEchoCharacters : kRefusedEchoCharacters;
-    CountRemaining(*seen, answer);
+    CountRemaining(*seen, line ? &line->indicators : nullptr, answer);
     if (answer.Refused()) {
         answer.echo = EchoOf(text, more, refused_echo);
         return;
@@ -89,15 +92,27 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     // then one press of the calculate button. The parser has already refused
     // a fifth copy and a fifteenth tile, so no click would fail, and the state
     // the clicks leave is made at once.
-    HandState state = HandState::Entered(answer.counts);
-    answer.outcome = state.Calculate(options.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
+    // A hand with calls is analysed as its concealed tiles beside them.
+    const FuritenRows furiten = options.furiten ? FuritenRows::Shown : FuritenRows::Hidden;
+    if (answer.calls.Empty())
+        answer.outcome = HandState::Entered(answer.counts).Calculate(furiten);
+    else
+        answer.outcome = CalculateWithCalls(answer.counts, answer.calls, furiten);
+    // The concealed tiles of a size with a shanten have one too (3n+1 or
+    // 3n+2 of them), in the regular form alone beside calls.
     const bool has_shanten = ShantenApplies(answer.tiles);
     if (has_shanten && (options.shanten || options.efficiency))
         answer.shanten.value = ShantenOf(answer.counts);
-    if (has_shanten && options.efficiency)
-        answer.efficiency.value = Efficiency(answer.counts, answer.remaining, KindsIn(seen->river));
+    if (has_shanten && options.efficiency) {
+        const TileSet river = KindsIn(seen->river);
+        answer.efficiency.value = Efficiency(answer.counts, answer.remaining, river);
+        if (answer.efficiency.value && !answer.calls.Empty())
+            DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
+    }
+    if (answer.efficiency.value && answer.tiles % 3 == 2)
+        answer.keep.value = KeepingKinds(*answer.efficiency.value);
     if (options.explain)
-        answer.explanation.value = ExplainOutcome(state.Hand, answer.outcome);
+        answer.explanation.value = ExplainOutcome(answer.counts, answer.outcome);
     if (line) {
         const bool given = answer.outcome.header == ResultHeader::Complete;
         if (const char* refusal = SituationRefusal(parsed.hand.calls, line->situation, given ? WinBy::Given : WinBy::Both)) {
@@ -108,8 +123,9 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
             answer.score.value.emplace();
         ScoreAnswer& score = *answer.score.value;
         score.situation = line->situation;
-        score.hand = WinningHand {};
         score.hand.concealed = answer.counts;
+        score.hand.concealed_reds = 0;
+        score.hand.concealed_red_suits = 0;
         score.hand.winning = parsed.hand.count > 0 ? parsed.hand.tiles[static_cast<std::size_t>(parsed.hand.count - 1)] : NoTile;
         for (std::size_t suit = 0; suit < parsed.hand.reds.size(); ++suit) {
             score.hand.concealed_reds += parsed.hand.reds[suit];
@@ -117,6 +133,10 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
                 score.hand.concealed_red_suits = static_cast<std::uint8_t>(score.hand.concealed_red_suits | 1u << suit);
         }
         score.hand.melds = parsed.hand.calls;
-        ScoreOutcome(answer.counts, answer.outcome, seen->river, score);
+        // A hand of fewer tiles counts its missing sets as called, which no
+        // score can: its efficiency rows are not valued.
+        const bool full = parsed.hand.Size() >= kMaxTilesInHand - 1;
+        const EfficiencyTable* table = full && answer.efficiency.value ? &*answer.efficiency.value : nullptr;
+        ScoreOutcome(answer.counts, answer.outcome, table, seen->river, score);
     }
 }

@@ -51,13 +51,16 @@ struct Answer {
     // Why the hand is refused; empty when it was analysed. A refused hand's
     // answer has nothing below.
     std::string refusal;
-    int tiles = 0; // as written
-    TileCounts counts {}; // of the hand as entered
-    TileCounts remaining {}; // copies of each kind not in the hand nor seen
+    int tiles = 0; // as written: the concealed tiles and three a call
+    TileCounts counts {}; // of the hand as entered: its concealed tiles
+    Melds calls; // in the order written
+    TileCounts remaining {}; // copies of each kind not in the hand, its calls nor seen
     // One press of the calculate button: empty for sizes other than 13 and 14.
     CalcOutcome outcome;
     Asked<Shanten> shanten;
     Asked<EfficiencyTable> efficiency;
+    // With --efficiency, a 3n+2 hand's discards that keep its shanten.
+    Asked<TileSet> keep;
     Asked<HandExplanation> explanation;
     // With --score always there: its value is kept from hand to hand, so
     // that its rows keep their room.

@@ -3,6 +3,7 @@
 #include "analysis/Mpsz.h"
 
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -132,6 +133,35 @@ const char* WaitWord(WaitShape shape)
     return "単騎";
 }
 
+// A score's JSON object, written at once into a buffer of its own: a line
+// has one score and each wait of a row two, so its keys and names are
+// copied as whole runs rather than piece by piece.
+class ScoreText {
+public:
+    // The most bytes a score takes: every entry at its longest (a name of at
+    // most 8 characters, 24 bytes; numbers of kNumberBytes) and the keys.
+    static constexpr std::size_t kYakuBytes = 10 + 24 + 14 + Writer::kNumberBytes + 3;
+    static constexpr std::size_t kFuBytes = 10 + 24 + 9 + Writer::kNumberBytes + 14 + 3;
+    static constexpr std::size_t kBlockBytes = 16; // "[5555+p]", ", " around it
+    static constexpr std::size_t kBytes = 512 + kMaxYakuEntries * kYakuBytes + kMaxFuEntries * kFuBytes
+        + kOrphanKinds.size() * kBlockBytes + 4 * (8 + Writer::kNumberBytes) + 8 * Writer::kNumberBytes;
+
+    std::string_view View() const { return std::string_view(m_text, static_cast<std::size_t>(m_at - m_text)); }
+
+    void Put(std::string_view text)
+    {
+        std::memcpy(m_at, text.data(), text.size());
+        m_at += text.size();
+    }
+    void Put(char c) { *m_at++ = c; }
+    void Number(int n) { m_at = Writer::NumberAt(m_at, n); }
+    void Tile(TileIndex k) { m_at = Writer::QuotedTileAt(m_at, k); }
+
+private:
+    char m_text[kBytes];
+    char* m_at = m_text;
+};
+
 // The digit of kind k, 0 for a red five while reds last.
 char Digit(TileIndex k, int& reds)
 {
@@ -145,128 +175,126 @@ char Digit(TileIndex k, int& reds)
 
 // A block of the reading scored as a string: its digits (0 for a red five)
 // and suit letter, or the call it is.
-void ScoredBlockValue(Writer& out, const ScoredBlock& b, const WinningHand& hand)
+void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 {
+    out.Put('"');
     if (b.meld >= 0) {
         // The reader's own form of a call (short enough to need no allocation).
-        out.PlainString(ToMpsz(hand.melds.items[static_cast<std::size_t>(b.meld)]));
-        return;
+        out.Put(ToMpsz(hand.melds.items[static_cast<std::size_t>(b.meld)]));
+    } else {
+        const int length = b.kind == BlockKind::Pair ? 2 : b.quad ? 4
+                                                                  : 3;
+        int reds = b.reds;
+        for (int i = 0; i < length; ++i)
+            out.Put(Digit(b.kind == BlockKind::Run ? b.first + i : b.first, reds));
+        out.Put(kSuitLetters[static_cast<std::size_t>(SuitOf(b.first))]);
     }
-    char text[8]; // four digits at most and the suit letter
-    std::size_t n = 0;
-    const int length = b.kind == BlockKind::Pair ? 2 : b.quad ? 4
-                                                              : 3;
-    int reds = b.reds;
-    for (int i = 0; i < length; ++i)
-        text[n++] = Digit(b.kind == BlockKind::Run ? b.first + i : b.first, reds);
-    text[n++] = kSuitLetters[static_cast<std::size_t>(SuitOf(b.first))];
-    out.PlainString(std::string_view(text, n));
+    out.Put('"');
 }
 
 // `"reading": [...]`: the blocks of the reading scored; thirteen orphans as
 // its thirteen kinds, the one held twice as a pair.
-void Reading(Writer& out, const HandScore& score, const WinningHand& hand)
+void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
 {
-    out.Key("reading");
-    out.BeginArray();
+    out.Put(", \"reading\": [");
     if (score.reading.form == SplitForm::ThirteenOrphans) {
+        bool first = true;
         for (const TileIndex k : kOrphanKinds) {
-            char text[3];
-            const std::size_t digits = hand.concealed[static_cast<std::size_t>(k)] >= 2 ? 2 : 1;
-            text[0] = text[1] = static_cast<char>('0' + RankOf(k));
-            text[digits] = kSuitLetters[static_cast<std::size_t>(SuitOf(k))];
-            out.PlainString(std::string_view(text, digits + 1));
+            if (!first)
+                out.Put(", ");
+            first = false;
+            out.Put('"');
+            out.Put(static_cast<char>('0' + RankOf(k)));
+            if (hand.concealed[static_cast<std::size_t>(k)] >= 2)
+                out.Put(static_cast<char>('0' + RankOf(k)));
+            out.Put(kSuitLetters[static_cast<std::size_t>(SuitOf(k))]);
+            out.Put('"');
         }
     } else {
-        for (int i = 0; i < score.reading.block_count; ++i)
-            ScoredBlockValue(out, score.reading.blocks[static_cast<std::size_t>(i)], hand);
+        for (int i = 0; i < score.reading.block_count; ++i) {
+            if (i != 0)
+                out.Put(", ");
+            PutBlock(out, score.reading.blocks[static_cast<std::size_t>(i)], hand);
+        }
     }
-    out.EndArray();
+    out.Put(']');
 }
 
-void ScoreValue(Writer& out, const HandScore& score, const WinningHand& hand)
+// A SCORE: a complete hand's score, or the one shape of no yaku.
+void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
 {
-    out.BeginObject();
     if (score.no_yaku || !score.complete) {
-        out.Key("yaku");
-        out.BeginArray();
-        out.EndArray();
-        out.Key("no_yaku");
-        out.Bool(true);
-        for (const std::string_view key : { "yakuman", "han", "fu", "fu_parts", "limit", "base", "pay", "total", "reading", "wait" }) {
-            out.Key(key);
-            out.Null();
-        }
-        out.EndObject();
+        writer.Value("{\"yaku\": [], \"no_yaku\": true, \"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, "
+                     "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
         return;
     }
-    out.Key("yaku");
-    out.BeginArray();
+    ScoreText out;
+    out.Put("{\"yaku\": [");
+    bool first = true;
     for (const YakuEntry& y : score) {
-        out.BeginObject();
-        out.Key("name");
-        out.String(YakuName(y.yaku));
+        out.Put(first ? "{\"name\": \"" : ", {\"name\": \"");
+        first = false;
+        out.Put(YakuName(y.yaku));
         if (y.yakuman > 0) {
-            out.Key("yakuman");
-            out.NumberValue(y.yakuman);
+            out.Put("\", \"yakuman\": ");
+            out.Number(y.yakuman);
         } else {
-            out.Key("han");
-            out.NumberValue(y.han);
+            out.Put("\", \"han\": ");
+            out.Number(y.han);
         }
-        out.EndObject();
+        out.Put('}');
     }
-    out.EndArray();
-    out.Key("yakuman");
-    out.NumberValue(score.yakuman);
-    const bool yakuman = score.yakuman > 0;
-    out.Key("han");
-    if (yakuman)
-        out.Null();
-    else
-        out.NumberValue(score.han);
-    out.Key("fu");
-    if (yakuman)
-        out.Null();
-    else
-        out.NumberValue(score.fu);
-    out.Key("fu_parts");
-    out.BeginArray();
+    out.Put("], \"yakuman\": ");
+    out.Number(score.yakuman);
+    if (score.yakuman > 0) {
+        out.Put(", \"han\": null, \"fu\": null");
+    } else {
+        out.Put(", \"han\": ");
+        out.Number(score.han);
+        out.Put(", \"fu\": ");
+        out.Number(score.fu);
+    }
+    out.Put(", \"fu_parts\": [");
     for (int i = 0; i < score.fu_part_count; ++i) {
         const FuEntry& f = score.fu_parts[static_cast<std::size_t>(i)];
-        out.BeginObject();
-        out.Key("part");
-        out.String(FuPartName(f.part));
-        out.Key("fu");
-        out.NumberValue(f.fu);
+        out.Put(i == 0 ? "{\"part\": \"" : ", {\"part\": \"");
+        out.Put(FuPartName(f.part));
+        out.Put("\", \"fu\": ");
+        out.Number(f.fu);
         if (f.tile != NoTile) {
-            out.Key("tile");
-            out.TileValue(f.tile);
+            out.Put(", \"tile\": ");
+            out.Tile(f.tile);
         }
-        out.EndObject();
+        out.Put('}');
     }
-    out.EndArray();
-    out.Key("limit");
-    if (score.limit == Limit::None)
-        out.Null();
-    else
-        out.String(LimitName(score.limit));
-    out.Key("base");
-    out.NumberValue(score.base);
-    out.Key("pay");
-    out.BeginObject();
+    out.Put("], \"limit\": ");
+    if (score.limit == Limit::None) {
+        out.Put("null");
+    } else {
+        out.Put('"');
+        out.Put(LimitName(score.limit));
+        out.Put('"');
+    }
+    out.Put(", \"base\": ");
+    out.Number(score.base);
+    out.Put(", \"pay\": {");
+    first = true;
     for (int w = 0; w < 4; ++w) {
         if (score.pay[static_cast<std::size_t>(w)] == 0)
             continue;
-        out.Key(kWindLetters[w]);
-        out.NumberValue(score.pay[static_cast<std::size_t>(w)]);
+        out.Put(first ? "\"" : ", \"");
+        first = false;
+        out.Put(kWindLetters[w]);
+        out.Put("\": ");
+        out.Number(score.pay[static_cast<std::size_t>(w)]);
     }
-    out.EndObject();
-    out.Key("total");
-    out.NumberValue(score.total);
-    Reading(out, score, hand);
-    out.Key("wait");
-    out.String(WaitWord(score.wait));
-    out.EndObject();
+    out.Put("}, \"total\": ");
+    out.Number(score.total);
+    PutReading(out, score, hand);
+    out.Put(", \"wait\": \"");
+    out.Put(WaitWord(score.wait));
+    out.Put("\"}");
+    writer.Value(out.View());
 }
 
 // ---------------------------------------------------------------- the press
@@ -344,7 +372,8 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
 
 // ---------------------------------------------------------------- efficiency
 
-void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts& remaining, Writer& out)
+// score is null without --score, or for a hand whose rows are not valued.
+void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts& remaining, const ScoreAnswer* score, Writer& out)
 {
     out.Key("efficiency");
     if (!table) {
@@ -370,6 +399,8 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
         out.NumberValue(row.total);
         out.Key("furiten");
         out.Bool(row.furiten);
+        if (score)
+            WriteRowValuesKey(out, score->efficiency_rows[static_cast<std::size_t>(r)]);
         out.EndObject();
     }
     out.EndArray();
@@ -391,6 +422,15 @@ void WriteJson(const Answer& answer, Writer& out)
     }
     out.Key("tiles");
     out.NumberValue(answer.tiles);
+    if (!answer.calls.Empty()) {
+        // Each call in the reader's own form, as short as a tile's name
+        // needs no allocation.
+        out.Key("calls");
+        out.BeginArray();
+        for (const Meld& call : answer.calls)
+            out.PlainString(ToMpsz(call));
+        out.EndArray();
+    }
     ShantenKey(out, answer.shanten.value);
     Header(out, answer.outcome.header);
     const HandExplanation* explanation = answer.explanation.value ? &*answer.explanation.value : nullptr;
@@ -401,7 +441,14 @@ void WriteJson(const Answer& answer, Writer& out)
     if (score)
         WriteScoreKey(out, *score);
     if (answer.efficiency.asked)
-        EfficiencyKey(answer.efficiency.value, answer.remaining, out);
+        EfficiencyKey(answer.efficiency.value, answer.remaining, score && score->efficiency_valued ? score : nullptr, out);
+    if (answer.keep.asked) {
+        out.Key("keep");
+        if (answer.keep.value)
+            out.TileArray(*answer.keep.value);
+        else
+            out.Null();
+    }
     out.EndObject();
     out.EndLine();
 }

@@ -21,6 +21,9 @@
 //   "efficiency"  with --efficiency: [{"discard", "shanten", "tiles",
 //               "remaining", "total", "furiten"}], or null for a size without
 //               shanten
+//   "keep"      with --efficiency: the discards of a 3n+2 hand that keep its
+//               shanten (the kinds of the rows sorted first), ascending; null
+//               for a 3n+1 hand or a size without shanten
 //
 // A split is {"form": "regular", "pair": "1z", "sets": [..], "shapes": [..]},
 // {"form": "seven_pairs", "pairs": [..], "shapes": [..]} or

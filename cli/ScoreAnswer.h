@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CalcOutcome.h"
+#include "analysis/Efficiency.h"
 #include "analysis/Score.h"
 #include "analysis/Situation.h"
 #include "analysis/SituationWords.h"
@@ -27,6 +28,10 @@ struct ScoreAnswer {
     bool complete = false; // score holds the complete hand's score
     HandScore score;
     std::vector<RowValues> rows; // one for each row of the outcome
+    // With --efficiency, one for each row of its table: the values of a
+    // waiting row's waits, none for the others.
+    std::vector<RowValues> efficiency_rows;
+    bool efficiency_valued = false; // efficiency_rows answer this hand's table
 };
 
 // What a scored line adds to its hand: the situation it is scored in and
@@ -36,6 +41,8 @@ struct LineSituation {
     TileCounts indicators {};
 };
 
-// Values the rows of `outcome` (the window's rows for `concealed`) and, when
-// the hand is complete, scores it; furiten from `river`.
-void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const TileCounts& river, ScoreAnswer& answer);
+// Values the rows of `outcome` (the window's rows for `concealed`) and the
+// waiting rows of `efficiency` (null without --efficiency) and, when the hand
+// is complete, scores it; furiten from `river`.
+void ScoreOutcome(const TileCounts& concealed, const CalcOutcome& outcome, const EfficiencyTable* efficiency, const TileCounts& river,
+    ScoreAnswer& answer);

@@ -1,5 +1,7 @@
 #include "cli/TextReport.h"
 
+#include "analysis/Mpsz.h"
+
 #include <cstddef>
 #include <iterator>
 
@@ -24,7 +26,8 @@ void WriteBlock(Writer& out, const Block& block)
     out.Put(kSuitLetters[static_cast<std::size_t>(SuitOf(block.first))]);
 }
 
-void WriteSplit(Writer& out, const HandSplit& split)
+// The split of the concealed tiles, then the calls as written in mpsz.
+void WriteSplit(Writer& out, const HandSplit& split, const Melds& calls)
 {
     if (split.form == SplitForm::SevenPairs)
         out.Put("七対子 ");
@@ -35,25 +38,29 @@ void WriteSplit(Writer& out, const HandSplit& split)
             out.Put(' ');
         WriteBlock(out, split.blocks[static_cast<std::size_t>(i)]);
     }
+    for (const Meld& call : calls) {
+        out.Put(' ');
+        out.Put(ToMpsz(call));
+    }
 }
 
-void WriteCompleteSplits(Writer& out, const std::vector<HandSplit>& splits)
+void WriteCompleteSplits(Writer& out, const std::vector<HandSplit>& splits, const Melds& calls)
 {
     for (const HandSplit& split : splits) {
         out.Put("    ");
-        WriteSplit(out, split);
+        WriteSplit(out, split, calls);
         out.Put('\n');
     }
 }
 
-void WriteRowExplanation(Writer& out, const RowExplanation& row)
+void WriteRowExplanation(Writer& out, const RowExplanation& row, const Melds& calls)
 {
     for (const WaitExplanation& wait : row.waits) {
         for (const ExplainedSplit& split : wait.splits) {
             out.Put("    ");
             out.Tile(wait.wait);
             out.Put(": ");
-            WriteSplit(out, split.split);
+            WriteSplit(out, split.split, calls);
             for (int i = 0; i < split.readings.count; ++i) {
                 out.Put(' ');
                 out.Put(ShapeText(split.readings.shapes[static_cast<std::size_t>(i)]));
@@ -194,7 +201,7 @@ void WriteOutcome(const Answer& answer, Writer& out)
     if (outcome.header == ResultHeader::Complete) {
         out.Put("  上がっています\n");
         if (explanation)
-            WriteCompleteSplits(out, explanation->complete_splits);
+            WriteCompleteSplits(out, explanation->complete_splits, answer.calls);
         if (score)
             WriteScoreText(out, score->score, score->situation);
     } else if (outcome.header == ResultHeader::NotWaiting) {
@@ -224,7 +231,7 @@ void WriteOutcome(const Answer& answer, Writer& out)
         out.Number(total);
         out.Put(")\n");
         if (explanation)
-            WriteRowExplanation(out, explanation->rows[r]);
+            WriteRowExplanation(out, explanation->rows[r], answer.calls);
         if (score)
             WriteRowValuesText(out, score->rows[r], score->situation);
     }
@@ -260,7 +267,8 @@ void WriteShanten(const Shanten& s, Writer& out)
     out.Put(")\n");
 }
 
-void WriteEfficiency(const EfficiencyTable& table, const TileCounts& remaining, Writer& out)
+// score is null without --score.
+void WriteEfficiency(const EfficiencyTable& table, const TileCounts& remaining, const ScoreAnswer* score, Writer& out)
 {
     for (int r = 0; r < table.count; ++r) {
         const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
@@ -290,6 +298,8 @@ void WriteEfficiency(const EfficiencyTable& table, const TileCounts& remaining, 
         if (row.furiten)
             out.Put(" フリテン");
         out.Put('\n');
+        if (score && row.shanten == 0)
+            WriteRowValuesText(out, score->efficiency_rows[static_cast<std::size_t>(r)], score->situation);
     }
 }
 
@@ -312,7 +322,8 @@ void WriteText(const Answer& answer, Writer& out)
     }
     if (answer.efficiency.value) {
         WriteShanten(*answer.shanten.value, out);
-        WriteEfficiency(*answer.efficiency.value, answer.remaining, out);
+        const bool valued = answer.score.asked && answer.score.value && answer.score.value->efficiency_valued;
+        WriteEfficiency(*answer.efficiency.value, answer.remaining, valued ? &*answer.score.value : nullptr, out);
     }
 }
 

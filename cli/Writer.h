@@ -110,6 +110,9 @@ public:
         m_after_key = true;
     }
     void Null() { Literal("null"); }
+    // A JSON value made whole elsewhere (an object written at once into a
+    // buffer of its own), as it is.
+    void Value(std::string_view json) { Literal(json); }
     void Bool(bool value) { Literal(value ? std::string_view("true") : std::string_view("false")); }
     void NumberValue(int n)
     {
@@ -162,8 +165,9 @@ public:
         EndArray();
     }
 
-    // A string of plain printable ASCII without '"' and '\\', as it is:
-    // the names this program writes ("complete", "123m").
+    // A string that JSON takes as it is: printable ASCII or well-formed
+    // UTF-8 without '"', '\\' and control characters, the names this program
+    // writes ("complete", "123m", "役牌 中").
     void PlainString(std::string_view text)
     {
         Separate();
@@ -221,6 +225,17 @@ public:
         return true;
     }
 
+    // For writers that fill a buffer of their own: the most bytes of a
+    // number, a number in decimal at `at`, and a kind's name in quotes (4
+    // bytes); each returns the place after what it wrote.
+    static constexpr std::size_t kNumberBytes = 11;
+    static char* NumberAt(char* at, int n) { return Digits(at, n); }
+    static char* QuotedTileAt(char* at, TileIndex k)
+    {
+        std::memcpy(at, kQuotedNames[static_cast<std::size_t>(k)].data(), 4);
+        return at + 4;
+    }
+
 private:
     // Each kind's name in quotes, "\"5m\"", four bytes copied at once.
     static constexpr std::array<std::array<char, 4>, kTileKinds> kQuotedNames = [] {
@@ -231,7 +246,7 @@ private:
     }();
 
     // The most bytes of an int in decimal.
-    static constexpr std::size_t kMostDigits = 11;
+    static constexpr std::size_t kMostDigits = kNumberBytes;
 
     // Writes n in decimal at `at`, which has room for kMostDigits; returns
     // the place after it.

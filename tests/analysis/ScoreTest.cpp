@@ -311,6 +311,14 @@ TEST(SituationRefusal, Messages)
     }
 }
 
+TEST(SituationRefusal, RonFromNoOne)
+{
+    Situation situation;
+    situation.ron_from = CalledFrom::None;
+    EXPECT_EQ(std::string(SituationRefusal(Melds {}, situation)), "a ron from no one");
+    EXPECT_EQ(SituationRefusal(Melds {}, situation, WinBy::Both), nullptr);
+}
+
 TEST(ScoreWaits, ValuesEachWaitBothWays)
 {
     // 23m waits on 1m and 4m: 平和 on both, 三色 only on 1m; houtei on the
@@ -404,8 +412,9 @@ void SweepWaits(std::uint64_t seed, int hands)
     EXPECT_GT(waits, hands);
 }
 
-TEST(ScoreRandom, CompleteHandsAgreeWithThePlainScorer) { SweepComplete(20, 20'000); }
-TEST(ScoreRandom, EveryWaitAgreesWithThePlainScorer) { SweepWaits(21, 5'000); }
+// A sample that runs every time (seconds under the sanitizers).
+TEST(ScoreRandom, CompleteHandsAgreeWithThePlainScorer) { SweepComplete(20, 10'000); }
+TEST(ScoreRandom, EveryWaitAgreesWithThePlainScorer) { SweepWaits(21, 1'500); }
 
 // The long sweeps: a million complete hands, 100,000 waiting hands, in shards.
 class ScoreSweep : public ::testing::TestWithParam<int> { };

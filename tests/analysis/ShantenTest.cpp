@@ -96,6 +96,41 @@ TEST(ShantenCases, Table)
     }
 }
 
+// The discards that keep the shanten of a 3n+2 hand, by trying each discard
+// with the shanten alone.
+KeepingDiscards KeepingByEveryDiscard(const TileCounts& hand)
+{
+    KeepingDiscards kept;
+    kept.shanten = kMaxTilesInHand;
+    TileCounts left = hand;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        auto& c = left[static_cast<std::size_t>(k)];
+        if (c == 0)
+            continue;
+        --c;
+        const int least = LeastShanten(left).value();
+        ++c;
+        if (least < kept.shanten)
+            kept = KeepingDiscards { least, TileSet() };
+        if (least == kept.shanten)
+            kept.kinds.Insert(k);
+    }
+    return kept;
+}
+
+// The call's answer against every discard tried; a complete hand's discards
+// leave it waiting, any other's at best keep its shanten.
+bool KeepingAgrees(const TileCounts& hand, int least, int& wrong)
+{
+    const std::optional<KeepingDiscards> got = DiscardsKeepingShanten(hand);
+    const KeepingDiscards expected = KeepingByEveryDiscard(hand);
+    const bool ok = got == expected && expected.shanten == std::max(least, 0);
+    if (!ok && ++wrong <= kMaxReported)
+        ADD_FAILURE() << ToMpsz(hand) << ": keeping " << (got ? Kinds(got->kinds) + " at " + std::to_string(got->shanten) : "nothing")
+                      << "; expected " << Kinds(expected.kinds) << " at " << expected.shanten;
+    return ok;
+}
+
 // The fast figures, the judge's, and the existing analysis's verdicts agree.
 void ExpectExact(const TileCounts& hand, int& wrong)
 {
@@ -103,11 +138,13 @@ void ExpectExact(const TileCounts& hand, int& wrong)
     const shanten_oracle::Figures f = shanten_oracle::Of(hand);
     const int tiles = TotalTiles(hand);
     bool ok = s.least == f.least && s.regular == f.regular && s.pairs == JudgeForm(f.pairs)
-        && s.orphans == JudgeForm(f.orphans) && LeastShanten(hand) == s.least;
+        && s.orphans == JudgeForm(f.orphans) && LeastShanten(hand) == s.least && RegularShanten(hand) == s.regular;
     if (tiles == kMaxTilesInHand)
         ok = ok && (s.least == -1) == IsCompleteFast(hand);
     if (tiles == kMaxTilesInHand - 1)
         ok = ok && (s.least == 0) == !WaitsFast(hand).Empty();
+    if (tiles % 3 == 2 && !KeepingAgrees(hand, s.least, wrong))
+        return;
     if (!ok && ++wrong <= kMaxReported)
         ADD_FAILURE() << ToMpsz(hand) << ": least " << s.least << " regular " << s.regular << " pairs "
                       << Figure(s.pairs) << " orphans " << Figure(s.orphans) << "; expected " << f.least << " " << f.regular << " " << f.pairs << " "
@@ -319,6 +356,15 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
         }
         if (held != expected_held && ++wrong <= kMaxReported)
             ADD_FAILURE() << ToMpsz(hand) << ": discards " << Kinds(held);
+        // The keeping rows alone are the same rows, for the kinds that keep.
+        KeepingAgrees(hand, ShantenOf(hand).value().least, wrong);
+        DiscardAcceptance keeping_rows;
+        const TileSet keeping = DiscardEffectiveTiles(hand, keeping_rows, DiscardRows::Keeping).value();
+        bool same = keeping == DiscardsKeepingShanten(hand).value().kinds;
+        for (TileIndex k : keeping)
+            same = same && keeping_rows[static_cast<std::size_t>(k)] == rows[static_cast<std::size_t>(k)];
+        if (!same && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": the keeping rows " << Kinds(keeping) << " differ from the table's";
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -398,6 +444,39 @@ TEST(Efficiency, Table)
     }
 }
 
+// The discards that keep the shanten, by hand.
+TEST(KeepingDiscards, Table)
+{
+    struct Case {
+        const char* name;
+        const char* hand;
+        int shanten;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        // Every discard of a complete hand leaves it waiting.
+        { "Complete", "123m456p789s11122z", 0, "1m2m3m4p5p6p7s8s9s1z2z" },
+        { "CompleteSevenPairs", "1122m3344p5566s77z", 0, "1m2m3p4p5s6s7z" },
+        { "OneFromWaiting", "123m456p789s11123z", 0, "2z3z" },
+        { "PairsAndRegularAlike", "1122m3344p5566s17z", 0, "1z7z" },
+        { "OrphansOnly", "19m19p19s1234567z5m", 0, "5m" },
+        // A quad's fourth tile keeps the shanten; a run's tiles do not.
+        { "QuadTile", "1111m456p789s1237z", 2, "1m1z2z3z7z" },
+        { "TwoTiles", "5m7z", 0, "5m7z" },
+        { "FiveTilesComplete", "11m456p", 0, "1m4p5p6p" },
+        { "FiveTiles", "11m457p", 0, "4p7p" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<KeepingDiscards> got = DiscardsKeepingShanten(Hand(c.hand));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->shanten, c.shanten) << c.hand;
+        EXPECT_EQ(Kinds(got->kinds), c.kinds) << c.hand;
+        int wrong = 0;
+        EXPECT_TRUE(KeepingAgrees(Hand(c.hand), ShantenOf(Hand(c.hand)).value().least, wrong));
+    }
+}
+
 // Counts no hand can hold, and sizes without a shanten: every call answers
 // "does not apply" before it looks anything up, whatever part holds them.
 TEST(ShantenDomain, OutsideIsRefusedBeforeAnyLookUp)
@@ -430,7 +509,10 @@ TEST(ShantenDomain, OutsideIsRefusedBeforeAnyLookUp)
         EXPECT_EQ(LeastShanten(c.hand), std::nullopt);
         EXPECT_EQ(EffectiveTiles(c.hand), std::nullopt);
         EXPECT_EQ(DiscardEffectiveTiles(c.hand, rows), std::nullopt);
+        EXPECT_EQ(DiscardEffectiveTiles(c.hand, rows, DiscardRows::Keeping), std::nullopt);
         EXPECT_EQ(rows[0].shanten, 7) << "rows untouched";
+        EXPECT_EQ(RegularShanten(c.hand), std::nullopt);
+        EXPECT_EQ(DiscardsKeepingShanten(c.hand), std::nullopt);
         EXPECT_FALSE(Efficiency(c.hand, TileCounts {}, TileSet()).has_value());
     }
 }
@@ -448,6 +530,8 @@ TEST(ShantenDomain, EachCallTakesItsSizes)
     EXPECT_EQ(EffectiveTiles(fourteen), std::nullopt);
     EXPECT_EQ(DiscardEffectiveTiles(thirteen, rows), std::nullopt);
     EXPECT_TRUE(DiscardEffectiveTiles(fourteen, rows).has_value());
+    EXPECT_EQ(DiscardsKeepingShanten(thirteen), std::nullopt);
+    EXPECT_TRUE(DiscardsKeepingShanten(fourteen).has_value());
     // Seven pairs and thirteen orphans apply to 13 and 14 tiles only.
     EXPECT_EQ(ShantenOf(Hand("123m456p789s1z")).value().pairs, std::nullopt);
     EXPECT_EQ(ShantenOf(Hand("123m456p789s1z")).value().orphans, std::nullopt);

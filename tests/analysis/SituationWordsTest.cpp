@@ -102,11 +102,17 @@ TEST(SituationWords, EachWord)
     }
 }
 
-TEST(SituationWords, IndicatorsInOrder)
+// Kept by kind, red fives apart: "ura=4z0p" and "裏ドラ=0p4z" say one thing.
+TEST(SituationWords, IndicatorsByKind)
 {
-    const Situation s = Read("dora=9m7z ura=4z0p 裏ドラ=4z0p");
+    SituationWords words;
+    std::string error;
+    ASSERT_TRUE(ReadSituationWords("dora=7z9m ura=4z0p 裏ドラ=0p4z", words, error)) << error;
+    const Situation s = ResolveSituation({}, words);
     EXPECT_EQ(Indicators(s.dora, s.dora_count), "9m7z");
-    EXPECT_EQ(Indicators(s.ura, s.ura_count), "4z5p");
+    EXPECT_EQ(Indicators(s.ura, s.ura_count), "5p4z");
+    EXPECT_EQ(words.ura_reds, (RedsBySuit { 0, 1, 0 }));
+    EXPECT_EQ(words.dora_reds, (RedsBySuit { 0, 0, 0 }));
     const Situation five = Read("ドラ=１２３４５ｓ");
     EXPECT_EQ(Indicators(five.dora, five.dora_count), "1s2s3s4s5s");
 }

@@ -43,7 +43,7 @@ inline std::string Rows(const std::vector<WaitRow>& rows)
             text += ' ';
         text += row.discard ? TileName(*row.discard) : "-";
         text += ':';
-        text += Names(row.waits);
+        text += Names(row.waits.ToVector());
     }
     return text;
 }

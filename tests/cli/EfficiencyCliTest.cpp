@@ -16,12 +16,12 @@ const std::string kUsageTail = "Usage: torvanel-cli [OPTION...] [HAND...]\nTry '
 
 // The JSON line of a hand of fewer than 13 tiles with -e: no rows, a shanten
 // without the two 13-and-14-tile forms, and its efficiency rows.
-std::string ShortJson(const std::string& hand, int tiles, int least, const std::string& efficiency)
+std::string ShortJson(const std::string& hand, int tiles, int least, const std::string& efficiency, const std::string& keep = "null")
 {
     const std::string s = std::to_string(least);
     return "{\"hand\": \"" + hand + "\", \"tiles\": " + std::to_string(tiles) + ", \"shanten\": {\"least\": " + s
         + ", \"regular\": " + s + ", \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": [], \"efficiency\": ["
-        + efficiency + "]}\n";
+        + efficiency + "], \"keep\": " + keep + "}\n";
 }
 
 std::string Row(const char* discard, int shanten, const std::string& tiles, const std::string& remaining, int total, bool furiten)
@@ -78,12 +78,12 @@ const EfficiencyCliCase kCases[] = {
     { "JsonSeenElsewhere", { "-je", "--seen=2z", "123m456p789s1112z" },
         "{\"hand\": \"123m456p789s1112z\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 5, \"orphans\": 8}, "
         "\"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"2z\"], \"remaining\": [2]}], \"efficiency\": ["
-            + Row(nullptr, 0, "\"2z\"", "2", 2, false) + "]}\n",
+            + Row(nullptr, 0, "\"2z\"", "2", 2, false) + "], \"keep\": null}\n",
         "", 0 },
     { "JsonCombinedWithTheRiver", { "-jer3z", "123m456p789s1113z" },
         "{\"hand\": \"123m456p789s1113z\", \"tiles\": 13, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 5, \"orphans\": 8}, "
         "\"header\": null, \"rows\": [{\"discard\": null, \"waits\": [\"3z\"], \"remaining\": [2]}], \"efficiency\": ["
-            + Row(nullptr, 0, "\"3z\"", "2", 2, true) + "]}\n",
+            + Row(nullptr, 0, "\"3z\"", "2", 2, true) + "], \"keep\": null}\n",
         "", 0 },
     { "JsonDiscardTableInOrder", { "-je", "-r", "3z", "123m456p789s11123z" },
         "{\"hand\": \"123m456p789s11123z\", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 5, \"orphans\": 7}, "
@@ -99,33 +99,36 @@ const EfficiencyCliCase kCases[] = {
             + Row("5p", 1, "\"5p\", \"2z\", \"3z\"", "3, 3, 2", 8, false) + ", "
             + Row("7s", 1, "\"7s\", \"2z\", \"3z\"", "3, 3, 2", 8, false) + ", "
             + Row("8s", 1, "\"8s\", \"2z\", \"3z\"", "3, 3, 2", 8, false) + ", "
-            + Row("1z", 1, "\"1z\", \"2z\", \"3z\"", "1, 3, 2", 6, false) + "]}\n",
+            + Row("1z", 1, "\"1z\", \"2z\", \"3z\"", "1, 3, 2", 6, false) + "], \"keep\": [\"2z\", \"3z\"]}\n",
         "", 0 },
     // Hands of every short size; a complete hand's discards all wait on their
     // own kind, so they are furiten.
     { "JsonShortHands", { "-je", "5m", "5m7z", "123m7z", "123m77z", "123m456p7z", "123m456p77z", "123m456p789s7z", "123m456p789s77z" },
         ShortJson("5m", 1, 0, Row(nullptr, 0, "\"5m\"", "3", 3, false))
-            + ShortJson("5m7z", 2, 0, Row("5m", 0, "\"7z\"", "3", 3, false) + ", " + Row("7z", 0, "\"5m\"", "3", 3, false))
+            + ShortJson("5m7z", 2, 0, Row("5m", 0, "\"7z\"", "3", 3, false) + ", " + Row("7z", 0, "\"5m\"", "3", 3, false), "[\"5m\", \"7z\"]")
             + ShortJson("123m7z", 4, 0, Row(nullptr, 0, "\"7z\"", "3", 3, false))
             + ShortJson("123m77z", 5, -1,
                 Row("1m", 0, "\"1m\", \"4m\"", "3, 4", 7, true) + ", " + Row("2m", 0, "\"2m\"", "3", 3, true) + ", "
-                    + Row("3m", 0, "\"3m\"", "3", 3, true) + ", " + Row("7z", 0, "\"7z\"", "2", 2, true))
+                    + Row("3m", 0, "\"3m\"", "3", 3, true) + ", " + Row("7z", 0, "\"7z\"", "2", 2, true),
+                "[\"1m\", \"2m\", \"3m\", \"7z\"]")
             + ShortJson("123m456p7z", 7, 0, Row(nullptr, 0, "\"7z\"", "3", 3, false))
             + ShortJson("123m456p77z", 8, -1,
                 Row("1m", 0, "\"1m\", \"4m\"", "3, 4", 7, true) + ", " + Row("4p", 0, "\"4p\", \"7p\"", "3, 4", 7, true) + ", "
                     + Row("6p", 0, "\"3p\", \"6p\"", "4, 3", 7, true) + ", " + Row("2m", 0, "\"2m\"", "3", 3, true) + ", "
                     + Row("3m", 0, "\"3m\"", "3", 3, true) + ", " + Row("5p", 0, "\"5p\"", "3", 3, true) + ", "
-                    + Row("7z", 0, "\"7z\"", "2", 2, true))
+                    + Row("7z", 0, "\"7z\"", "2", 2, true),
+                "[\"1m\", \"2m\", \"3m\", \"4p\", \"5p\", \"6p\", \"7z\"]")
             + ShortJson("123m456p789s7z", 10, 0, Row(nullptr, 0, "\"7z\"", "3", 3, false))
             + ShortJson("123m456p789s77z", 11, -1,
                 Row("1m", 0, "\"1m\", \"4m\"", "3, 4", 7, true) + ", " + Row("4p", 0, "\"4p\", \"7p\"", "3, 4", 7, true) + ", "
                     + Row("6p", 0, "\"3p\", \"6p\"", "4, 3", 7, true) + ", " + Row("9s", 0, "\"6s\", \"9s\"", "4, 3", 7, true) + ", "
                     + Row("2m", 0, "\"2m\"", "3", 3, true) + ", " + Row("3m", 0, "\"3m\"", "3", 3, true) + ", "
                     + Row("5p", 0, "\"5p\"", "3", 3, true) + ", " + Row("7s", 0, "\"7s\"", "3", 3, true) + ", "
-                    + Row("8s", 0, "\"8s\"", "3", 3, true) + ", " + Row("7z", 0, "\"7z\"", "2", 2, true)),
+                    + Row("8s", 0, "\"8s\"", "3", 3, true) + ", " + Row("7z", 0, "\"7z\"", "2", 2, true),
+                "[\"1m\", \"2m\", \"3m\", \"4p\", \"5p\", \"6p\", \"7s\", \"8s\", \"9s\", \"7z\"]"),
         "", 0 },
     { "JsonSizeWithoutShanten", { "-je", "123m" },
-        "{\"hand\": \"123m\", \"tiles\": 3, \"shanten\": null, \"header\": null, \"rows\": [], \"efficiency\": null}\n", "", 0 },
+        "{\"hand\": \"123m\", \"tiles\": 3, \"shanten\": null, \"header\": null, \"rows\": [], \"efficiency\": null, \"keep\": null}\n", "", 0 },
     // A kind counted more than four times refuses the hand, naming the kind;
     // the other hands are still answered.
     { "KindSeenMoreThanFourTimes", { "-e", "-s", "1111m", "1m", "5p" }, "5p\n  13枚か14枚の手だけを調べます (この手は1枚)\n  聴牌 (一般形 聴牌)\n  受け入れ 5p (残り 3 計3枚)\n",

@@ -194,15 +194,24 @@ inline Check Line()
         return SameLength(v, "waits", "remaining", p);
     };
     const Check efficiency_keys = Object({ { "discard", false, OrNull(Tile()) }, { "shanten", false, Int() }, { "tiles", false, ArrayOf(Tile()) },
-        { "remaining", false, ArrayOf(Int()) }, { "total", false, Int() }, { "furiten", false, Bool() } });
+        { "remaining", false, ArrayOf(Int()) }, { "total", false, Int() }, { "furiten", false, Bool() },
+        { "values", true, ArrayOf(value) } });
     const Check efficiency_row = [=](const Json& v, const std::string& p) {
         if (Problem problem = efficiency_keys(v, p))
             return problem;
         return SameLength(v, "tiles", "remaining", p);
     };
-    const Check answer = Object({ { "hand", false, String() }, { "tiles", false, Int() }, { "shanten", false, OrNull(shanten) },
+    // A call in mpsz: "[34-0m]", "[777=z]", "(5555p)".
+    const auto call = [](const Json& v, const std::string& p) {
+        const bool text = v.is_string() && v.get_ref<const std::string&>().size() >= 5;
+        const char first = text ? v.get_ref<const std::string&>().front() : 0;
+        const char last = text ? v.get_ref<const std::string&>().back() : 0;
+        return Expect((first == '[' && last == ']') || (first == '(' && last == ')'), p, "a call (\"[777=z]\", \"(5555p)\")");
+    };
+    const Check answer = Object({ { "hand", false, String() }, { "tiles", false, Int() }, { "calls", true, ArrayOf(call) }, { "shanten", false, OrNull(shanten) },
         { "header", false, OrNull(OneOf({ "complete", "not_waiting" })) }, { "complete_splits", true, OrNull(ArrayOf(Split())) },
-        { "rows", false, ArrayOf(row) }, { "score", true, OrNull(Score()) }, { "efficiency", true, OrNull(ArrayOf(efficiency_row)) } });
+        { "rows", false, ArrayOf(row) }, { "score", true, OrNull(Score()) }, { "efficiency", true, OrNull(ArrayOf(efficiency_row)) },
+        { "keep", true, OrNull(ArrayOf(Tile())) } });
     const Check refused = Object({ { "hand", false, String() }, { "error", false, String() } });
     return [=](const Json& v, const std::string& p) { return v.is_object() && v.contains("error") ? refused(v, p) : answer(v, p); };
 }

@@ -18,9 +18,11 @@ TEST(JsonShape, TakesTheDocumentedLines)
              kAnswer,
              std::string("{\"hand\": \"x\", \"error\": \"unexpected character 'x' at position 1\"}"),
              std::string("{\"hand\": \"\", \"tiles\": 0, \"shanten\": null, \"header\": null, \"rows\": []}"),
+             std::string("{\"hand\": \"9m [34-0m] (5555p)\", \"tiles\": 7, \"calls\": [\"[34-0m]\", \"(5555p)\"], \"shanten\": "
+                         "{\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, \"header\": null, \"rows\": []}"),
              std::string("{\"hand\": \"5m\", \"tiles\": 1, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": null, \"orphans\": null}, "
                          "\"header\": null, \"rows\": [], \"efficiency\": [{\"discard\": null, \"shanten\": 0, \"tiles\": [\"5m\"], "
-                         "\"remaining\": [3], \"total\": 3, \"furiten\": false}]}"),
+                         "\"remaining\": [3], \"total\": 3, \"furiten\": false}], \"keep\": null}"),
              std::string("{\"hand\": \"1m\", \"tiles\": 14, \"shanten\": null, \"header\": \"complete\", \"complete_splits\": "
                          "[{\"form\": \"seven_pairs\", \"pairs\": [\"1m\"]}], \"rows\": [], \"score\": {\"yaku\": [], \"no_yaku\": true, "
                          "\"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, \"limit\": null, \"base\": null, \"pay\": null, "
@@ -57,6 +59,7 @@ TEST(JsonShape, NamesWhatIsWrong)
         { "ShantenWithoutARegularFigure", Replaced(kAnswer, "\"regular\": 0, ", "") },
         { "NotAnObject", "[1, 2]" },
         { "ErrorWithMoreKeys", "{\"hand\": \"x\", \"error\": \"y\", \"tiles\": 1}" },
+        { "CallNotInBrackets", Replaced(kAnswer, "\"tiles\": 13, ", "\"tiles\": 13, \"calls\": [\"777z\"], ") },
     };
     for (const BadLine& c : kBad) {
         EXPECT_NE(JsonLineProblem(c.line), "") << c.name << ": " << c.line;

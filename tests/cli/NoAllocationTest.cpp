@@ -57,7 +57,8 @@ TEST(NoAllocation, JsonLineOfAHandWithoutRows)
     Writer out(1 << 16), err(1 << 16);
     ReportOptions json;
     json.Use(Format::Json);
-    for (const char* hand : { "1359m159p159s1234z", "13579m2468p1357s", "123456789m123p55s", "5m" }) {
+    for (const char* hand : { "1359m159p159s1234z", "13579m2468p1357s", "123456789m123p55s", "5m", "1m [111-m] [234p] [567s] [789s]",
+             "55m [123p] [456p] [789p] (1111z)" }) {
         EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(ReportHand(hand, json, out, err)); }), 0) << hand;
     }
     EXPECT_EQ(err.View(), "");

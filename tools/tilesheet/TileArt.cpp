@@ -457,6 +457,47 @@ QImage DrawSheet()
     return sheet;
 }
 
+QImage DrawCell(int cell, int scale)
+{
+    QImage art(kCellWidth * scale, kCellHeight * scale, QImage::Format_RGB32);
+    art.fill(kPanelGrey);
+    QPainter painter(&art);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    DrawCell(painter, cell);
+    return art;
+}
+
+QImage DrawRedFive(int suit, int scale)
+{
+    QImage five = DrawCell(suit * 9 + 4, scale);
+    QImage body(five.size(), QImage::Format_RGB32);
+    body.fill(kPanelGrey);
+    {
+        QPainter painter(&body);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        DrawTileBody(painter);
+    }
+    // Each pixel of the design lies between the bare face (the body's pixel)
+    // and a dark ink; its share of ink, read from its darkest channel, is
+    // given to red instead. Pixels of the bare tile stay as they are.
+    constexpr int kDarkest = 22; // about the darkest channel of the inks
+    for (int y = 0; y < five.height(); ++y)
+        for (int x = 0; x < five.width(); ++x) {
+            const QColor drawn = QColor::fromRgb(five.pixel(x, y));
+            const QColor face = QColor::fromRgb(body.pixel(x, y));
+            if (drawn == face)
+                continue;
+            const int face_min = std::min({ face.red(), face.green(), face.blue() });
+            const int drawn_min = std::min({ drawn.red(), drawn.green(), drawn.blue() });
+            const double ink = std::clamp(double(face_min - drawn_min) / std::max(1, face_min - kDarkest), 0.0, 1.0);
+            const auto mix = [&](int red, int bare) { return static_cast<int>(std::lround(ink * red + (1 - ink) * bare)); };
+            five.setPixel(x, y, qRgb(mix(kRed.red(), face.red()), mix(kRed.green(), face.green()), mix(kRed.blue(), face.blue())));
+        }
+    return five;
+}
+
 namespace {
 
     // The icon's picture on a 32 x 32 grid, painted at `size` pixels: a tile

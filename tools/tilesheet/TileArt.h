@@ -21,4 +21,12 @@ QImage DrawIcon();
 // 128, 256): full colour with smooth edges, Format_ARGB32, transparent around.
 QImage DrawDesktopIcon(int size);
 
+// Sheet cell `cell` (0..35) drawn `scale` times as large, (29 x 39) * scale
+// pixels, for screens of that many pixels to the window's one. Format_RGB32.
+QImage DrawCell(int cell, int scale);
+
+// The red five of suit `suit` (0 man, 1 pin, 2 sou) at `scale`: the five with
+// everything drawn on its face in red. Format_RGB32.
+QImage DrawRedFive(int suit, int scale);
+
 } // namespace TileArt
