@@ -106,8 +106,7 @@ public:
         at = Copy(at, name);
         std::memcpy(at, "\": ", 3);
         m_at = at + 3;
-        m_has_item = true;
-        m_after_key = true;
+        m_has_item = false; // its value follows with no separator
     }
     void Null() { Literal("null"); }
     // A JSON value made whole elsewhere (an object written at once into a
@@ -312,10 +311,6 @@ private:
     // Before a value: its separator inside an array, none after a key.
     void Separate()
     {
-        if (m_after_key) {
-            m_after_key = false;
-            return;
-        }
         if (m_has_item)
             Put(std::string_view(", "));
         m_has_item = true;
@@ -330,7 +325,6 @@ private:
     }
     void Close()
     {
-        m_after_key = false;
         if (m_depth == 0) [[unlikely]]
             return;
         --m_depth;
@@ -342,7 +336,6 @@ private:
         m_depth = 0;
         m_outer_items = 0;
         m_has_item = false;
-        m_after_key = false;
     }
     void Literal(std::string_view text)
     {
@@ -354,9 +347,9 @@ private:
     char* m_at = nullptr;
     char* m_end = nullptr;
     int m_depth = 0; // of the open JSON objects and arrays
-    // Whether the innermost open value (or the line) has an item yet, and the
-    // same for the values around it, the next one out in bit 0.
+    // Whether the next item of the innermost open value (or of the line) is
+    // preceded by ", ": it has an item already, and no key was just written.
+    // The same for the values around it, the next one out in bit 0.
     bool m_has_item = false;
     std::uint64_t m_outer_items = 0;
-    bool m_after_key = false; // the next value is a key's
 };
