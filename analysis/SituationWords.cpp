@@ -286,6 +286,35 @@ std::string_view Narrow(std::string_view word, bool wide, std::array<char, kLong
     return std::string_view(buffer.data(), n);
 }
 
+// A word in quotes for a reason, so that the reason stays printable and
+// valid UTF-8 whatever the word holds: control characters (C0, DEL, C1) and
+// bytes that start no well-formed character are written as \xNN.
+std::string Quoted(std::string_view word)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string quoted = "'";
+    const auto escape = [&](unsigned char byte) {
+        quoted += "\\x";
+        quoted += kHex[byte >> 4];
+        quoted += kHex[byte & 0xF];
+    };
+    for (std::size_t i = 0; i < word.size();) {
+        const Utf8Char c = DecodeUtf8(word.substr(i));
+        if (c.length == 0) {
+            escape(static_cast<unsigned char>(word[i++]));
+            continue;
+        }
+        if (c.code < 0x20 || c.code == 0x7F || IsC1Control(c.code)) {
+            for (std::size_t k = 0; k < c.length; ++k)
+                escape(static_cast<unsigned char>(word[i + k]));
+        } else {
+            quoted.append(word.substr(i, c.length));
+        }
+        i += c.length;
+    }
+    return quoted + "'";
+}
+
 bool ReadWind(std::string_view value, Wind& wind)
 {
     static constexpr std::string_view kLetters[] = { "E", "S", "W", "N" };
@@ -346,7 +375,7 @@ private:
     bool Put(SituationField field, T& slot, const T& value)
     {
         if (m_words.Said(field) && !(slot == value)) {
-            m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+            m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
             return false;
         }
         slot = value;
@@ -356,13 +385,13 @@ private:
 
     bool BadValue(const char* expected)
     {
-        m_error = "'" + std::string(m_word) + "': " + expected;
+        m_error = Quoted(m_word) + ": " + expected;
         return false;
     }
 
     bool Unknown()
     {
-        m_error = "unknown situation word '" + std::string(m_word) + "'";
+        m_error = "unknown situation word " + Quoted(m_word);
         return false;
     }
 
@@ -391,7 +420,7 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
             const TileIndex k = 9 * suit + (digit == 0 ? 4 : digit - 1);
             const std::array<TileIndex, kMaxIndicators> read { k };
             if (m_words.Said(field) && (tiles != read || count != 1)) {
-                m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+                m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
                 return false;
             }
             tiles = read;
@@ -407,7 +436,7 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
     if (!parsed.ok)
         return BadValue(parsed.error.c_str());
     if (parsed.list.count > kMaxIndicators) {
-        m_error = "'" + std::string(m_word) + "': more than " + std::to_string(kMaxIndicators)
+        m_error = Quoted(m_word) + ": more than " + std::to_string(kMaxIndicators)
             + " indicators (a table shows at most " + std::to_string(kMaxIndicators) + ")";
         return false;
     }
@@ -418,7 +447,7 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
         for (int c = 0; c < parsed.list.counts[static_cast<std::size_t>(k)]; ++c)
             read[static_cast<std::size_t>(n++)] = k;
     if (m_words.Said(field) && (tiles != read || count != n)) {
-        m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+        m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
         return false;
     }
     tiles = read;

@@ -380,25 +380,48 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
         out.Null();
         return;
     }
+    // A row's keys but its values: the fixed text, a discard, a shanten and
+    // a total of any size, and a tile and its count for each tile.
+    static constexpr std::string_view kKeys[] = { "\"discard\": ", ", \"shanten\": ", ", \"tiles\": [", "], \"remaining\": [",
+        "], \"total\": ", ", \"furiten\": false" };
+    std::size_t key_bytes = 0;
+    for (const std::string_view key : kKeys)
+        key_bytes += key.size();
+    const std::size_t fixed = key_bytes + 4 + 2 * Writer::kNumberBytes;
+    constexpr std::size_t kTileBytes = 2 + 4 + 2 + Writer::kNumberBytes;
+    const auto put = [](char* at, std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
+    };
     out.BeginArray();
     for (int r = 0; r < table->count; ++r) {
         const EfficiencyRow& row = table->rows[static_cast<std::size_t>(r)];
         out.BeginObject();
-        out.Key("discard");
-        if (row.discard)
-            out.TileValue(*row.discard);
-        else
-            out.Null();
-        out.Key("shanten");
-        out.NumberValue(row.shanten);
-        out.Key("tiles");
-        out.TileArray(row.tiles);
-        out.Key("remaining");
-        out.NumberArray(row.tiles, [&](TileIndex k) { return remaining[static_cast<std::size_t>(k)]; });
-        out.Key("total");
-        out.NumberValue(row.total);
-        out.Key("furiten");
-        out.Bool(row.furiten);
+        out.Items(fixed + kTileBytes * static_cast<std::size_t>(row.tiles.Size()), [&](char* at) {
+            at = put(at, kKeys[0]);
+            at = row.discard ? Writer::QuotedTileAt(at, *row.discard) : put(at, "null");
+            at = put(at, kKeys[1]);
+            at = Writer::NumberAt(at, row.shanten);
+            at = put(at, kKeys[2]);
+            std::size_t separator = 0;
+            for (const TileIndex k : row.tiles) {
+                at[0] = ',';
+                at[1] = ' ';
+                at = Writer::QuotedTileAt(at + separator, k);
+                separator = 2;
+            }
+            at = put(at, kKeys[3]);
+            separator = 0;
+            for (const TileIndex k : row.tiles) {
+                at[0] = ',';
+                at[1] = ' ';
+                at = Writer::NumberAt(at + separator, remaining[static_cast<std::size_t>(k)]);
+                separator = 2;
+            }
+            at = put(at, kKeys[4]);
+            at = Writer::NumberAt(at, row.total);
+            return put(at, row.furiten ? std::string_view(", \"furiten\": true") : kKeys[5]);
+        });
         if (score)
             WriteRowValuesKey(out, score->efficiency_rows[static_cast<std::size_t>(r)]);
         out.EndObject();

@@ -237,11 +237,12 @@ std::string SetSituationWord(Options& options, const CliOption& o, const char* a
     std::string error;
     if (ReadSituationWord(word, options.report.answer.situation, error))
         return {};
-    // The reason names the word as a line writes it: name the option.
-    const std::string named = "'" + word + "': ";
-    if (error.compare(0, named.size(), named) == 0)
-        error.erase(0, named.size());
-    return "--" + word + ": " + error;
+    // The reason names the word as a line writes it, in quotes and made
+    // printable: name the option in that form.
+    const std::size_t named = error.find("': ");
+    if (error.front() == '\'' && named != std::string::npos)
+        return "--" + error.substr(1, named - 1) + ": " + error.substr(named + 3);
+    return error;
 }
 
 const CliOption* FindLongOption(std::string_view name, bool& ambiguous)

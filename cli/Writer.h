@@ -224,6 +224,23 @@ public:
         return true;
     }
 
+    // Items of the innermost object or array written as one piece by
+    // write(at), which returns the place after them: a run of keys and values
+    // in a loop (a row of a discard table) with the place in a register.
+    // Room for `most` bytes is made first, and a run that wrote more stops the
+    // program before anything else is written. What follows is an item after
+    // them.
+    template <class Write>
+    void Items(std::size_t most, Write write)
+    {
+        char* at = Room(most);
+        char* end = write(at);
+        if (end < at || static_cast<std::size_t>(end - at) > most) [[unlikely]]
+            Overran();
+        m_at = end;
+        m_has_item = true;
+    }
+
     // For writers that fill a buffer of their own: the most bytes of a
     // number, a number in decimal at `at`, and a kind's name in quotes (4
     // bytes); each returns the place after what it wrote.
@@ -307,6 +324,7 @@ private:
     [[gnu::noinline, gnu::cold]] void Grow(std::size_t bytes);
     [[gnu::noinline]] void EscapedString(std::string_view text, std::string_view tail);
     [[noreturn, gnu::noinline, gnu::cold]] static void TooDeep();
+    [[noreturn, gnu::noinline, gnu::cold]] static void Overran();
 
     // Before a value: its separator inside an array, none after a key.
     void Separate()
