@@ -340,11 +340,13 @@ test('after the first visit the page works offline', async () => {
     return registration.active.state;
   });
   await page.setOfflineMode(true);
-  const before = faults.length;
   await page.goto(`${origin}/#h=19m19p19s1234567z`, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="1"]', { timeout: 20000 });
   same(await answer(page), cliAnswers(options.cli, ['19m19p19s1234567z'])[0]);
-  faults.splice(before);
+  // The page by its name too.
+  await page.goto(`${origin}/index.html#h=123m456p789s1122z`, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 20000 });
+  same(await answer(page), cliAnswers(options.cli, ['123m456p789s1122z'])[0]);
   await page.setOfflineMode(false);
   await context.close();
 });
