@@ -106,6 +106,7 @@ const UsageCase kUsage[] = {
     { "SixDora", { "--dora", "123456m" }, "--dora=123456m: more than 5 indicators (a table shows at most 5)" },
     { "BadRules", { "--rules=ema" }, "--rules=ema: the rule sets are tenhou and majsoul" },
     { "UnknownRule", { "--no-riichi" }, "unknown option '--no-riichi'" },
+    { "ControlCharacterShownAsItsCode", { "--seat=\x1b[2J" }, "--seat=\\x1b[2J: a wind is E, S, W or N (東, 南, 西, 北)" },
 };
 
 TEST(CliScore, OptionUsageErrors)
@@ -447,6 +448,20 @@ TEST(CliScore, HandsWithCalls)
     // A closed quad keeps riichi, and rinshan has its quad.
     const json closed = ScoreOf("234m406p2234s2s (7777z) riichi rinshan tsumo");
     EXPECT_NE(closed["score"]["yaku"].dump().find("嶺上開花"), std::string::npos) << closed;
+}
+
+} // namespace
+
+namespace {
+
+// A word's control characters and broken bytes reach the terminal as codes,
+// never as themselves.
+TEST(CliScore, ReasonsStayPrintable)
+{
+    const CliResult result = RunCli({ "-S" }, "123m456p789s1122z riichi\x1b[2J\n123m456p789s1122z tsumo\xff\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "torvanel-cli: 123m456p789s1122z riichi\\x1b[2J: unknown situation word 'riichi\\x1b[2J'\n"
+                          "torvanel-cli: 123m456p789s1122z tsumo\\xff: unknown situation word 'tsumo\\xff'\n");
 }
 
 } // namespace
