@@ -445,6 +445,9 @@ TEST(CliScore, HandsWithCalls)
         ASSERT_EQ(lines.size(), 1u) << line;
         EXPECT_EQ(lines[0]["error"], error) << line;
     }
+    // An open hand with no yaku to wait for: its row says so once, dora or not.
+    EXPECT_EQ(RunCli({ "-S" }, "23m406p77s [888=p] [111-s] dora=1m\n").out,
+        "23m406p77s [888=p] [111-s] dora=1m\n  1m 4m待ち (残り 3 4 計7)\n    どの待ちも役なし\n");
     // A closed quad keeps riichi, and rinshan has its quad.
     const json closed = ScoreOf("234m406p2234s2s (7777z) riichi rinshan tsumo");
     EXPECT_NE(closed["score"]["yaku"].dump().find("嶺上開花"), std::string::npos) << closed;
