@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A tile kind: 0-8 the first suit (ranks 1 to 9), 9-17 the second, 18-26 the
 // third, 27-33 the seven honours. SuitOf and RankOf below read it.
 using TileIndex = std::int32_t;
@@ -77,13 +81,33 @@ constexpr std::int32_t TotalTiles(const TileCounts& counts)
 // table by the counts.
 inline int HeldTiles(const TileCounts& counts)
 {
+#if defined(__SSE2__)
+    // The 32 first counts narrowed to bytes with signed saturation (a
+    // negative count stays negative, a large one becomes 127), so that a
+    // count is outside 0..4 exactly when its byte is above 4 unsigned; the
+    // bytes are then compared and summed 16 at a time.
+    __m128i bytes[2];
+    for (int half = 0; half < 2; ++half) {
+        __m128i v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts.data() + 16 * half + 4 * i));
+        bytes[half] = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+    }
+    const __m128i four = _mm_set1_epi8(kMaxCopies);
+    const __m128i fits = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes[0], four), four), _mm_cmpeq_epi8(_mm_max_epu8(bytes[1], four), four));
+    const __m128i sums = _mm_add_epi64(_mm_sad_epu8(bytes[0], _mm_setzero_si128()), _mm_sad_epu8(bytes[1], _mm_setzero_si128()));
+    const auto last = static_cast<std::uint32_t>(counts[32]);
+    const auto after = static_cast<std::uint32_t>(counts[33]);
+    if (_mm_movemask_epi8(fits) != 0xFFFF || last > kMaxCopies || after > kMaxCopies)
+        return -1;
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + static_cast<int>(last + after);
+#else
     // Four counts at a time. A count is outside 0..4 when it has a bit above
     // the lowest three (negative, or 8 and more) or when adding 3 carries into
     // bit 3 (5 to 7).
     using Lanes = std::uint32_t __attribute__((vector_size(16)));
     Lanes total {};
     Lanes outside {};
-#pragma GCC unroll 8
     for (std::size_t k = 0; k + 4 <= kTileKinds; k += 4) {
         Lanes c;
         std::memcpy(&c, &counts[k], sizeof c);
@@ -98,4 +122,5 @@ inline int HeldTiles(const TileCounts& counts)
         bad |= (c & ~7u) | ((c + 3u) & 8u);
     }
     return bad == 0 ? static_cast<int>(sum) : -1;
+#endif
 }
