@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // A tile kind: 0-8 the first suit (ranks 1 to 9), 9-17 the second, 18-26 the
 // third, 27-33 the seven honours. SuitOf and RankOf below read it.
 using TileIndex = std::int32_t;
@@ -81,26 +77,35 @@ constexpr std::int32_t TotalTiles(const TileCounts& counts)
 // table by the counts.
 inline int HeldTiles(const TileCounts& counts)
 {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
     // The 32 first counts narrowed to bytes with signed saturation (a
     // negative count stays negative, a large one becomes 127), so that a
     // count is outside 0..4 exactly when its byte is above 4 unsigned; the
-    // bytes are then compared and summed 16 at a time.
-    __m128i bytes[2];
+    // bytes are then compared and summed 16 at a time. (The compiler's own
+    // SSE2 built-ins, which need no header.)
+    using Ints = int __attribute__((vector_size(16)));
+    using Shorts = short __attribute__((vector_size(16)));
+    using Chars = char __attribute__((vector_size(16)));
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Longs = long long __attribute__((vector_size(16)));
+    Bytes bytes[2];
     for (int half = 0; half < 2; ++half) {
-        __m128i v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts.data() + 16 * half + 4 * i));
-        bytes[half] = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+        Ints v[4];
+        std::memcpy(v, counts.data() + 16 * half, sizeof v);
+        const Shorts low = __builtin_ia32_packssdw128(v[0], v[1]);
+        const Shorts high = __builtin_ia32_packssdw128(v[2], v[3]);
+        bytes[half] = reinterpret_cast<Bytes>(__builtin_ia32_packsswb128(low, high));
     }
-    const __m128i four = _mm_set1_epi8(kMaxCopies);
-    const __m128i fits = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes[0], four), four), _mm_cmpeq_epi8(_mm_max_epu8(bytes[1], four), four));
-    const __m128i sums = _mm_add_epi64(_mm_sad_epu8(bytes[0], _mm_setzero_si128()), _mm_sad_epu8(bytes[1], _mm_setzero_si128()));
+    const Bytes four = Bytes {} + static_cast<unsigned char>(kMaxCopies);
+    const auto within = [&](Bytes b) { return (b > four ? four + 1 : four) == four; };
+    const Chars fits = reinterpret_cast<Chars>(within(bytes[0]) & within(bytes[1]));
+    const Longs sums = __builtin_ia32_psadbw128(reinterpret_cast<Chars>(bytes[0]), Chars {})
+        + __builtin_ia32_psadbw128(reinterpret_cast<Chars>(bytes[1]), Chars {});
     const auto last = static_cast<std::uint32_t>(counts[32]);
     const auto after = static_cast<std::uint32_t>(counts[33]);
-    if (_mm_movemask_epi8(fits) != 0xFFFF || last > kMaxCopies || after > kMaxCopies)
+    if (__builtin_ia32_pmovmskb128(fits) != 0xFFFF || last > kMaxCopies || after > kMaxCopies)
         return -1;
-    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) + static_cast<int>(last + after);
+    return static_cast<int>(sums[0] + sums[1]) + static_cast<int>(last + after);
 #else
     // Four counts at a time. A count is outside 0..4 when it has a bit above
     // the lowest three (negative, or 8 and more) or when adding 3 carries into
