@@ -65,10 +65,12 @@ test-san: deps
 
 # The Debian package built twice from copies of the tree and compared bit
 # for bit, then its files, hardening-check and lintian (tests/package):
-# minutes, each build on $(JOBS) cores.
-test-package: configure
+# minutes, each build on $(JOBS) cores. What they need is installed before
+# the configuration looks for it, and no test found is a failure.
+test-package:
 	@bash scripts/deps deb
-	@cd $(BUILD) && JOBS=$(JOBS) ctest --output-on-failure -L '^package$$'
+	@$(MAKE) configure
+	@cd $(BUILD) && JOBS=$(JOBS) ctest --output-on-failure --no-tests=error -L '^package$$'
 
 bench:
 	@bash scripts/deps build run test bench

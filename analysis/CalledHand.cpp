@@ -95,7 +95,7 @@ CalcOutcome CalculateWithCalls(const TileCounts& concealed, const Melds& calls, 
             outcome.header = ResultHeader::NotWaiting;
             outcome.header_height = kHeaderHeight;
         } else {
-            outcome.rows.push_back(WaitRow { std::nullopt, waits.ToVector() });
+            outcome.rows.push_back(WaitRow { std::nullopt, WaitKinds(waits) });
             outcome.result_height = kRowHeight;
         }
         outcome.image_height = outcome.header_height + outcome.result_height;
@@ -122,13 +122,19 @@ CalcOutcome CalculateWithCalls(const TileCounts& concealed, const Melds& calls, 
         }
         waiting = TileSet(bits);
     }
+    // The rows' waits first, so that the rows are made with one allocation
+    // (none when no row is listed).
+    std::uint64_t listed = 0;
     for (TileIndex k : waiting) {
         // The discard leaves its own kind short of four in the hand.
-        const TileSet left(waits[static_cast<std::size_t>(k)].Bits() & ~(exhausted & ~Bit(k)));
-        if (left.Empty() || (furiten == FuritenRows::Hidden && left.Contains(k)))
-            continue;
-        outcome.rows.push_back(WaitRow { k, left.ToVector() });
+        waits[static_cast<std::size_t>(k)] = TileSet(waits[static_cast<std::size_t>(k)].Bits() & ~(exhausted & ~Bit(k)));
+        const TileSet& left = waits[static_cast<std::size_t>(k)];
+        if (!left.Empty() && (furiten == FuritenRows::Shown || !left.Contains(k)))
+            listed |= Bit(k);
     }
+    outcome.rows.reserve(static_cast<std::size_t>(std::popcount(listed)));
+    for (TileIndex k : TileSet(listed))
+        outcome.rows.push_back(WaitRow { k, WaitKinds(waits[static_cast<std::size_t>(k)]) });
     if (complete) {
         outcome.header = ResultHeader::Complete;
         outcome.header_height = kHeaderHeight;

@@ -89,18 +89,19 @@ enum class MpszMode : std::uint8_t {
 // A hand (MpszMode::Hand) holds at most 14 tiles, and may end in calls, each
 // one set: `[` three or four tiles of one suit `]`, with at most one
 // direction mark right after the called tile, `-` from the left, `=` from
-// across, `+` from the right. Three in a run are a chi (from the left only),
-// three of a kind a pon (from the left when unmarked), four of a kind with a
+// across, `+` from the right. Three in a run are a chi (from the left only;
+// unmarked, its called tile is the one written first), three of a kind a pon (from the left when unmarked), four of a kind with a
 // mark an open quad (`[555=5m]`, a pon's three and the added tile, too),
 // without one a closed quad, as is `(` four of a kind `)`. Anything else in a
 // call, tiles after a call, and a hand of more than 14 (three a call) are
 // refused, the reason naming the call as written.
 //
-// A list (MpszMode::List) holds any number of tiles and no calls.
+// A list (MpszMode::List) holds no calls and any number of tiles, four of a
+// kind at most, so that a group holds at most 36 digits.
 // Allocates nothing unless it refuses.
 class MpszReader {
 public:
-    // A reader of a hand; MpszReader() is all zeros.
+    // A reader of a hand.
     MpszReader() = default;
     explicit MpszReader(MpszMode mode)
         : m_list(mode == MpszMode::List)

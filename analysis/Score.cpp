@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-
 #include <cstddef>
 #include <iterator>
 
@@ -52,6 +51,8 @@ const char* SituationRefusal(const Melds& melds, const Situation& s, WinBy win_b
         return "riichi and double-riichi together";
     if (s.ippatsu && !any_riichi)
         return "ippatsu without riichi";
+    if (given && !s.tsumo && s.ron_from == CalledFrom::None)
+        return "a ron from no one";
     if (given && !s.tsumo && s.haitei)
         return "haitei on a ron";
     if (given && !s.tsumo && s.rinshan)

@@ -177,7 +177,7 @@ struct HandScore {
     std::int32_t fu_part_count = 0;
     Limit limit = Limit::None;
     std::int32_t basic = 0; // basic points: fu x 2^(han + 2), or the limit's (2,000 a 満貫 ... 8,000 a yakuman)
-    std::int32_t base = 0; // the hand's value without honba and sticks: what the discarder pays on a ron, the payments' sum on a tsumo
+    std::int32_t base = 0; // the hand's value without honba and sticks: what a ron costs (the discarder's and, with pao, the liable seat's share), the payments' sum on a tsumo
     std::array<std::int32_t, 4> pay {}; // what each seat (by Wind) pays, honba included; 0 for a seat that pays nothing
     std::int32_t total = 0; // what the winner gains: the payments and the sticks
     std::int8_t liable = -1; // the seat (by Wind) liable for a yakuman (pao), -1 for none
@@ -244,6 +244,7 @@ enum class WinBy : std::uint8_t { Given,
 //   "riichi with an open call"             (riichi or double-riichi; a closed quad is allowed)
 //   "riichi and double-riichi together"
 //   "ippatsu without riichi"
+//   "a ron from no one"                    (ron_from None; WinBy::Given only)
 //   "haitei on a ron", "rinshan on a ron"   (WinBy::Given only)
 //   "houtei on a tsumo", "chankan on a tsumo" (WinBy::Given only)
 //   "haitei with rinshan", "houtei with chankan"

@@ -143,6 +143,18 @@ constexpr NamedValue kValueNames[] = {
     { "供託", ValueName::Sticks },
 };
 
+// Whether two short texts are the same, compared in place (a call of
+// memcmp costs more than these few bytes).
+constexpr bool Same(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // For each first byte, the entries of a table whose text starts with it (a
 // bit each), so that a word is compared with a few entries only.
 template <class Entry, std::size_t N>
@@ -286,6 +298,35 @@ std::string_view Narrow(std::string_view word, bool wide, std::array<char, kLong
     return std::string_view(buffer.data(), n);
 }
 
+// A word in quotes for a reason, so that the reason stays printable and
+// valid UTF-8 whatever the word holds: control characters (C0, DEL, C1) and
+// bytes that start no well-formed character are written as \xNN.
+std::string Quoted(std::string_view word)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string quoted = "'";
+    const auto escape = [&](unsigned char byte) {
+        quoted += "\\x";
+        quoted += kHex[byte >> 4];
+        quoted += kHex[byte & 0xF];
+    };
+    for (std::size_t i = 0; i < word.size();) {
+        const Utf8Char c = DecodeUtf8(word.substr(i));
+        if (c.length == 0) {
+            escape(static_cast<unsigned char>(word[i++]));
+            continue;
+        }
+        if (c.code < 0x20 || c.code == 0x7F || IsC1Control(c.code)) {
+            for (std::size_t k = 0; k < c.length; ++k)
+                escape(static_cast<unsigned char>(word[i + k]));
+        } else {
+            quoted.append(word.substr(i, c.length));
+        }
+        i += c.length;
+    }
+    return quoted + "'";
+}
+
 bool ReadWind(std::string_view value, Wind& wind)
 {
     static constexpr std::string_view kLetters[] = { "E", "S", "W", "N" };
@@ -346,7 +387,7 @@ private:
     bool Put(SituationField field, T& slot, const T& value)
     {
         if (m_words.Said(field) && !(slot == value)) {
-            m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+            m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
             return false;
         }
         slot = value;
@@ -356,13 +397,13 @@ private:
 
     bool BadValue(const char* expected)
     {
-        m_error = "'" + std::string(m_word) + "': " + expected;
+        m_error = Quoted(m_word) + ": " + expected;
         return false;
     }
 
     bool Unknown()
     {
-        m_error = "unknown situation word '" + std::string(m_word) + "'";
+        m_error = "unknown situation word " + Quoted(m_word);
         return false;
     }
 
@@ -391,7 +432,7 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
             const TileIndex k = 9 * suit + (digit == 0 ? 4 : digit - 1);
             const std::array<TileIndex, kMaxIndicators> read { k };
             if (m_words.Said(field) && (tiles != read || count != 1)) {
-                m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+                m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
                 return false;
             }
             tiles = read;
@@ -407,7 +448,7 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
     if (!parsed.ok)
         return BadValue(parsed.error.c_str());
     if (parsed.list.count > kMaxIndicators) {
-        m_error = "'" + std::string(m_word) + "': more than " + std::to_string(kMaxIndicators)
+        m_error = Quoted(m_word) + ": more than " + std::to_string(kMaxIndicators)
             + " indicators (a table shows at most " + std::to_string(kMaxIndicators) + ")";
         return false;
     }
@@ -418,7 +459,7 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
         for (int c = 0; c < parsed.list.counts[static_cast<std::size_t>(k)]; ++c)
             read[static_cast<std::size_t>(n++)] = k;
     if (m_words.Said(field) && (tiles != read || count != n)) {
-        m_error = "'" + std::string(m_word) + "': a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+        m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
         return false;
     }
     tiles = read;
@@ -480,7 +521,7 @@ bool WordReader::Read(std::string_view narrow, std::size_t equals)
     if (equals == std::string_view::npos) {
         for (std::uint64_t candidates = kFixedByFirst[static_cast<unsigned char>(narrow[0])]; candidates != 0; candidates &= candidates - 1) {
             const FixedWord& w = kFixedWords[std::countr_zero(candidates)];
-            if (w.text != narrow)
+            if (!Same(w.text, narrow))
                 continue;
             switch (w.action) {
             case WordAction::Tsumo:
@@ -504,7 +545,7 @@ bool WordReader::Read(std::string_view narrow, std::size_t equals)
         return Unknown();
     for (std::uint64_t candidates = kNamesByFirst[static_cast<unsigned char>(name[0])]; candidates != 0; candidates &= candidates - 1) {
         const NamedValue& n = kValueNames[std::countr_zero(candidates)];
-        if (n.text == name)
+        if (Same(n.text, name))
             return ReadValue(n.name, narrow.substr(equals + 1));
     }
     return Unknown();
@@ -517,6 +558,18 @@ constexpr std::array<std::uint8_t, 256> kSpaceBytes = [] {
     for (const char c : { ' ', '\t', '\r', '\n', '\v', '\f' })
         bytes[static_cast<unsigned char>(c)] = 1;
     bytes[0xE3] = 2;
+    return bytes;
+}();
+
+// What a byte of a word may be, for ReadSituationWords: 0 for most.
+constexpr std::uint8_t kSpaceByte = 1, kMaybeSpaceByte = 2, kEqualsByte = 3, kWideByte = 4;
+constexpr std::array<std::uint8_t, 256> kWordBytes = [] {
+    std::array<std::uint8_t, 256> bytes {};
+    for (const char c : { ' ', '\t', '\r', '\n', '\v', '\f' })
+        bytes[static_cast<unsigned char>(c)] = kSpaceByte;
+    bytes[0xE3] = kMaybeSpaceByte; // U+3000 is E3 80 80
+    bytes['='] = kEqualsByte;
+    bytes[0xEF] = kWideByte; // the full-width forms are EF BC 81 .. EF BD 9E
     return bytes;
 }();
 
@@ -590,16 +643,20 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
             i += length;
             continue;
         }
-        // The word's end, noting on the way what ReadWord needs to know.
+        // The word's end, noting on the way what ReadWord needs to know;
+        // most bytes are none of the few it looks for.
         std::size_t end = i;
         bool wide = false;
         std::size_t equals = std::string_view::npos;
         for (; end < text.size(); ++end) {
-            const char c = text[end];
-            if (kSpaceBytes[static_cast<unsigned char>(c)] != 0 && IsSeparator(text, end, length))
+            const std::uint8_t kind = kWordBytes[static_cast<unsigned char>(text[end])];
+            if (kind == 0)
+                continue;
+            if (kind == kSpaceByte || (kind == kMaybeSpaceByte && IsSeparator(text, end, length)))
                 break;
-            wide = wide || c == '\xEF';
-            if (c == '=' && equals == std::string_view::npos)
+            if (kind == kWideByte)
+                wide = true;
+            else if (kind == kEqualsByte && equals == std::string_view::npos)
                 equals = end - i;
         }
         if (!ReadWord(text.substr(i, end - i), wide, equals, words, error))

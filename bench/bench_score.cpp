@@ -8,6 +8,7 @@
 #include "analysis/Explain.h"
 #include "analysis/Mpsz.h"
 #include "analysis/Score.h"
+#include "analysis/Tiles.h"
 #include "bench/BenchMain.h"
 #include "tests/analysis/ScoreHands.h"
 
@@ -90,6 +91,14 @@ std::vector<Case> WorstComplete(std::size_t count)
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.readings > b.readings; });
     std::vector<Case> cases;
+    for (const bool tsumo : { false, true }) {
+        // The shape players name first: four triplets or four runs and more.
+        Case c;
+        c.hand.concealed = ParseMpsz("11122233344455s").hand.Counts();
+        c.hand.winning = KindOf(2, 5);
+        c.situation.tsumo = tsumo;
+        cases.push_back(c);
+    }
     for (std::size_t i = 0; i < count && i < ranked.size(); ++i) {
         Case c;
         c.hand.concealed = ranked[i].tiles;
@@ -229,11 +238,25 @@ const std::vector<Case>& Worst13()
     return cases;
 }
 
+// For the ratio in the same run: listing the splits of the same concealed
+// tiles, which every reading starts from.
+void BM_FindSplits_Random14(benchmark::State& state)
+{
+    const std::vector<Case>& cases = Random14();
+    std::vector<HandSplit> splits;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        FindSplits(cases[i++ % cases.size()].hand.concealed, splits);
+        benchmark::DoNotOptimize(splits);
+    }
+}
+
 void BM_Score_Random14(benchmark::State& state) { ScoreOn(state, Random14()); }
 void BM_Score_Worst14(benchmark::State& state) { ScoreOn(state, Worst14()); }
 void BM_ScoreWaits_Random13(benchmark::State& state) { WaitsOn(state, Random13()); }
 void BM_ScoreWaits_Worst13(benchmark::State& state) { WaitsOn(state, Worst13()); }
 
+BENCHMARK(BM_FindSplits_Random14);
 BENCHMARK(BM_Score_Random14);
 BENCHMARK(BM_Score_Worst14);
 BENCHMARK(BM_ScoreWaits_Random13);

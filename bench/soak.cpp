@@ -42,7 +42,7 @@ long StatusKb(const char* field)
     return -1;
 }
 
-void Press(TControl* control, Qt::MouseButton button, int x, int y) { Press(control->Widget(), button, QPoint(x, y)); }
+void Press(TControl* control, Qt::MouseButton button, int x, int y) { Press(WidgetOf(*control), button, QPoint(x, y)); }
 
 void Settle()
 {

@@ -66,6 +66,10 @@ bool IsLineSpace(std::string_view text, std::size_t i, std::size_t& length)
 // The line without the white space around it.
 std::string_view Trimmed(std::string_view text)
 {
+    // Most lines have none: a plain first and last byte end the search.
+    const auto plain = [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f' && c != '\x80'; };
+    if (!text.empty() && plain(text.front()) && plain(text.back()) && text.front() != '\xE3')
+        return text;
     std::size_t begin = 0, length = 0;
     while (begin < text.size() && IsLineSpace(text, begin, length))
         begin += length;

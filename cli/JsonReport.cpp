@@ -146,7 +146,15 @@ public:
     static constexpr std::size_t kBytes = 512 + kMaxYakuEntries * kYakuBytes + kMaxFuEntries * kFuBytes
         + kOrphanKinds.size() * kBlockBytes + 4 * (8 + Writer::kNumberBytes) + 8 * Writer::kNumberBytes;
 
-    std::string_view View() const { return std::string_view(m_text, static_cast<std::size_t>(m_at - m_text)); }
+    // Written straight into the writer's buffer, which makes room for kBytes.
+    explicit ScoreText(Writer& writer)
+        : m_writer(writer)
+        , m_at(writer.ValueBegin(kBytes))
+    {
+    }
+    ~ScoreText() { m_writer.ValueEnd(m_at); }
+    ScoreText(const ScoreText&) = delete;
+    ScoreText& operator=(const ScoreText&) = delete;
 
     void Put(std::string_view text)
     {
@@ -158,9 +166,24 @@ public:
     void Tile(TileIndex k) { m_at = Writer::QuotedTileAt(m_at, k); }
 
 private:
-    char m_text[kBytes];
-    char* m_at = m_text;
+    Writer& m_writer;
+    char* m_at;
 };
+
+// The names of the yaku and the fu parts with their lengths, made once.
+const std::array<std::string_view, kYakuKinds> kYakuNames = [] {
+    std::array<std::string_view, kYakuKinds> names {};
+    for (int y = 0; y < kYakuKinds; ++y)
+        names[static_cast<std::size_t>(y)] = YakuName(static_cast<Yaku>(y));
+    return names;
+}();
+constexpr int kFuParts = static_cast<int>(FuPart::OpenRon) + 1;
+const std::array<std::string_view, kFuParts> kFuPartNames = [] {
+    std::array<std::string_view, kFuParts> names {};
+    for (int f = 0; f < kFuParts; ++f)
+        names[static_cast<std::size_t>(f)] = FuPartName(static_cast<FuPart>(f));
+    return names;
+}();
 
 // The digit of kind k, 0 for a red five while reds last.
 char Digit(TileIndex k, int& reds)
@@ -228,13 +251,13 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
                      "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
         return;
     }
-    ScoreText out;
+    ScoreText out(writer);
     out.Put("{\"yaku\": [");
     bool first = true;
     for (const YakuEntry& y : score) {
         out.Put(first ? "{\"name\": \"" : ", {\"name\": \"");
         first = false;
-        out.Put(YakuName(y.yaku));
+        out.Put(kYakuNames[static_cast<std::size_t>(y.yaku)]);
         if (y.yakuman > 0) {
             out.Put("\", \"yakuman\": ");
             out.Number(y.yakuman);
@@ -258,7 +281,7 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
     for (int i = 0; i < score.fu_part_count; ++i) {
         const FuEntry& f = score.fu_parts[static_cast<std::size_t>(i)];
         out.Put(i == 0 ? "{\"part\": \"" : ", {\"part\": \"");
-        out.Put(FuPartName(f.part));
+        out.Put(kFuPartNames[static_cast<std::size_t>(f.part)]);
         out.Put("\", \"fu\": ");
         out.Number(f.fu);
         if (f.tile != NoTile) {
@@ -294,7 +317,6 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
     out.Put(", \"wait\": \"");
     out.Put(WaitWord(score.wait));
     out.Put("\"}");
-    writer.Value(out.View());
 }
 
 // ---------------------------------------------------------------- the press
@@ -380,25 +402,48 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
         out.Null();
         return;
     }
+    // A row's keys but its values: the fixed text, a discard, a shanten and
+    // a total of any size, and a tile and its count for each tile.
+    static constexpr std::string_view kKeys[] = { "\"discard\": ", ", \"shanten\": ", ", \"tiles\": [", "], \"remaining\": [",
+        "], \"total\": ", ", \"furiten\": false" };
+    std::size_t key_bytes = 0;
+    for (const std::string_view key : kKeys)
+        key_bytes += key.size();
+    const std::size_t fixed = key_bytes + 4 + 2 * Writer::kNumberBytes;
+    constexpr std::size_t kTileBytes = 2 + 4 + 2 + Writer::kNumberBytes;
+    const auto put = [](char* at, std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
+    };
     out.BeginArray();
     for (int r = 0; r < table->count; ++r) {
         const EfficiencyRow& row = table->rows[static_cast<std::size_t>(r)];
         out.BeginObject();
-        out.Key("discard");
-        if (row.discard)
-            out.TileValue(*row.discard);
-        else
-            out.Null();
-        out.Key("shanten");
-        out.NumberValue(row.shanten);
-        out.Key("tiles");
-        out.TileArray(row.tiles);
-        out.Key("remaining");
-        out.NumberArray(row.tiles, [&](TileIndex k) { return remaining[static_cast<std::size_t>(k)]; });
-        out.Key("total");
-        out.NumberValue(row.total);
-        out.Key("furiten");
-        out.Bool(row.furiten);
+        out.Items(fixed + kTileBytes * static_cast<std::size_t>(row.tiles.Size()), [&](char* at) {
+            at = put(at, kKeys[0]);
+            at = row.discard ? Writer::QuotedTileAt(at, *row.discard) : put(at, "null");
+            at = put(at, kKeys[1]);
+            at = Writer::NumberAt(at, row.shanten);
+            at = put(at, kKeys[2]);
+            std::size_t separator = 0;
+            for (const TileIndex k : row.tiles) {
+                at[0] = ',';
+                at[1] = ' ';
+                at = Writer::QuotedTileAt(at + separator, k);
+                separator = 2;
+            }
+            at = put(at, kKeys[3]);
+            separator = 0;
+            for (const TileIndex k : row.tiles) {
+                at[0] = ',';
+                at[1] = ' ';
+                at = Writer::NumberAt(at + separator, remaining[static_cast<std::size_t>(k)]);
+                separator = 2;
+            }
+            at = put(at, kKeys[4]);
+            at = Writer::NumberAt(at, row.total);
+            return put(at, row.furiten ? std::string_view(", \"furiten\": true") : kKeys[5]);
+        });
         if (score)
             WriteRowValuesKey(out, score->efficiency_rows[static_cast<std::size_t>(r)]);
         out.EndObject();

@@ -197,12 +197,12 @@ constexpr HelpTexts kJapaneseHelp = {
     "半角と同じに読みます。手牌を書かないとき、また手牌が \"-\" のときは、\n"
     "標準入力から一行に一つずつ手牌を読みます。\n"
     "\n"
-    "鳴いた面子は手牌の後に書きます: [ 一つの色 (m p s z) の牌3枚か4枚 ] の、鳴いた牌の\n"
-    "直後にどこから鳴いたかの印 (- 上家、= 対面、+ 下家) を付けます。順子はチー、\n"
-    "刻子はポン、印のある4枚は明槓 ([555=5m] はポンに加えた加槓)、印のない4枚と\n"
-    "( ) の4枚は暗槓です: 234m406p2234s2s [777=z]、55m [34-0m] [111+z] (9999p)。\n"
-    "枚数は手牌と面子一つにつき3枚で数え、鳴きのある手は一般形だけを調べます。\n"
-    "面子の牌も4枚の数に入ります。\n"
+    "鳴いた面子は手牌の後に書きます: [ 一つの色 (m p s z) の牌3枚か4枚 ] の、\n"
+    "鳴いた牌の直後にどこから鳴いたかの印 (- 上家、= 対面、+ 下家) を付けます。\n"
+    "順子はチー、刻子はポン、印のある4枚は明槓 ([555=5m] はポンに加えた加槓)、\n"
+    "印のない4枚と ( ) の4枚は暗槓です: 234m406p2234s2s [777=z]、\n"
+    "55m [34-0m] [111+z] (9999p)。枚数は手牌と面子一つにつき3枚で数え、鳴きの\n"
+    "ある手は一般形だけを調べます。面子の牌も4枚の数に入ります。\n"
     "\n",
     "\n"
     "終了ステータス: 0 すべての手牌を調べた、1 受け付けない手牌があった (または\n"
@@ -237,11 +237,12 @@ std::string SetSituationWord(Options& options, const CliOption& o, const char* a
     std::string error;
     if (ReadSituationWord(word, options.report.answer.situation, error))
         return {};
-    // The reason names the word as a line writes it: name the option.
-    const std::string named = "'" + word + "': ";
-    if (error.compare(0, named.size(), named) == 0)
-        error.erase(0, named.size());
-    return "--" + word + ": " + error;
+    // The reason names the word as a line writes it, in quotes and made
+    // printable: name the option in that form.
+    const std::size_t named = error.find("': ");
+    if (error.front() == '\'' && named != std::string::npos)
+        return "--" + error.substr(1, named - 1) + ": " + error.substr(named + 3);
+    return error;
 }
 
 const CliOption* FindLongOption(std::string_view name, bool& ambiguous)

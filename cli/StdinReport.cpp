@@ -67,6 +67,9 @@ public:
     virtual void BeforeRead(bool input_waiting) = 0;
     // Every answer is written; false when a line handed over was refused.
     virtual bool Finish() = 0;
+    // At a stop signal: the answers made so far are written, in input order,
+    // and the lines not answered yet get none.
+    virtual void Stop() = 0;
 };
 
 // One thread: each block's lines are answered as soon as they are read.
@@ -93,6 +96,7 @@ public:
         m_output.Flush();
         return true;
     }
+    void Stop() override { m_output.Flush(); } // every line read has its answer or none
 
 private:
     const ReportOptions& m_options;
@@ -197,6 +201,35 @@ public:
         Drain();
         const std::lock_guard lock(m_mutex);
         return m_all_ok;
+    }
+
+    void Stop() override
+    {
+        {
+            // The chunks no thread has taken yet come after every chunk
+            // being answered: they go back unanswered, with all handed over
+            // after them, so that what is written is the answers to the
+            // first lines.
+            const std::lock_guard lock(m_mutex);
+            if (!m_waiting.empty()) {
+                const auto first = std::find(m_order.begin(), m_order.end(), m_waiting.front());
+                for (auto chunk = first; chunk != m_order.end(); ++chunk) {
+                    (*chunk)->out.Clear();
+                    (*chunk)->err.Clear();
+                    (*chunk)->ok = true;
+                    (*chunk)->answered = false;
+                    m_free.push_back(*chunk);
+                }
+                m_order.erase(first, m_order.end());
+                m_waiting.clear();
+                if (m_current) {
+                    m_current->out.Clear();
+                    m_current->err.Clear();
+                }
+                m_freed.notify_all();
+            }
+        }
+        Finish();
     }
 
 private:
@@ -361,8 +394,10 @@ public:
         for (;;) {
             const bool waiting = InputWaiting();
             m_answerer.BeforeRead(waiting);
-            if (StopSignal() != 0 || (!waiting && !WaitReadableOrStop(STDIN_FILENO)))
-                return m_answerer.Finish() && m_all_ok;
+            if (StopSignal() != 0 || (!waiting && !WaitReadableOrStop(STDIN_FILENO))) {
+                m_answerer.Stop();
+                return false;
+            }
             std::span<char> block = m_answerer.Buffer();
             // A line that took all of the last read goes on into larger ones.
             const bool long_read = m_went_on && block.size() < kLongReadBytes;

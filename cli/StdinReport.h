@@ -8,5 +8,8 @@
 // the next, while a file is read at full speed; a line of any length takes
 // the same few kilobytes. With jobs > 1 the lines are answered on that many
 // threads, the answers written in input order, the same bytes as with one.
-// False when a line was refused or standard input could not be read.
+// A stop signal (cli/StopSignal.h) ends the reading: the answers already
+// made are written, those of the first lines in input order, each whole, and
+// the lines read but not answered yet get none. False when a line was
+// refused, standard input could not be read, or a stop signal came.
 bool ReportStdin(const ReportOptions& options, int jobs, Output& output);

@@ -24,6 +24,12 @@ void Writer::TooDeep()
     std::abort();
 }
 
+void Writer::Overran()
+{
+    std::fputs("torvanel-cli: internal error: a run of JSON items wrote past its room\n", stderr);
+    std::abort();
+}
+
 void Writer::EscapedString(std::string_view text, std::string_view tail)
 {
     static constexpr char kHex[] = "0123456789abcdef";

@@ -106,13 +106,20 @@ public:
         at = Copy(at, name);
         std::memcpy(at, "\": ", 3);
         m_at = at + 3;
-        m_has_item = true;
-        m_after_key = true;
+        m_has_item = false; // its value follows with no separator
     }
     void Null() { Literal("null"); }
-    // A JSON value made whole elsewhere (an object written at once into a
-    // buffer of its own), as it is.
+    // A JSON value made whole elsewhere, as it is.
     void Value(std::string_view json) { Literal(json); }
+    // A JSON value written straight into the buffer by the caller: room for
+    // at most `bytes` at the place returned, then ValueEnd at its end (no
+    // further than `bytes` on).
+    char* ValueBegin(std::size_t bytes)
+    {
+        Separate();
+        return Room(bytes);
+    }
+    void ValueEnd(char* end) { m_at = end; }
     void Bool(bool value) { Literal(value ? std::string_view("true") : std::string_view("false")); }
     void NumberValue(int n)
     {
@@ -225,6 +232,23 @@ public:
         return true;
     }
 
+    // Items of the innermost object or array written as one piece by
+    // write(at), which returns the place after them: a run of keys and values
+    // in a loop (a row of a discard table) with the place in a register.
+    // Room for `most` bytes is made first, and a run that wrote more stops the
+    // program before anything else is written. What follows is an item after
+    // them.
+    template <class Write>
+    void Items(std::size_t most, Write write)
+    {
+        char* at = Room(most);
+        char* end = write(at);
+        if (end < at || static_cast<std::size_t>(end - at) > most) [[unlikely]]
+            Overran();
+        m_at = end;
+        m_has_item = true;
+    }
+
     // For writers that fill a buffer of their own: the most bytes of a
     // number, a number in decimal at `at`, and a kind's name in quotes (4
     // bytes); each returns the place after what it wrote.
@@ -308,14 +332,11 @@ private:
     [[gnu::noinline, gnu::cold]] void Grow(std::size_t bytes);
     [[gnu::noinline]] void EscapedString(std::string_view text, std::string_view tail);
     [[noreturn, gnu::noinline, gnu::cold]] static void TooDeep();
+    [[noreturn, gnu::noinline, gnu::cold]] static void Overran();
 
     // Before a value: its separator inside an array, none after a key.
     void Separate()
     {
-        if (m_after_key) {
-            m_after_key = false;
-            return;
-        }
         if (m_has_item)
             Put(std::string_view(", "));
         m_has_item = true;
@@ -330,7 +351,6 @@ private:
     }
     void Close()
     {
-        m_after_key = false;
         if (m_depth == 0) [[unlikely]]
             return;
         --m_depth;
@@ -342,7 +362,6 @@ private:
         m_depth = 0;
         m_outer_items = 0;
         m_has_item = false;
-        m_after_key = false;
     }
     void Literal(std::string_view text)
     {
@@ -354,9 +373,9 @@ private:
     char* m_at = nullptr;
     char* m_end = nullptr;
     int m_depth = 0; // of the open JSON objects and arrays
-    // Whether the innermost open value (or the line) has an item yet, and the
-    // same for the values around it, the next one out in bit 0.
+    // Whether the next item of the innermost open value (or of the line) is
+    // preceded by ", ": it has an item already, and no key was just written.
+    // The same for the values around it, the next one out in bit 0.
     bool m_has_item = false;
     std::uint64_t m_outer_items = 0;
-    bool m_after_key = false; // the next value is a key's
 };

@@ -4,10 +4,13 @@
 // unchanged through its canonical text; a hand it refuses has a readable
 // reason; the same bytes in three pieces read as they do whole. A list reads
 // the same bytes as the hand does where both take them, with the same
-// reasons. The CLI's JSON string of the same bytes must be one valid, fully
-// escaped JSON string in UTF-8.
+// reasons. A hand with calls gets the rows of the exact search
+// (tests/analysis/Oracle.h) in the regular form. The CLI's JSON string of the
+// same bytes must be one valid, fully escaped JSON string in UTF-8.
+#include "analysis/CalledHand.h"
 #include "analysis/Mpsz.h"
 #include "cli/Writer.h"
+#include "tests/analysis/Oracle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +82,67 @@ void CheckJsonString(std::string_view json)
     }
 }
 
+// The waits of `waiting` in the regular form by trial, no kind whose four
+// copies are in `all`.
+std::uint64_t OracleWaits(const TileCounts& waiting, const TileCounts& all)
+{
+    std::uint64_t waits = 0;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        if (all[static_cast<std::size_t>(k)] >= kMaxCopies)
+            continue;
+        TileCounts trial = waiting;
+        ++trial[static_cast<std::size_t>(k)];
+        if (oracle::StandardForm(trial))
+            waits |= std::uint64_t { 1 } << k;
+    }
+    return waits;
+}
+
+std::uint64_t Bits(const WaitKinds& kinds)
+{
+    std::uint64_t bits = 0;
+    for (TileIndex k : kinds)
+        bits |= std::uint64_t { 1 } << k;
+    return bits;
+}
+
+// The press on a hand with calls, with the furiten box on, against the exact
+// search: the header, and each discard's waits.
+void CheckCalledHand(const MpszHand& hand)
+{
+    const TileCounts concealed = hand.Counts();
+    const TileCounts all = hand.AllCounts();
+    const CalcOutcome outcome = CalculateWithCalls(concealed, hand.calls, FuritenRows::Shown);
+    if (hand.Size() == kMaxTilesInHand - 1) {
+        const std::uint64_t waits = OracleWaits(concealed, all);
+        Require(outcome.header == (waits == 0 ? ResultHeader::NotWaiting : ResultHeader::None));
+        Require(outcome.rows.size() == (waits == 0 ? 0u : 1u));
+        if (waits != 0)
+            Require(!outcome.rows[0].discard && Bits(outcome.rows[0].waits) == waits);
+        return;
+    }
+    if (hand.Size() != kMaxTilesInHand) {
+        Require(outcome.rows.empty() && outcome.header == ResultHeader::None);
+        return;
+    }
+    Require((outcome.header == ResultHeader::Complete) == oracle::StandardForm(concealed));
+    std::size_t row = 0;
+    for (TileIndex d = 0; d < kTileKinds; ++d) {
+        if (concealed[static_cast<std::size_t>(d)] == 0)
+            continue;
+        TileCounts less = concealed;
+        TileCounts all_less = all;
+        --less[static_cast<std::size_t>(d)];
+        --all_less[static_cast<std::size_t>(d)];
+        const std::uint64_t waits = OracleWaits(less, all_less);
+        if (waits == 0)
+            continue;
+        Require(row < outcome.rows.size() && outcome.rows[row].discard == d && Bits(outcome.rows[row].waits) == waits);
+        ++row;
+    }
+    Require(row == outcome.rows.size());
+}
+
 // A reason is printed as it is: readable UTF-8 without control bytes.
 void CheckReason(std::string_view reason)
 {
@@ -128,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const MpszParse again = ParseMpsz(canonical);
         Require(again.ok && again.hand.Counts() == counts && again.hand.calls == parsed.hand.calls);
+        if (!parsed.hand.calls.Empty())
+            CheckCalledHand(parsed.hand);
     } else {
         CheckReason(parsed.error);
     }

@@ -1,5 +1,5 @@
-#include "platform/GraphicsInternal.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/Canvas.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -101,6 +101,12 @@ void Spans(int d, int s, std::vector<Span>& spans)
 // each time.
 constexpr std::int64_t kMostScaledPixels = 4096;
 
+// The most scaled blocks kept. The tile sheet holds 36 cells (the 34 kinds,
+// the empty-place marker, the panel's grey) and the window draws them at one
+// size, so 128 keeps every block it draws three times over; at most 4096
+// pixels of 4 bytes a block, the cache stays under 2 MB whatever is copied.
+constexpr std::size_t kMostScaledBlocks = 128;
+
 struct ScaledKey {
     qint64 image;
     int sx, sy, sw, sh, dw, dh;
@@ -113,7 +119,7 @@ const QImage& ScaledBlock(const ScaledKey& key, Make make)
     thread_local std::map<ScaledKey, QImage> blocks;
     if (const auto it = blocks.find(key); it != blocks.end())
         return it->second;
-    if (blocks.size() >= 128)
+    if (blocks.size() >= kMostScaledBlocks)
         blocks.clear();
     QImage block(key.dw, key.dh, QImage::Format_RGB32);
     make(block);

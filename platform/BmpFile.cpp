@@ -1,8 +1,8 @@
 #include "platform/BmpFile.h"
 
-#include "platform/BmpDecode.h"
-#include "platform/BmpFormat.h"
 #include "platform/Exception.h"
+#include "platform/internal/BmpDecode.h"
+#include "platform/internal/BmpFormat.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/BmpDecode.h"
+#include "platform/internal/BmpDecode.h"
 
 #include <algorithm>
 #include <array>

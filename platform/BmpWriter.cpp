@@ -1,6 +1,6 @@
 #include "platform/BmpWriter.h"
 
-#include "platform/BmpFormat.h"
+#include "platform/internal/BmpFormat.h"
 
 #include <cstddef>
 #include <cstdint>

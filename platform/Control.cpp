@@ -1,14 +1,10 @@
 #include "platform/Controls.h"
 
-#include "platform/ControlBridge.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/ControlBridge.h"
+#include "platform/internal/QtAccess.h"
 
-#include <QAbstractButton>
-#include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
-
-namespace {
 
 void SetWidgetColor(QWidget* widget, const QColor& color)
 {
@@ -16,8 +12,6 @@ void SetWidgetColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- TComponent
 
@@ -51,6 +45,8 @@ void TComponent::DestroyComponents()
 
 // ---------------------------------------------------------------- TControl
 
+QWidget* WidgetOf(const TControl& control) { return control.m_widget; }
+
 TControl::TControl(TComponent* Owner)
     : TComponent(Owner)
 {
@@ -63,11 +59,10 @@ TControl::~TControl()
     delete m_widget;
 }
 
-void TControl::SetWidget(QWidget* widget)
+void TControl::SetWidget(QWidget* widget, Press press)
 {
     m_widget = widget;
-    const bool native_input = qobject_cast<QAbstractButton*>(widget) != nullptr;
-    widget->installEventFilter(new ControlBridge(this, widget, native_input));
+    widget->installEventFilter(new ControlBridge(this, widget, press == Press::Native));
     ColorChanged();
     FontChanged();
 }
@@ -79,11 +74,8 @@ void TControl::SetParent(TWinControl* parent)
     if (m_parent) {
         auto& siblings = m_parent->m_controls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        if (m_widget) {
-            if (auto* area = qobject_cast<QScrollArea*>(m_parent->Widget()); area && area->widget() == m_widget)
-                area->takeWidget();
-            m_widget->setParent(nullptr);
-        }
+        if (m_widget)
+            m_parent->ReleaseChildWidget(m_widget);
         m_parent->Realign();
     }
     m_parent = parent;
@@ -91,17 +83,7 @@ void TControl::SetParent(TWinControl* parent)
         return;
     m_parent->m_controls.push_back(this);
     if (m_widget) {
-        const QRect bounds = m_widget->geometry();
-        if (auto* area = qobject_cast<QScrollArea*>(m_parent->Widget())) {
-            // The scroll area scrolls one widget; it must keep the size the
-            // control is given, and not paint a background of its own.
-            area->setWidget(m_widget);
-            m_widget->setAutoFillBackground(false);
-            m_widget->resize(bounds.size());
-        } else {
-            m_widget->setParent(m_parent->Widget());
-            m_widget->setGeometry(bounds);
-        }
+        m_parent->AdoptChildWidget(m_widget);
         m_widget->setVisible(m_visible);
     }
     if (m_parent_font) {
@@ -173,16 +155,14 @@ void TControl::SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(
 
 int TControl::ClientWidth() const
 {
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_widget))
-        return area->viewport()->width();
-    return m_widget ? m_widget->width() : 0;
+    const QWidget* client = ClientWidget();
+    return client ? client->width() : 0;
 }
 
 int TControl::ClientHeight() const
 {
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_widget))
-        return area->viewport()->height();
-    return m_widget ? m_widget->height() : 0;
+    const QWidget* client = ClientWidget();
+    return client ? client->height() : 0;
 }
 
 void TControl::SetAlign(TAlign align)
@@ -204,15 +184,7 @@ void TControl::ColorChanged()
 {
     if (!m_widget)
         return;
-    const QColor color = ToQColor(m_color);
-    if (auto* area = qobject_cast<QScrollArea*>(m_widget)) {
-        SetWidgetColor(area, color);
-        area->viewport()->setBackgroundRole(QPalette::Window);
-        area->viewport()->setAutoFillBackground(true);
-        SetWidgetColor(area->viewport(), color);
-        return;
-    }
-    SetWidgetColor(m_widget, color);
+    SetWidgetColor(m_widget, ToQColor(m_color));
 }
 
 void TControl::SetFont(const TFont& font)
@@ -253,11 +225,8 @@ void TControl::SetCaption(const std::string& caption)
 
 void TControl::TextChanged()
 {
-    const QString text = QString::fromStdString(m_caption);
     if (m_widget->isWindow())
-        m_widget->setWindowTitle(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
-        button->setText(text);
+        m_widget->setWindowTitle(QString::fromStdString(m_caption));
 }
 
 bool TControl::Visible() const

@@ -1,4 +1,4 @@
-#include "platform/ControlBridge.h"
+#include "platform/internal/ControlBridge.h"
 
 #include "platform/Controls.h"
 #include "platform/Dispatch.h"

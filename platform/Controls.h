@@ -92,11 +92,19 @@ public:
     TMouseEvent OnMouseDown;
     TNotifyEvent OnClick;
 
-    QWidget* Widget() const { return m_widget; } // for the platform and its tests
-
 protected:
+    // The widget behind the control; the rest of the layer and its tests
+    // reach it through WidgetOf (platform/internal/QtAccess.h).
+    QWidget* Widget() const { return m_widget; }
+    // Who handles a press on the widget: the bridge, which runs OnMouseDown,
+    // or the widget itself (a native button or check box).
+    enum class Press { Bridged,
+        Native };
     // The platform's controls hand over their widget here.
-    void SetWidget(QWidget* widget);
+    void SetWidget(QWidget* widget, Press press = Press::Bridged);
+    // The widget whose size is the client area: the control's own, or the
+    // view inside its frame.
+    virtual QWidget* ClientWidget() const { return m_widget; }
     virtual void FontChanged();
     virtual void ColorChanged();
     // After the caption has changed (the widget exists).
@@ -121,6 +129,7 @@ private:
     std::string m_caption;
     friend class ControlBridge;
     friend class TWinControl;
+    friend QWidget* WidgetOf(const TControl& control);
 };
 
 // A control that can hold other controls and take the keyboard focus.
@@ -147,6 +156,10 @@ protected:
     // The window controls inside this one, depth first, siblings by tab
     // order: the order in which the Tab key visits them.
     std::vector<TWinControl*> TabChain() const;
+    // A child control's widget comes into this control, keeping its bounds,
+    // or leaves it.
+    virtual void AdoptChildWidget(QWidget* child);
+    virtual void ReleaseChildWidget(QWidget* child);
 
 private:
     void JoinTabChain(std::vector<TWinControl*>& siblings) override;
@@ -261,16 +274,27 @@ public:
 class TScrollBox : public TWinControl {
 public:
     explicit TScrollBox(TComponent* Owner);
+    ~TScrollBox() override;
     // Hidden, the horizontal bar takes the sideways scrolling with it: the
     // child's Left stays 0 whatever wheel or gesture comes.
     void SetHorzScrollBarVisible(bool v);
     int VertScrollPosition() const;
     void SetVertScrollPosition(int position);
+
+protected:
+    void ColorChanged() override;
+    QWidget* ClientWidget() const override;
+    // The area scrolls its one child widget.
+    void AdoptChildWidget(QWidget* child) override;
+    void ReleaseChildWidget(QWidget* child) override;
 };
 
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* Owner);
+
+protected:
+    void TextChanged() override;
 };
 
 class TCheckBox : public TWinControl {
@@ -280,6 +304,9 @@ public:
     void SetChecked(bool v);
     TCheckBoxState State() const;
     void SetState(TCheckBoxState state);
+
+protected:
+    void TextChanged() override;
 };
 
 // A line of text in its parent's colour; with AutoSize it sizes itself to the text.

@@ -1,5 +1,5 @@
-#include "platform/GraphicsInternal.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/Canvas.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -126,6 +126,12 @@ TextCell MakeTextCell(const TFont& font, const std::string& text)
 
 namespace GraphicsInternal {
 
+// The most text cells kept. The window shows a few dozen texts (its labels,
+// buttons, the result headers, the counts); 256 keeps all of them with room
+// for a second font, while a cell of a line of text (a byte a pixel, about
+// 2 kB) keeps the whole cache near half a megabyte whatever is drawn.
+constexpr std::size_t kMostKeptTexts = 256;
+
 // The cells drawn so far, by font and text (the GUI thread's only): a window
 // draws the same few texts again and again, and shaping a text is most of
 // drawing it. Emptied when it grows large, so that any texts at all keep it small.
@@ -136,7 +142,7 @@ const TextCell& CellOf(const TFont& font, const std::string& text)
     Key key { font.Name, font.Height, font.Style, text };
     if (const auto it = cells.find(key); it != cells.end())
         return it->second;
-    if (cells.size() >= 256)
+    if (cells.size() >= kMostKeptTexts)
         cells.clear();
     TextCell cell = MakeTextCell(font, text);
     return cells.emplace(std::move(key), std::move(cell)).first->second;

@@ -3,7 +3,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Dispatch.h"
 #include "platform/Exception.h"
-#include "platform/PaintInProgress.h"
+#include "platform/internal/PaintInProgress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,7 +188,7 @@ void TForm::BecomeMainForm() { m_impl->main = true; }
 TWinControl* TForm::FirstTabStop() const
 {
     for (TWinControl* c : TabChain()) {
-        QWidget* w = c->Widget();
+        QWidget* w = WidgetOf(*c);
         if (w && c->TabStop() && w->isEnabled() && w->isVisibleTo(Widget()))
             return c;
     }
@@ -199,5 +199,5 @@ void TForm::TabChainChanged()
 {
     const std::vector<TWinControl*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+        QWidget::setTabOrder(WidgetOf(*chain[i - 1]), WidgetOf(*chain[i]));
 }

@@ -1,8 +1,8 @@
 #include "platform/Graphics.h"
 
 #include "platform/BmpFile.h"
-#include "platform/GraphicsInternal.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/Canvas.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -94,9 +94,12 @@ QColor ToQColor(TColor color)
         static_cast<int>(color & 0xff));
 }
 
-QImage& ImageOf(TBitmap& bitmap) { return bitmap.impl().image; }
+TBitmap::Impl& ImplOf(TBitmap& bitmap) { return *bitmap.m_impl; }
+const TBitmap::Impl& ImplOf(const TBitmap& bitmap) { return *bitmap.m_impl; }
 
-void NotifyChanged(TBitmap& bitmap) { bitmap.impl().Changed(); }
+QImage& ImageOf(TBitmap& bitmap) { return ImplOf(bitmap).image; }
+
+void NotifyChanged(TBitmap& bitmap) { ImplOf(bitmap).Changed(); }
 
 // ---------------------------------------------------------------- TCanvas
 
@@ -236,7 +239,7 @@ void TPicture::LoadFromFile(const std::string& path)
         image = image.convertToFormat(QImage::Format_RGB32);
     auto bitmap = std::make_unique<TBitmap>();
     ImageOf(*bitmap) = image;
-    bitmap->impl().on_change = [this] { Changed(); };
+    ImplOf(*bitmap).on_change = [this] { Changed(); };
     m_bitmap = std::move(bitmap);
     Changed();
 }
@@ -249,8 +252,8 @@ void TPicture::Assign(const TPicture* source)
         m_bitmap.reset();
     } else {
         auto bitmap = std::make_unique<TBitmap>();
-        ImageOf(*bitmap) = source->m_bitmap->impl().image.copy();
-        bitmap->impl().on_change = [this] { Changed(); };
+        ImageOf(*bitmap) = ImplOf(*source->m_bitmap).image.copy();
+        ImplOf(*bitmap).on_change = [this] { Changed(); };
         m_bitmap = std::move(bitmap);
     }
     Changed();
@@ -264,7 +267,7 @@ TBitmap* TPicture::Bitmap()
 {
     if (!m_bitmap) {
         m_bitmap = std::make_unique<TBitmap>();
-        m_bitmap->impl().on_change = [this] { Changed(); };
+        ImplOf(*m_bitmap).on_change = [this] { Changed(); };
         Changed();
     }
     return m_bitmap.get();

@@ -68,12 +68,13 @@ public:
     TColor Pixel(int x, int y) const; // clWhite outside the bitmap
     TCanvas* Canvas();
 
-    struct Impl;
-    Impl& impl() { return *m_impl; }
-    const Impl& impl() const { return *m_impl; }
-
 private:
+    // Its pixels and canvas, which the layer reaches through ImplOf
+    // (platform/internal/QtAccess.h).
+    struct Impl;
     std::unique_ptr<Impl> m_impl;
+    friend Impl& ImplOf(TBitmap& bitmap);
+    friend const Impl& ImplOf(const TBitmap& bitmap);
 };
 
 // What a TImage shows: nothing, or a bitmap.

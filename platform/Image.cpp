@@ -1,6 +1,6 @@
 #include "platform/Controls.h"
 
-#include "platform/QtAccess.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "platform/Controls.h"
 
-#include "platform/PaintInProgress.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/PaintInProgress.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -20,7 +20,7 @@ public:
     QPainter* Begin() override
     {
         const PaintInProgress& paint = CurrentPaint();
-        QWidget* widget = m_box.Widget();
+        QWidget* widget = WidgetOf(m_box);
         if (!paint.painter || !widget || !paint.surface->isAncestorOf(widget))
             return nullptr;
         // A box outside the painted part would draw nothing: it is not drawn on.

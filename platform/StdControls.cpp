@@ -1,7 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/Dispatch.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -121,6 +121,44 @@ TScrollBox::TScrollBox(TComponent* Owner)
     SetWidget(area);
 }
 
+TScrollBox::~TScrollBox()
+{
+    // Its child leaves the area while the area still takes it back.
+    while (!Controls().empty())
+        Controls().back()->SetParent(nullptr);
+}
+
+void TScrollBox::ColorChanged()
+{
+    // The frame and the view inside it, where the child scrolls.
+    auto* area = static_cast<QScrollArea*>(Widget());
+    const QColor color = ToQColor(Color());
+    SetWidgetColor(area, color);
+    area->viewport()->setBackgroundRole(QPalette::Window);
+    area->viewport()->setAutoFillBackground(true);
+    SetWidgetColor(area->viewport(), color);
+}
+
+QWidget* TScrollBox::ClientWidget() const { return static_cast<QScrollArea*>(Widget())->viewport(); }
+
+void TScrollBox::AdoptChildWidget(QWidget* child)
+{
+    // The scroll area scrolls one widget; it must keep the size the control
+    // is given, and not paint a background of its own.
+    const QSize size = child->size();
+    static_cast<QScrollArea*>(Widget())->setWidget(child);
+    child->setAutoFillBackground(false);
+    child->resize(size);
+}
+
+void TScrollBox::ReleaseChildWidget(QWidget* child)
+{
+    auto* area = static_cast<QScrollArea*>(Widget());
+    if (area->widget() == child)
+        area->takeWidget();
+    child->setParent(nullptr);
+}
+
 void TScrollBox::SetHorzScrollBarVisible(bool v)
 {
     auto* area = static_cast<QScrollArea*>(Widget());
@@ -144,9 +182,11 @@ TButton::TButton(TComponent* Owner)
     auto* button = new QPushButton;
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    SetWidget(button);
+    SetWidget(button, Press::Native);
     ConnectClick(button, this);
 }
+
+void TButton::TextChanged() { static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(Caption())); }
 
 // ---------------------------------------------------------------- TCheckBox
 
@@ -155,7 +195,7 @@ TCheckBox::TCheckBox(TComponent* Owner)
 {
     auto* box = new QCheckBox;
     box->setFocusPolicy(Qt::StrongFocus);
-    SetWidget(box);
+    SetWidget(box, Press::Native);
     ConnectClick(box, this);
     // Only the program greys the box; a click on a greyed box checks it, and
     // from then on clicks toggle between checked and unchecked.
@@ -164,6 +204,8 @@ TCheckBox::TCheckBox(TComponent* Owner)
             box->setTristate(false);
     });
 }
+
+void TCheckBox::TextChanged() { static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(Caption())); }
 
 bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->checkState() == Qt::Checked; }
 

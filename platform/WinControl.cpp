@@ -24,6 +24,15 @@ void TWinControl::SetTabOrder(int order)
     TabChainChanged();
 }
 
+void TWinControl::AdoptChildWidget(QWidget* child)
+{
+    const QRect bounds = child->geometry();
+    child->setParent(Widget());
+    child->setGeometry(bounds);
+}
+
+void TWinControl::ReleaseChildWidget(QWidget* child) { child->setParent(nullptr); }
+
 void TWinControl::JoinTabChain(std::vector<TWinControl*>& siblings) { siblings.push_back(this); }
 
 std::vector<TWinControl*> TWinControl::TabChain() const

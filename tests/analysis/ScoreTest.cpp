@@ -311,6 +311,14 @@ TEST(SituationRefusal, Messages)
     }
 }
 
+TEST(SituationRefusal, RonFromNoOne)
+{
+    Situation situation;
+    situation.ron_from = CalledFrom::None;
+    EXPECT_EQ(std::string(SituationRefusal(Melds {}, situation)), "a ron from no one");
+    EXPECT_EQ(SituationRefusal(Melds {}, situation, WinBy::Both), nullptr);
+}
+
 TEST(ScoreWaits, ValuesEachWaitBothWays)
 {
     // 23m waits on 1m and 4m: 平和 on both, 三色 only on 1m; houtei on the

@@ -62,6 +62,8 @@ const CallsCliCase kCases[] = {
     { "FifthCopyWithTheSeenTiles", { "-s", "05p", "1m [111-m] [234p] [505p] [789s]" }, "",
         "torvanel-cli: 1m [111-m] [234p] [505p] [789s]: 5p is counted 5 times in the hand, the river and the seen tiles (a kind has 4)\n", 1 },
     { "FourCopiesWithTheSeenTiles", { "-s", "5p", "1m [111-m] [234p] [505p] [789s]" }, "1m [111-m] [234p] [505p] [789s]\n  聴牌していません\n", "", 0 },
+    { "FifthCopyWithADoraIndicator", { "-S", "1m [111-m] [234p] [567s] [789s] dora=1m" }, "",
+        "torvanel-cli: 1m [111-m] [234p] [567s] [789s] dora=1m: 1m is counted 5 times in the hand, the river and the seen tiles (a kind has 4)\n", 1 },
     { "FifthCopyInTheCalls", { "11m [111-m] [234p] [567s]" }, "", "torvanel-cli: 11m [111-m] [234p] [567s]: 5 copies of 1m\n", 1 },
     { "TooManyTiles", { "123456789m1234p [111z]" }, "",
         "torvanel-cli: 123456789m1234p [111z]: more than 14 tiles (the call at position 17 makes 16)\n", 1 },

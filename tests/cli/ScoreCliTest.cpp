@@ -106,6 +106,7 @@ const UsageCase kUsage[] = {
     { "SixDora", { "--dora", "123456m" }, "--dora=123456m: more than 5 indicators (a table shows at most 5)" },
     { "BadRules", { "--rules=ema" }, "--rules=ema: the rule sets are tenhou and majsoul" },
     { "UnknownRule", { "--no-riichi" }, "unknown option '--no-riichi'" },
+    { "ControlCharacterShownAsItsCode", { "--seat=\x1b[2J" }, "--seat=\\x1b[2J: a wind is E, S, W or N (東, 南, 西, 北)" },
 };
 
 TEST(CliScore, OptionUsageErrors)
@@ -406,6 +407,61 @@ TEST(CliScore, EfficiencyRowsThatWait)
                             "    4s: ロン 2000点 (2翻 30符), ツモ 700-1300点 (3翻 20符)\n"),
         std::string::npos)
         << text.out;
+}
+
+} // namespace
+
+namespace {
+
+// Hands with calls: the example line of the documentation, open tanyao and
+// its rule, pao on a tsumo and on a ron, and the refusals calls make.
+TEST(CliScore, HandsWithCalls)
+{
+    const json example = ScoreOf("234m406p2234s2s [777=z] honba=1 sticks=1");
+    EXPECT_EQ(example["score"].dump(), json::parse(R"({"yaku": [{"name": "役牌 中", "han": 1}, {"name": "赤ドラ", "han": 1}], "yakuman": 0,
+        "han": 2, "fu": 30, "fu_parts": [{"part": "副底", "fu": 20}, {"part": "単騎", "fu": 2}, {"part": "明刻", "fu": 4, "tile": "7z"}],
+        "limit": null, "base": 2000, "pay": {"E": 2300}, "total": 3300,
+        "reading": ["234m", "406p", "234s", "22s", "[777=z]"], "wait": "単騎"})")
+                                           .dump());
+    const json tanyao = ScoreOf("234m567p66s [234-s] [888=p]");
+    EXPECT_EQ(YakuNames(tanyao["score"]), std::vector<std::string> { "断幺九 1" });
+    EXPECT_EQ(tanyao["score"]["base"], 1000);
+    EXPECT_EQ(ScoreOf("234m567p66s [234-s] [888=p] no-open-tanyao")["score"]["no_yaku"], true);
+    // The third dragon fed from the right: South's right is West.
+    const json tsumo = ScoreOf("11m234p [555=z] [666-z] [777+z] tsumo");
+    EXPECT_EQ(tsumo["score"]["pay"], json({ { "W", 32000 } })) << tsumo;
+    const json ron = ScoreOf("11m234p [555=z] [666-z] [777+z] honba=1");
+    EXPECT_EQ(ron["score"]["pay"], json({ { "E", 16300 }, { "W", 16000 } })) << ron;
+    const json no_pao = ScoreOf("11m234p [555=z] [666-z] [777+z] tsumo no-pao");
+    EXPECT_EQ(no_pao["score"]["pay"], json({ { "E", 16000 }, { "W", 8000 }, { "N", 8000 } })) << no_pao;
+
+    for (const auto& [line, error] : std::vector<std::pair<std::string, std::string>> {
+             { "234m406p2234s2s [777=z] riichi", "riichi with an open call" },
+             { "234m406p2234s2s [777=z] rinshan tsumo", "rinshan without a quad" },
+             { "234m406p2234s2s (7777z) tenhou tsumo seat=E", "tenhou other than a closed dealer tsumo" },
+             { "234m406p22s [505=p] [777=z]", "a second red five of p (a suit has one)" },
+         }) {
+        const std::vector<json> lines = JsonLines(RunCli({ "-S", "-j" }, line + "\n").out);
+        ASSERT_EQ(lines.size(), 1u) << line;
+        EXPECT_EQ(lines[0]["error"], error) << line;
+    }
+    // A closed quad keeps riichi, and rinshan has its quad.
+    const json closed = ScoreOf("234m406p2234s2s (7777z) riichi rinshan tsumo");
+    EXPECT_NE(closed["score"]["yaku"].dump().find("嶺上開花"), std::string::npos) << closed;
+}
+
+} // namespace
+
+namespace {
+
+// A word's control characters and broken bytes reach the terminal as codes,
+// never as themselves.
+TEST(CliScore, ReasonsStayPrintable)
+{
+    const CliResult result = RunCli({ "-S" }, "123m456p789s1122z riichi\x1b[2J\n123m456p789s1122z tsumo\xff\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "torvanel-cli: 123m456p789s1122z riichi\\x1b[2J: unknown situation word 'riichi\\x1b[2J'\n"
+                          "torvanel-cli: 123m456p789s1122z tsumo\\xff: unknown situation word 'tsumo\\xff'\n");
 }
 
 } // namespace

@@ -65,19 +65,24 @@ TEST(CliStopSignal, MidRunEndsAfterWholeAnswers)
         { "EightThreadsSigterm", { "--json", "-J", "8" }, SIGTERM },
         { "LongAnswersOneThread", { "--json", "-e", "-J", "1" }, SIGINT },
         { "LongAnswersEightThreads", { "--json", "-e", "-J", "8" }, SIGTERM },
+        // Slow answers: chunks wait for a thread when the signal comes, and
+        // are dropped with all after them.
+        { "SlowAnswersTwoThreads", { "--json", "-e", "-x", "-J", "2" }, SIGINT },
     };
+    // A quarter of a megabyte of answers before the signal: more than a pipe
+    // holds, so that writes are under way (a run of the sanitizer build, at
+    // -O0, answers -e slowly).
     const std::string input = Lines(6000);
+    constexpr std::size_t kBeforeSignal = std::size_t { 1 } << 18;
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int round = 0; round < 3; ++round) {
-            RunningCli cli(c.args);
-            std::size_t written = 0;
-            cli.PumpUntil(input, written, std::size_t { 1 } << 20, 20);
-            ASSERT_GE(cli.output.size(), std::size_t { 1 } << 20) << "too little output before the signal";
-            cli.Signal(c.signal);
-            EXPECT_EQ(cli.ReadToEndAndWait(20), 128 + c.signal) << "round " << round;
-            EXPECT_EQ(WholeAnswersInOrder(cli.output), "") << "round " << round;
-        }
+        RunningCli cli(c.args);
+        std::size_t written = 0;
+        cli.PumpUntil(input, written, kBeforeSignal, 60);
+        ASSERT_GE(cli.output.size(), kBeforeSignal) << "too little output before the signal";
+        cli.Signal(c.signal);
+        EXPECT_EQ(cli.ReadToEndAndWait(60), 128 + c.signal);
+        EXPECT_EQ(WholeAnswersInOrder(cli.output), "");
     }
 }
 

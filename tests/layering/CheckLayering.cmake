@@ -1,8 +1,12 @@
 # Checks what each folder of the tree includes:
 #   analysis/  the standard library and analysis/ only;
-#   ui/        no Qt header, neither directly nor through a header of the tree;
-#   cli/       nothing of platform/ or ui/.
-# Usage: cmake -DROOT=<tree> [-DONLY=analysis|ui|cli] -P CheckLayering.cmake
+#   ui/        no Qt header, neither directly nor through a header of the tree,
+#              and nothing of platform/internal/;
+#   cli/       nothing of platform/ or ui/;
+#   platform/  its public headers (those beside its sources, which ui/
+#              includes) nothing of platform/internal/: the layer's insides
+#              stay behind them.
+# Usage: cmake -DROOT=<tree> [-DONLY=analysis|ui|cli|platform] -P CheckLayering.cmake
 # Fails, naming each file and include, when a rule is broken.
 
 cmake_minimum_required(VERSION 3.25)
@@ -73,7 +77,9 @@ function(rule_of folder target why_out)
             set(why "analysis/ includes only the standard library and analysis/")
         endif()
     elseif(folder STREQUAL "ui")
-        if(target MATCHES "^<Q")
+        if(target MATCHES "^\"platform/internal/")
+            set(why "ui/ includes nothing of platform/internal/")
+        elseif(target MATCHES "^<Q")
             set(why "ui/ includes no Qt header")
         elseif(target MATCHES "^\"(.*)\"$")
             reaches_qt(${CMAKE_MATCH_1} "${CMAKE_MATCH_1}" hit chain)
@@ -85,15 +91,24 @@ function(rule_of folder target why_out)
         if(target MATCHES "^\"(platform|ui)/")
             set(why "cli/ includes nothing of platform/ or ui/")
         endif()
+    elseif(folder STREQUAL "platform")
+        if(target MATCHES "^\"platform/internal/")
+            set(why "a public header of platform/ includes nothing of platform/internal/")
+        endif()
     endif()
     set(${why_out} "${why}" PARENT_SCOPE)
 endfunction()
 
-foreach(folder analysis ui cli)
+foreach(folder analysis ui cli platform)
     if(ONLY AND NOT ONLY STREQUAL folder)
         continue()
     endif()
-    sources_of(${folder} files)
+    if(folder STREQUAL "platform")
+        # The public headers alone: platform/*.h, not platform/internal/.
+        file(GLOB files ${ROOT}/platform/*.h)
+    else()
+        sources_of(${folder} files)
+    endif()
     foreach(file IN LISTS files)
         includes_of(${file} targets)
         foreach(target IN LISTS targets)

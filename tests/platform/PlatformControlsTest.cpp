@@ -86,13 +86,13 @@ protected:
     void ShowAndSettle()
     {
         form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
-        QApplication::setActiveWindow(form->Widget());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(*form)));
+        QApplication::setActiveWindow(WidgetOf(*form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(*form)));
         SettleEvents();
     }
 
-    QImage Shot() { return form->Widget()->grab().toImage(); }
+    QImage Shot() { return WidgetOf(*form)->grab().toImage(); }
 
     static TColor PixelAt(const QImage& shot, int x, int y) { return shot.pixel(x, y) & 0x00ffffffu; }
 
@@ -132,8 +132,8 @@ TEST_F(Window, ControlsStandAtTheirBounds)
     EXPECT_EQ(check->BoundsRect(), Bounds(294, 88, 97, 17));
     EXPECT_EQ(paint_box->BoundsRect(), Bounds(8, 185, 405, 39));
     EXPECT_EQ(result->BoundsRect(), Bounds(0, 0, 65, 59));
-    EXPECT_EQ(image->Widget()->geometry(), QRect(11, 11, 261, 156));
-    EXPECT_EQ(image->Widget()->parentWidget(), panel->Widget());
+    EXPECT_EQ(WidgetOf(*image)->geometry(), QRect(11, 11, 261, 156));
+    EXPECT_EQ(WidgetOf(*image)->parentWidget(), WidgetOf(*panel));
 
     clear->SetLeft(280);
     clear->SetHeight(40);
@@ -174,7 +174,7 @@ TEST_F(Window, AResizeFromOutsideRealignsToo)
 {
     ShowAndSettle();
     // What a drag of the window's frame does: the widget is resized by Qt.
-    form->Widget()->resize(520, 410);
+    WidgetOf(*form)->resize(520, 410);
     SettleEvents();
     EXPECT_EQ(panel->BoundsRect(), Bounds(0, 0, 520, 177));
     EXPECT_EQ(bevel->BoundsRect(), Bounds(0, 177, 520, 56));
@@ -231,10 +231,10 @@ TEST_F(Window, AClickHandlerThatThrowsIsReportedOnceAndTheNextClickWorks)
             throw EInvalidGraphic("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
     };
     ShowAndSettle();
-    QTest::mouseClick(calc->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*calc), Qt::LeftButton);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].second, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.");
-    QTest::mouseClick(calc->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*calc), Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(reports.size(), 1u);
 }
@@ -260,8 +260,8 @@ TEST_F(Window, EveryPressReachesOnMouseDownWithButtonAndSignedPosition)
     for (const auto& c : kPresses) {
         SCOPED_TRACE(c.name);
         presses.clear();
-        SendMouse(image->Widget(), QEvent::MouseButtonPress, c.qt_button, c.at);
-        SendMouse(image->Widget(), QEvent::MouseButtonRelease, c.qt_button, c.at);
+        SendMouse(WidgetOf(*image), QEvent::MouseButtonPress, c.qt_button, c.at);
+        SendMouse(WidgetOf(*image), QEvent::MouseButtonRelease, c.qt_button, c.at);
         ASSERT_EQ(presses.size(), 1u);
         EXPECT_EQ(presses[0].sender, image);
         EXPECT_EQ(presses[0].button, c.button);
@@ -274,18 +274,18 @@ TEST_F(Window, EveryPressReachesOnMouseDownWithButtonAndSignedPosition)
 TEST_F(Window, OtherButtonsReleasesAndMovesDoNothing)
 {
     image->OnMouseDown = Recorder();
-    SendMouse(image->Widget(), QEvent::MouseButtonPress, Qt::BackButton, QPoint(5, 5));
-    SendMouse(image->Widget(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(7, 7), image->Widget()->mapToGlobal(QPointF(7, 7)), Qt::NoButton,
+    SendMouse(WidgetOf(*image), QEvent::MouseButtonPress, Qt::BackButton, QPoint(5, 5));
+    SendMouse(WidgetOf(*image), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(7, 7), WidgetOf(*image)->mapToGlobal(QPointF(7, 7)), Qt::NoButton,
         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(image->Widget(), &move);
+    QApplication::sendEvent(WidgetOf(*image), &move);
     EXPECT_TRUE(presses.empty());
 }
 
 TEST_F(Window, TheSecondPressOfADoubleClickIsAPressToo)
 {
     paint_box->OnMouseDown = Recorder();
-    QWidget* strip = paint_box->Widget();
+    QWidget* strip = WidgetOf(*paint_box);
     // How Qt delivers a double click to a widget.
     SendMouse(strip, QEvent::MouseButtonPress, Qt::RightButton, QPoint(40, 10));
     SendMouse(strip, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(40, 10));
@@ -313,7 +313,7 @@ TEST_F(Window, APressHandlerThatThrowsIsReportedAndThePressGoesNoFurther)
     int panel_presses = 0;
     panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++panel_presses; };
     image->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { throw Exception("boom"); };
-    SendMouse(image->Widget(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(1, 1));
+    SendMouse(WidgetOf(*image), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(1, 1));
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(panel_presses, 0) << "a press on the image is not also a press on the panel";
 }
@@ -321,7 +321,7 @@ TEST_F(Window, APressHandlerThatThrowsIsReportedAndThePressGoesNoFurther)
 TEST_F(Window, SeveralInvalidationsOfThePaintBoxGiveOneRepaintOfItsRectangle)
 {
     ShowAndSettle();
-    PaintCounter spy(form->Widget());
+    PaintCounter spy(WidgetOf(*form));
     paints = 0;
     paint_box->Invalidate();
     paint_box->Invalidate();
@@ -419,7 +419,7 @@ TEST_F(Window, AnImageShowsItsPictureAtItsCornerUnscaledAndCutAtItsBounds)
 TEST_F(Window, DrawingOnAnImagesCanvasRepaintsIt)
 {
     ShowAndSettle();
-    PaintCounter spy(image->Widget());
+    PaintCounter spy(WidgetOf(*image));
     image->Canvas()->FillRect(Rect(0, 0, 29, 39));
     SettleEvents();
     EXPECT_FALSE(spy.rects().empty());
@@ -432,9 +432,9 @@ TEST_F(Window, DrawingOnAnImagesCanvasRepaintsIt)
 TEST_F(Window, TheScrollBoxScrollsItsChildAndFollowsItsHeight)
 {
     ShowAndSettle();
-    auto* area = static_cast<QScrollArea*>(scroll->Widget());
+    auto* area = static_cast<QScrollArea*>(WidgetOf(*scroll));
     EXPECT_EQ(scroll->ClientWidth(), scroll->Width() - 4) << "a single sunken border of two pixels";
-    EXPECT_EQ(result->Widget()->parentWidget(), area->viewport());
+    EXPECT_EQ(WidgetOf(*result)->parentWidget(), area->viewport());
 
     // A wide, tall child: a vertical bar only.
     result->SetBounds(0, 0, 900, 462);
@@ -478,7 +478,7 @@ TEST_F(Window, AGreyedCheckBoxIsNotCheckedAndClicksNeverGreyItAgain)
     EXPECT_FALSE(check->Checked());
     const TCheckBoxState after_clicks[] = { cbChecked, cbUnchecked, cbChecked, cbUnchecked };
     for (TCheckBoxState state : after_clicks) {
-        QTest::mouseClick(check->Widget(), Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::mouseClick(WidgetOf(*check), Qt::LeftButton, {}, QPoint(6, 8));
         ASSERT_EQ(check->State(), state);
         EXPECT_EQ(check->Checked(), state == cbChecked);
     }
@@ -486,21 +486,21 @@ TEST_F(Window, AGreyedCheckBoxIsNotCheckedAndClicksNeverGreyItAgain)
 
 TEST_F(Window, FontsFollowTheWindowUnlessTheirOwnIsSet)
 {
-    const QFont button_font = clear->Widget()->font();
+    const QFont button_font = WidgetOf(*clear)->font();
     EXPECT_EQ(button_font.pixelSize(), 12);
     EXPECT_FALSE(button_font.bold());
     EXPECT_TRUE(clear->ParentFont());
-    EXPECT_TRUE(label->Widget()->font().bold());
+    EXPECT_TRUE(WidgetOf(*label)->font().bold());
     EXPECT_FALSE(label->ParentFont());
 
     form->SetFont(TFont { "ＭＳ Ｐゴシック", 16, clWindowText, 0 });
-    EXPECT_EQ(clear->Widget()->font().pixelSize(), 16) << "a parent-font control inside the panel follows";
-    EXPECT_EQ(label->Widget()->font().pixelSize(), 12) << "a control with its own font keeps it";
+    EXPECT_EQ(WidgetOf(*clear)->font().pixelSize(), 16) << "a parent-font control inside the panel follows";
+    EXPECT_EQ(WidgetOf(*label)->font().pixelSize(), 12) << "a control with its own font keeps it";
 }
 
 TEST_F(Window, ALabelSizesItselfToItsText)
 {
-    auto* widget = static_cast<QLabel*>(label->Widget());
+    auto* widget = static_cast<QLabel*>(WidgetOf(*label));
     const QFontMetrics metrics(widget->font());
     EXPECT_EQ(label->Width(), metrics.horizontalAdvance("Torvanel"));
     EXPECT_EQ(label->Height(), metrics.height());
@@ -512,9 +512,9 @@ TEST_F(Window, ALabelSizesItselfToItsText)
 
 TEST_F(Window, CaptionsReachTheWidgets)
 {
-    EXPECT_EQ(form->Widget()->windowTitle().toStdString(), "Torvanel");
-    EXPECT_EQ(static_cast<QPushButton*>(clear->Widget())->text().toStdString(), "消し");
-    EXPECT_EQ(static_cast<QCheckBox*>(check->Widget())->text().toStdString(), "フリテンあり");
+    EXPECT_EQ(WidgetOf(*form)->windowTitle().toStdString(), "Torvanel");
+    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(*clear))->text().toStdString(), "消し");
+    EXPECT_EQ(static_cast<QCheckBox*>(WidgetOf(*check))->text().toStdString(), "フリテンあり");
 }
 
 class Tracked : public TComponent {

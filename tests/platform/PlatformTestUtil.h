@@ -4,7 +4,7 @@
 // so a copy that lands one pixel off shows.
 
 #include "platform/Graphics.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QImage>
 #include <memory>

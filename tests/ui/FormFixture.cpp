@@ -2,7 +2,7 @@
 
 #include "analysis/Mpsz.h"
 #include "platform/Application.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/QtAccess.h"
 #include "tests/support/Mouse.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ std::unique_ptr<TForm1> MakeShownForm()
     auto form = std::make_unique<TForm1>(nullptr);
     form->DoCreate();
     form->Show();
-    QWidget* widget = form->Widget();
+    QWidget* widget = WidgetOf(*form);
     widget->activateWindow();
     if (!QTest::qWaitForWindowExposed(widget))
         throw std::runtime_error("the window was never exposed");
@@ -70,11 +70,11 @@ Qt::MouseButton ToQt(TMouseButton button)
 
 }
 
-void Press(TControl* control, TMouseButton button, int x, int y) { Press(control->Widget(), ToQt(button), QPoint(x, y)); }
+void Press(TControl* control, TMouseButton button, int x, int y) { Press(WidgetOf(*control), ToQt(button), QPoint(x, y)); }
 
 void DoubleClick(TControl* control, TMouseButton button, int x, int y)
 {
-    DoubleClick(control->Widget(), ToQt(button), QPoint(x, y));
+    DoubleClick(WidgetOf(*control), ToQt(button), QPoint(x, y));
 }
 
 std::string Canonical(const char* mpsz) { return ToMpsz(Counts(mpsz)); }
@@ -109,7 +109,7 @@ void InstallCraftedSheet(TForm1& form)
 
 QImage GrabForm(TForm1& form)
 {
-    return form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return WidgetOf(form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 TColor ColorAt(const QImage& image, int x, int y)

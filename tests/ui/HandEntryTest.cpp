@@ -79,7 +79,7 @@ TEST_F(HandEntry, PressesThroughTheEventBridge)
         ASSERT_EQ(HandText(*form), Canonical(c.start));
         Settle();
 
-        PaintCounter paints(form->Widget());
+        PaintCounter paints(WidgetOf(*form));
         TControl* control = c.target == Target::Sheet ? static_cast<TControl*>(form->Image1) : form->PaintBox1;
         if (c.double_click)
             DoubleClick(control, c.button, c.x, c.y);
@@ -100,7 +100,7 @@ TEST_F(HandEntry, PressesThroughTheEventBridge)
 // Several marks before the loop runs give one repaint.
 TEST_F(HandEntry, PressesInARowRepaintOnce)
 {
-    PaintCounter paints(form->Widget());
+    PaintCounter paints(WidgetOf(*form));
     for (int i = 0; i < 3; ++i)
         Press(form->Image1, mbLeft, 14, 19);
     Settle();
@@ -111,7 +111,7 @@ TEST_F(HandEntry, PressesInARowRepaintOnce)
 // Releases and moves do nothing; only the press counts.
 TEST_F(HandEntry, ReleaseAndMoveDoNothing)
 {
-    QWidget* sheet = form->Image1->Widget();
+    QWidget* sheet = WidgetOf(*form->Image1);
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(14, 19));
     QTest::mouseMove(sheet, QPoint(20, 20));
     Settle();
@@ -121,12 +121,12 @@ TEST_F(HandEntry, ReleaseAndMoveDoNothing)
 TEST_F(HandEntry, ClearButtonEmptiesHandAndResultButKeepsResultHeight)
 {
     EnterHand(*form, "1112345678999m");
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Button1), Qt::LeftButton);
     ASSERT_EQ(form->Image2->Height(), 34);
     Settle();
 
-    PaintCounter paints(form->Widget());
-    QTest::mouseClick(form->Btnclear->Widget(), Qt::LeftButton);
+    PaintCounter paints(WidgetOf(*form));
+    QTest::mouseClick(WidgetOf(*form->Btnclear), Qt::LeftButton);
     Settle();
     EXPECT_EQ(HandText(*form), "");
     EXPECT_EQ(form->State.TileCount, 0);
@@ -137,7 +137,7 @@ TEST_F(HandEntry, ClearButtonEmptiesHandAndResultButKeepsResultHeight)
 
     // An empty hand still clears and repaints.
     paints.reset();
-    QTest::mouseClick(form->Btnclear->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Btnclear), Qt::LeftButton);
     Settle();
     EXPECT_GT(paints.count(), 0);
     EXPECT_TRUE(CapturedErrors().empty());
@@ -149,7 +149,7 @@ TEST_F(HandEntry, ClearButtonEmptiesHandAndResultButKeepsResultHeight)
 TEST_F(HandEntry, ClearButtonWithAnEmptyHandEmptiesAShownResult)
 {
     EnterHand(*form, "123m456p789s1122z");
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Button1), Qt::LeftButton);
     Settle();
     ASSERT_EQ(form->Image2->Height(), 34);
     for (int i = 0; i < 13; ++i)
@@ -159,8 +159,8 @@ TEST_F(HandEntry, ClearButtonWithAnEmptyHandEmptiesAShownResult)
     ASSERT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 425, 34)) << "the result still shows";
     ASSERT_FALSE(form->Image2->Picture()->Empty());
 
-    PaintCounter paints(form->Widget());
-    QTest::mouseClick(form->Btnclear->Widget(), Qt::LeftButton);
+    PaintCounter paints(WidgetOf(*form));
+    QTest::mouseClick(WidgetOf(*form->Btnclear), Qt::LeftButton);
     Settle();
     EXPECT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 0, 0));
     EXPECT_TRUE(form->Image2->Picture()->Empty());

@@ -52,7 +52,7 @@ TEST_F(NoSheet, StartUpReportsOnceThenShowsTheWhiteSheet)
     EXPECT_TRUE(Form1->Image1->Picture()->Empty()) << "nothing is made before the first copy";
 
     Form1->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(*Form1)));
     Settle();
     TBitmap* sheet = Form1->Image1->Picture()->Bitmap();
     ASSERT_EQ(sheet->Width(), 261);
@@ -83,7 +83,7 @@ TEST_F(NoSheet, EntryAndResultWithWhiteBlocks)
     const QImage shot = GrabForm(*form);
     EXPECT_EQ(CountNot(shot, QRect(8, 185, 405, 39), clWhite), 0);
 
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Button1), Qt::LeftButton);
     Settle();
     EXPECT_EQ(form->Image2->Height(), 34);
     TBitmap* picture = form->Image2->Picture()->Bitmap();

@@ -1,7 +1,7 @@
 #include "tests/ui/FormFixture.h"
 
 #include "analysis/Mpsz.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -150,7 +150,7 @@ void ExpectPicture(TForm1& form, const std::vector<Drawn>& items)
 
 void PressCalculate(TForm1& form)
 {
-    QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form.Button1), Qt::LeftButton);
     Settle();
 }
 
@@ -310,7 +310,7 @@ TEST_F(ResultPanel, FuritenSwitchIsReadAtThePress)
     PressCalculate(*form);
     ASSERT_EQ(form->Image2->Height(), 20);
     const QImage before = ImageOf(*form->Image2->Picture()->Bitmap()).copy();
-    QTest::mouseClick(form->CheckBox1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->CheckBox1), Qt::LeftButton);
     Settle();
     ASSERT_TRUE(form->CheckBox1->Checked());
     EXPECT_EQ(form->Image2->Height(), 20);
@@ -328,7 +328,7 @@ TEST_F(ResultPanel, WidenedWindow)
 {
     Enter("19m19p19s1234567z", false);
     PressCalculate(*form);
-    form->Widget()->resize(529, 374);
+    WidgetOf(*form)->resize(529, 374);
     Settle();
     ASSERT_EQ(form->ScrollBox1->Width(), 529);
     PressCalculate(*form);
@@ -337,14 +337,14 @@ TEST_F(ResultPanel, WidenedWindow)
     ExpectPicture(*form, Layout(nullptr, { ":19m19p19s1234567z" }));
 
     const QImage shot = GrabForm(*form);
-    const QPoint origin = form->Image2->Widget()->mapTo(form->Widget(), QPoint(0, 0));
+    const QPoint origin = WidgetOf(*form->Image2)->mapTo(WidgetOf(*form), QPoint(0, 0));
     int not_green = 0;
     for (int y = 0; y < 34; ++y)
         for (int x = 425; x < 525; ++x)
             not_green += ColorAt(shot, origin.x() + x, origin.y() + y) != clGreen;
     EXPECT_EQ(not_green, 0);
 
-    QTest::mouseClick(form->Btnclear->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Btnclear), Qt::LeftButton);
     Enter("19m19p19s1234567z", false);
     PressCalculate(*form);
     EXPECT_EQ(form->Image2->Picture()->Bitmap()->Width(), 525);
@@ -354,7 +354,7 @@ TEST_F(ResultPanel, WidenedWindow)
 // Narrowed before the first press: a narrower picture, the row cut at its edge.
 TEST_F(ResultPanel, NarrowedWindowCutsTheRow)
 {
-    form->Widget()->resize(300, 374);
+    WidgetOf(*form)->resize(300, 374);
     Settle();
     Enter("159m19p19s1234567z", false);
     PressCalculate(*form);
@@ -404,7 +404,7 @@ TEST_F(ResultPanel, ClearWhileScrolledStartsAtTheOrigin)
     Settle();
     ASSERT_EQ(form->Image2->Top(), -200);
 
-    QTest::mouseClick(form->Btnclear->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Btnclear), Qt::LeftButton);
     Settle();
     EXPECT_EQ(form->ScrollBox1->VertScrollPosition(), 0);
     EXPECT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 0, 0));
@@ -424,7 +424,7 @@ TEST_F(ResultPanel, HorizontalWheelDoesNotScrollTheResultArea)
     Enter("119m19p19s1234567z", true);
     PressCalculate(*form);
     ASSERT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 425, 462));
-    auto* area = static_cast<QScrollArea*>(form->ScrollBox1->Widget());
+    auto* area = static_cast<QScrollArea*>(WidgetOf(*form->ScrollBox1));
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         for (const int delta : { -120, -120, 120, -120 }) {
@@ -441,7 +441,7 @@ TEST_F(ResultPanel, HorizontalWheelDoesNotScrollTheResultArea)
     }
     // The picture's left edge, the discarded tiles' column, stays just
     // inside the scroll box's two-pixel frame.
-    EXPECT_EQ(form->Image2->Widget()->mapTo(form->Widget(), QPoint(0, 0)).x(), 2);
+    EXPECT_EQ(WidgetOf(*form->Image2)->mapTo(WidgetOf(*form), QPoint(0, 0)).x(), 2);
 }
 
 }

@@ -1,6 +1,6 @@
 #include "tests/ui/FormFixture.h"
 
-#include "platform/QtAccess.h"
+#include "platform/internal/QtAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exception.h"
-#include "platform/QtAccess.h"
+#include "platform/internal/QtAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,14 +54,14 @@ void ExpectPlacements(TForm1& form, int width, int height)
         if (name == "ScrollBox1")
             want.setHeight(height - 233);
         TControl* control = p.control;
-        EXPECT_EQ(control->Widget()->geometry(), want);
+        EXPECT_EQ(WidgetOf(*control)->geometry(), want);
         EXPECT_EQ(control->BoundsRect(), Bounds(want.x(), want.y(), want.width(), want.height()));
     }
 }
 
 TEST_F(Window, FormSettings)
 {
-    QWidget* w = form->Widget();
+    QWidget* w = WidgetOf(*form);
     EXPECT_EQ(w->windowTitle().toStdString(), "Torvanel");
     EXPECT_EQ(w->size(), QSize(429, 374));
     EXPECT_EQ(w->pos(), QPoint(206, 107));
@@ -102,20 +102,20 @@ TEST_F(Window, LabelsSitWhereLaidOutAndFit)
     for (TLabel* label : { form->Label1, form->Label2 }) {
         SCOPED_TRACE(label->Name);
         EXPECT_FALSE(label->Caption().empty());
-        const QRect g = label->Widget()->geometry();
+        const QRect g = WidgetOf(*label)->geometry();
         EXPECT_LE(g.right(), 418) << "inside the panel";
         EXPECT_GE(g.height(), 12);
     }
-    EXPECT_EQ(form->Label1->Widget()->pos(), QPoint(286, 32));
-    EXPECT_EQ(form->Label2->Widget()->pos(), QPoint(294, 16));
-    EXPECT_LE(form->Label1->Widget()->width(), 133);
+    EXPECT_EQ(WidgetOf(*form->Label1)->pos(), QPoint(286, 32));
+    EXPECT_EQ(WidgetOf(*form->Label2)->pos(), QPoint(294, 16));
+    EXPECT_LE(WidgetOf(*form->Label1)->width(), 133);
 }
 
 TEST_F(Window, Captions)
 {
-    EXPECT_EQ(static_cast<QPushButton*>(form->Btnclear->Widget())->text().toStdString(), "消し");
-    EXPECT_EQ(static_cast<QPushButton*>(form->Button1->Widget())->text().toStdString(), "おす");
-    auto* box = static_cast<QCheckBox*>(form->CheckBox1->Widget());
+    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(*form->Btnclear))->text().toStdString(), "消し");
+    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(*form->Button1))->text().toStdString(), "おす");
+    auto* box = static_cast<QCheckBox*>(WidgetOf(*form->CheckBox1));
     EXPECT_EQ(box->text().toStdString(), "フリテンあり");
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(box->layoutDirection(), Qt::LeftToRight) << "the box left of the text";
@@ -135,12 +135,12 @@ TEST_F(Window, Fonts)
         bool bold;
     };
     const FontCase cases[] = {
-        { "Form1", form->Widget(), false },
-        { "Btnclear", form->Btnclear->Widget(), false },
-        { "Button1", form->Button1->Widget(), false },
-        { "CheckBox1", form->CheckBox1->Widget(), false },
-        { "Label1", form->Label1->Widget(), true },
-        { "Label2", form->Label2->Widget(), true },
+        { "Form1", WidgetOf(*form), false },
+        { "Btnclear", WidgetOf(*form->Btnclear), false },
+        { "Button1", WidgetOf(*form->Button1), false },
+        { "CheckBox1", WidgetOf(*form->CheckBox1), false },
+        { "Label1", WidgetOf(*form->Label1), true },
+        { "Label2", WidgetOf(*form->Label2), true },
     };
     for (const FontCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,14 +190,14 @@ TEST_F(Window, Colours)
 
 TEST_F(Window, FocusStartsOnClearAndTabCycles)
 {
-    QWidget* w = form->Widget();
+    QWidget* w = WidgetOf(*form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    EXPECT_EQ(QApplication::focusWidget(), form->Btnclear->Widget());
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*form->Btnclear));
     EXPECT_TRUE(form->Btnclear->Focused());
-    EXPECT_EQ(form->Panel1->Widget()->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(form->ScrollBox1->Widget()->focusPolicy(), Qt::NoFocus);
-    QWidget* const order[] = { form->Button1->Widget(), form->CheckBox1->Widget(), form->Btnclear->Widget(),
-        form->Button1->Widget() };
+    EXPECT_EQ(WidgetOf(*form->Panel1)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(WidgetOf(*form->ScrollBox1)->focusPolicy(), Qt::NoFocus);
+    QWidget* const order[] = { WidgetOf(*form->Button1), WidgetOf(*form->CheckBox1), WidgetOf(*form->Btnclear),
+        WidgetOf(*form->Button1) };
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
@@ -210,11 +210,11 @@ TEST_F(Window, FocusStartsOnClearAndTabCycles)
 // sheet take no focus, so the hand they enter is what Space clears.
 TEST_F(Window, SpaceAtStartPressesClear)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(*form)));
     ASSERT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 65, 59));
     EnterHand(*form, "1112345678999m");
     ASSERT_EQ(HandText(*form), Canonical("1112345678999m"));
-    QTest::keyClick(form->Widget()->windowHandle(), Qt::Key_Space);
+    QTest::keyClick(WidgetOf(*form)->windowHandle(), Qt::Key_Space);
     Settle();
     EXPECT_EQ(HandText(*form), "");
     EXPECT_EQ(form->Image2->BoundsRect(), Rect(0, 0, 0, 0));
@@ -228,7 +228,7 @@ TEST_F(Window, ResizeKeepsTheLayoutRules)
     };
     for (Size s : { Size { 600, 500 }, Size { 300, 300 }, Size { 429, 374 } }) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        form->Widget()->resize(s.width, s.height);
+        WidgetOf(*form)->resize(s.width, s.height);
         Settle();
         ExpectPlacements(*form, s.width, s.height);
     }
@@ -244,7 +244,7 @@ TEST_F(Window, ExceptionInAClickIsReportedOnce)
         throw Exception("試験の例外");
     };
     EnterHand(*form, "1112345678999m");
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Button1), Qt::LeftButton);
     Settle();
     ASSERT_EQ(CapturedErrors().size(), 1u);
     EXPECT_EQ(CapturedErrors()[0].text, "試験の例外.");
@@ -252,7 +252,7 @@ TEST_F(Window, ExceptionInAClickIsReportedOnce)
     EXPECT_EQ(form->Image2->Height(), 34) << "the handler ran up to the throw";
 
     Press(form->PaintBox1, mbRight, 5, 5);
-    QTest::mouseClick(form->Btnclear->Widget(), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*form->Btnclear), Qt::LeftButton);
     Settle();
     EXPECT_EQ(HandText(*form), "");
     EXPECT_EQ(CapturedErrors().size(), 1u);

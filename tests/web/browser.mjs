@@ -26,7 +26,7 @@ export async function startBrowser(options) {
   const { server, port } = await serveSite(options.site, 0);
   const profile = mkdtempSync(path.join(tmpdir(), 'torvanel-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`,
+    '--disable-sync', '--no-first-run', '--no-default-browser-check', '--disable-dev-shm-usage', `--user-data-dir=${profile}`,
     '--font-render-hinting=none'];
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({

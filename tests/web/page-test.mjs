@@ -162,6 +162,54 @@ test('furiten, the river, the tiles seen and the situation are the CLI\'s --furi
   await page.close();
 });
 
+test('seeded hands with calls made by taps show what the CLI gives for their line', async () => {
+  const page = await openPage(browser, origin, faults);
+  const froms = ['left', 'across', 'right'];
+  let checked = 0;
+  for (const [i, hand] of seededHands(120, 41).entries()) {
+    if (hand.length < 13 || checked >= 30) continue;
+    // One or two sets of the hand become calls: a triplet a pon (or a quad
+    // when a fourth copy is free), a run a chi.
+    const counts = new Array(34).fill(0);
+    for (const t of hand) counts[t.kind]++;
+    const calls = [];
+    const left = hand.map((t) => ({ ...t }));
+    const take = (kind) => left.splice(left.findIndex((t) => t.kind === kind && !t.red), 1);
+    for (let kind = 0; kind < 34 && calls.length < 2; kind++) {
+      const plain = left.filter((t) => t.kind === kind && !t.red).length;
+      if (plain >= 3) {
+        take(kind); take(kind); take(kind);
+        calls.push({ mode: i % 3 === 0 && counts[kind] === 3 ? 'closed-quad' : 'pon', kind, from: froms[i % 3] });
+      } else if (kind < 27 && kind % 9 <= 6 && calls.length === 0) {
+        const run = [kind, kind + 1, kind + 2];
+        if (run.every((k) => left.some((t) => t.kind === k && !t.red))) {
+          run.forEach(take);
+          calls.push({ mode: 'chi', kind, from: 'left' });
+        }
+      }
+    }
+    if (calls.length === 0) continue;
+    const shown = await page.evaluate((concealed, calls) => {
+      document.getElementById('clear').click();
+      const press = (name) => document.querySelector(`#palette button[aria-label="${name}"]`).click();
+      for (const name of concealed) press(name);
+      for (const call of calls) {
+        document.querySelector(`input[name="target"][value="${call.mode}"]`).click();
+        document.getElementById('call-from').value = call.from;
+        press(call.name);
+      }
+      document.querySelector('input[name="target"][value="hand"]').click();
+      return { text: document.getElementById('mpsz').value, answer: window.torvanelAnswer,
+        calls: document.querySelectorAll('#calls .call').length };
+    }, left.map(tileName), calls.map((c) => ({ ...c, name: tileName({ kind: c.kind, red: false }) })));
+    assert.equal(shown.calls, calls.length, `hand ${i}: ${shown.text}`);
+    same(shown.answer, cliAnswers(options.cli, [shown.text])[0], `hand ${i}: ${shown.text}`);
+    checked++;
+  }
+  assert.ok(checked >= 20, `only ${checked} hands with calls`);
+  await page.close();
+});
+
 test('the box and the address carry the hand both ways', async () => {
   const page = await openPage(browser, origin, faults);
   await page.click('#mpsz');
@@ -340,11 +388,13 @@ test('after the first visit the page works offline', async () => {
     return registration.active.state;
   });
   await page.setOfflineMode(true);
-  const before = faults.length;
   await page.goto(`${origin}/#h=19m19p19s1234567z`, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="1"]', { timeout: 20000 });
   same(await answer(page), cliAnswers(options.cli, ['19m19p19s1234567z'])[0]);
-  faults.splice(before);
+  // The page by its name too.
+  await page.goto(`${origin}/index.html#h=123m456p789s1122z`, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 20000 });
+  same(await answer(page), cliAnswers(options.cli, ['123m456p789s1122z'])[0]);
   await page.setOfflineMode(false);
   await context.close();
 });

@@ -1,8 +1,10 @@
 #pragma once
 
 // The Qt side of the platform layer: what its own sources and its tests need
-// to reach behind the classic classes. The window's code never includes this.
+// to reach behind the classic classes. The window's code never includes this
+// (the layering check refuses it).
 
+#include "platform/Controls.h"
 #include "platform/Graphics.h"
 
 #include <QColor>
@@ -60,6 +62,16 @@ struct TBitmap::Impl {
             on_change();
     }
 };
+
+// A bitmap's pixels and canvas.
+TBitmap::Impl& ImplOf(TBitmap& bitmap);
+const TBitmap::Impl& ImplOf(const TBitmap& bitmap);
+
+// The widget behind a control.
+QWidget* WidgetOf(const TControl& control);
+
+// Gives a widget the colour its background is erased in.
+void SetWidgetColor(QWidget* widget, const QColor& color);
 
 // The pixels of a bitmap (Format_RGB32; null when the bitmap is empty). After
 // writing to them, call NotifyChanged so that an image showing it repaints.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BmpFormat.h"
+#include "platform/internal/BmpFormat.h"
 
 #include <QImage>
 #include <QSize>
