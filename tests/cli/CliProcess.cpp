@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_set>
 
 extern char** environ;
 
@@ -56,17 +57,26 @@ bool AnswersInJson(const std::vector<std::string>& args)
 }
 
 // Every line of a JSON run read by a real JSON parser, with every key the
-// documentation names, of its type.
+// documentation names, of its type. A line already found good is not read
+// again: the runs of --jobs compare hundreds of thousands of the same few
+// lines, which the sanitizer build would otherwise parse for minutes.
 void CheckJsonLines(const std::vector<std::string>& args, const std::string& out)
 {
     if (!AnswersInJson(args))
         return;
+    static std::unordered_set<std::string> good;
+    constexpr std::size_t kMostKept = 100000;
     for (std::size_t begin = 0; begin < out.size();) {
         const std::size_t end = std::min(out.find('\n', begin), out.size());
-        const std::string problem = JsonLineProblem(std::string_view(out).substr(begin, end - begin));
+        const std::string line = out.substr(begin, end - begin);
+        begin = end + 1;
+        if (good.contains(line))
+            continue;
+        const std::string problem = JsonLineProblem(line);
         if (!problem.empty())
             ADD_FAILURE() << "a JSON line of torvanel-cli is not as documented: " << problem;
-        begin = end + 1;
+        else if (good.size() < kMostKept)
+            good.insert(line);
     }
 }
 
