@@ -58,6 +58,38 @@ Shares SharesOf(const ShantenPartEntry& entry)
     return SharesOf(nibbles & kLowNibbles & ~kShantenShareMask, (nibbles >> kShantenShareBits) & kLowNibbles);
 }
 
+// A tight split's bit (below) as the combo whose gain mask it takes: bit m is
+// combo 2m, bit 8 + m combo 2m + 1; where that mask lies in an entry.
+constexpr auto kGainPlace = [] {
+    std::array<std::array<std::uint8_t, 2>, 16> place {}; // word, shift
+    for (int bit = 0; bit < 16; ++bit) {
+        const int combo = bit < 8 ? 2 * bit : 2 * (bit - 8) + 1;
+        if (combo == 0 || combo >= kShantenCombos)
+            continue;
+        place[static_cast<std::size_t>(bit)] = { static_cast<std::uint8_t>(combo <= kShantenLowGainCombos ? 0 : 1),
+            static_cast<std::uint8_t>(ShantenGainShift(combo)) };
+    }
+    return place;
+}();
+
+std::uint32_t GainAtBit(const ShantenPartEntry& entry, int bit)
+{
+    const auto& place = kGainPlace[static_cast<std::size_t>(bit)];
+    return static_cast<std::uint32_t>((entry.word[place[0]] >> place[1]) & kShantenGainMask);
+}
+
+// A part's gain masks by tight bit, read once for a part asked many times.
+using GainsByBit = std::array<std::uint32_t, 16>;
+
+GainsByBit GainsByBitOf(const ShantenPartEntry& entry)
+{
+    GainsByBit masks {};
+    for (int bit = 0; bit < 16; ++bit)
+        if ((bit & 7) < kShantenCombos / 2 && bit != 0)
+            masks[static_cast<std::size_t>(bit)] = GainAtBit(entry, bit);
+    return masks;
+}
+
 const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
 {
     return kShantenSuitTable[SuitShapeRank(&hand[static_cast<std::size_t>(KindOf(suit, 1))])];
@@ -85,6 +117,18 @@ Parts PartsOf(const TileCounts& hand)
     return parts;
 }
 
+// The six pairs of parts: kPairParts[i] holds the two parts of pair i and then
+// the other two; kPairOf[x][y] is the pair of parts x and y.
+inline constexpr std::size_t kPairs = 6;
+inline constexpr std::array<std::array<std::size_t, 4>, kPairs> kPairParts = { { { 0, 1, 2, 3 }, { 0, 2, 1, 3 }, { 0, 3, 1, 2 },
+    { 1, 2, 0, 3 }, { 1, 3, 0, 2 }, { 2, 3, 0, 1 } } };
+constexpr auto kPairOf = [] {
+    std::array<std::array<std::size_t, kParts>, kParts> of {};
+    for (std::size_t i = 0; i < kPairs; ++i)
+        of[kPairParts[i][0]][kPairParts[i][1]] = of[kPairParts[i][1]][kPairParts[i][0]] = i;
+    return of;
+}();
+
 // The regular form for hands that need kSets sets: sets and the pair split
 // over the parts in every way (max-plus convolution), eight or sixteen sums
 // at a time.
@@ -92,19 +136,34 @@ template <int kSets>
 struct Regular {
     static constexpr std::uint64_t kUsed = FirstBytes(kSets + 1);
 
+    // A part's figures for a sets, each in every byte of its word (without
+    // the pair low, with it high), for a <= kSets: what Combine adds to the
+    // other part. Made once for a part combined many times.
+    struct Spread {
+        std::array<Bytes, kSets + 1> at;
+    };
+
+    static Spread SpreadOf(const Shares& x)
+    {
+        Spread spread;
+        const std::uint64_t none = x.None();
+        const std::uint64_t pair = x.Pair();
+        for (int a = 0; a <= kSets; ++a)
+            spread.at[static_cast<std::size_t>(a)] = reinterpret_cast<Bytes>(
+                Words { ((none >> (8 * a)) & 0xFFu) * kEveryByte, ((pair >> (8 * a)) & 0xFFu) * kEveryByte });
+        return spread;
+    }
+
     // The best of two parts together for each m <= kSets and p. For each a,
     // x's figures of a sets are added to all of y's and moved up a bytes
     // (byte m then holds x[a] + y[m - a], and nothing below a).
-    static Shares Combine(const Shares& x, const Shares& y)
+    static Shares Combine(const Spread& x, const Shares& y)
     {
         const Bytes crossed = SwapHalves(y.v);
-        const std::uint64_t x_none = x.None();
-        const std::uint64_t x_pair = x.Pair();
         Bytes none {};
         Bytes pair {};
         for (int a = 0; a <= kSets; ++a) {
-            const Bytes spread = reinterpret_cast<Bytes>(
-                Words { ((x_none >> (8 * a)) & 0xFFu) * kEveryByte, ((x_pair >> (8 * a)) & 0xFFu) * kEveryByte });
+            const Bytes spread = x.at[static_cast<std::size_t>(a)];
             // Low word: x without the pair and y without it. (High word: both
             // with a pair, which no hand has; left out.)
             const Bytes same = y.v + spread;
@@ -116,6 +175,8 @@ struct Regular {
         pair = Max(pair, SwapHalves(pair));
         return SharesOf(reinterpret_cast<Words>(none)[0], reinterpret_cast<Words>(pair)[1]);
     }
+
+    static Shares Combine(const Shares& x, const Shares& y) { return Combine(SpreadOf(x), y); }
 
     // Byte m of the figures in reverse: byte m is bytes[kSets - m], zero past kSets.
     static std::uint64_t Reversed(std::uint64_t bytes) { return __builtin_bswap64(bytes) >> (8 * (7 - kSets)); }
@@ -144,26 +205,38 @@ struct Regular {
         return Best(Combine(s[0], s[1]), Combine(s[2], s[3]));
     }
 
-    // The positions of a part whose draw raises the best: a draw changes one
-    // part only and raises its share by one at most, so it helps exactly when
-    // it raises that part's share under some best split, one with the part's
-    // total equal to the best (a tight split).
-    static std::uint64_t Gains(const ShantenPartEntry& entry, const Shares& own, int part, const Shares& rest, int best)
+    // The splits of a part and the rest whose total is the best (tight
+    // splits), one bit each: bit m with m sets and no pair in the part, bit
+    // 8 + m with the pair. A byte of totals less the best is zero exactly there.
+    static unsigned Tight(const Shares& own, const Shares& rest, int best)
     {
         const Words totals = reinterpret_cast<Words>(Totals(own, rest));
         const std::uint64_t target = static_cast<std::uint64_t>(best) * kEveryByte;
-        // A byte is zero exactly where the split is tight.
-        const std::uint64_t none = totals[0] ^ target;
-        const std::uint64_t pair = totals[1] ^ target;
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
         const auto zero_bytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+        // Combo 0 (no set, no pair) never gains.
         constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
-        unsigned tight = (TopBits(zero_bytes(none)) | TopBits(zero_bytes(pair)) << 8) & (kUsedBits | kUsedBits << 8);
+        constexpr unsigned kGaining = (kUsedBits & ~1u) | kUsedBits << 8;
+        return (TopBits(zero_bytes(totals[0] ^ target)) | TopBits(zero_bytes(totals[1] ^ target)) << 8) & kGaining;
+    }
+
+    // The positions of a part whose draw raises the best: a draw changes one
+    // part only and raises its share by one at most, so it helps exactly when
+    // it raises that part's share under some tight split.
+    static std::uint64_t Gains(const GainsByBit& masks, const Shares& own, int part, const Shares& rest, int best)
+    {
         std::uint32_t mask = 0;
-        for (; tight != 0; tight &= tight - 1) {
-            const int bit = std::countr_zero(tight);
-            mask |= ShantenGainMask(entry, bit < 8 ? 2 * bit : 2 * (bit - 8) + 1);
-        }
+        for (unsigned tight = Tight(own, rest, best); tight != 0; tight &= tight - 1)
+            mask |= masks[static_cast<std::size_t>(std::countr_zero(tight))];
+        return static_cast<std::uint64_t>(mask) << (kSuitKinds * part);
+    }
+
+    // The same straight from an entry read once.
+    static std::uint64_t Gains(const ShantenPartEntry& entry, const Shares& own, int part, const Shares& rest, int best)
+    {
+        std::uint32_t mask = 0;
+        for (unsigned tight = Tight(own, rest, best); tight != 0; tight &= tight - 1)
+            mask |= GainAtBit(entry, std::countr_zero(tight));
         return static_cast<std::uint64_t>(mask) << (kSuitKinds * part);
     }
 
@@ -182,44 +255,51 @@ struct Regular {
     }
 
     // What every discard shares: a discard changes its own part only, so the
-    // combinations of the other parts are made once for all discards. pair[x][y]
-    // combines parts x and y; trio[q] the three parts other than q.
+    // combinations of the other parts are made once for all discards. pair[i]
+    // combines the two parts of kPairParts[i] (spread for Combine as well);
+    // trio[q] the three parts other than q.
     struct Fixed {
-        std::array<std::array<Shares, kParts>, kParts> pair;
+        std::array<Shares, kPairs> pair;
+        std::array<Spread, kPairs> pair_spread;
         std::array<Shares, kParts> trio;
     };
 
     static Fixed FixedOf(const Parts& parts)
     {
-        Fixed fixed {};
+        Fixed fixed;
         const auto& s = parts.shares;
-        for (std::size_t x = 0; x < kParts; ++x)
-            for (std::size_t y = x + 1; y < kParts; ++y)
-                fixed.pair[x][y] = fixed.pair[y][x] = Combine(s[x], s[y]);
-        fixed.trio[0] = Combine(s[1], fixed.pair[2][3]);
-        fixed.trio[1] = Combine(s[0], fixed.pair[2][3]);
-        fixed.trio[2] = Combine(s[3], fixed.pair[0][1]);
-        fixed.trio[3] = Combine(s[2], fixed.pair[0][1]);
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            fixed.pair[i] = Combine(s[kPairParts[i][0]], s[kPairParts[i][1]]);
+            fixed.pair_spread[i] = SpreadOf(fixed.pair[i]);
+        }
+        fixed.trio[0] = Combine(s[1], fixed.pair[kPairOf[2][3]]);
+        fixed.trio[1] = Combine(s[0], fixed.pair[kPairOf[2][3]]);
+        fixed.trio[2] = Combine(s[3], fixed.pair[kPairOf[0][1]]);
+        fixed.trio[3] = Combine(s[2], fixed.pair[kPairOf[0][1]]);
         return fixed;
     }
 
+    // trio[q] alone: the three parts other than q.
+    static std::array<Shares, kParts> TriosOf(const Parts& parts)
+    {
+        const auto& s = parts.shares;
+        const Shares ab = Combine(s[0], s[1]);
+        const Shares cd = Combine(s[2], s[3]);
+        return { Combine(s[1], cd), Combine(s[0], cd), Combine(s[3], ab), Combine(s[2], ab) };
+    }
+
     // The other parts' gains once part q holds `own` and the best is `best`.
-    static std::uint64_t OthersGains(const Parts& parts, int q, const Shares& own, const Fixed& fixed, int best)
+    static std::uint64_t OthersGains(const Parts& parts, const std::array<GainsByBit, kParts>& masks, int q, const Shares& own,
+        const Fixed& fixed, int best)
     {
         std::uint64_t gains = 0;
-        for (int r = 0; r < kParts; ++r) {
-            if (r == q)
+        const auto uq = static_cast<std::size_t>(q);
+        for (std::size_t r = 0; r < kParts; ++r) {
+            if (r == uq)
                 continue;
-            // The two parts other than q and r.
-            int x = 0;
-            while (x == q || x == r)
-                ++x;
-            int y = x + 1;
-            while (y == q || y == r)
-                ++y;
-            const Shares rest = Combine(own, fixed.pair[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
-            const auto ur = static_cast<std::size_t>(r);
-            gains |= Gains(*parts.entry[ur], parts.shares[ur], r, rest, best);
+            // With the two parts other than q and r.
+            const Shares rest = Combine(fixed.pair_spread[kPairOf[kPairParts[kPairOf[uq][r]][2]][kPairParts[kPairOf[uq][r]][3]]], own);
+            gains |= Gains(masks[r], parts.shares[r], static_cast<int>(r), rest, best);
         }
         return gains;
     }
@@ -404,15 +484,21 @@ Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
     return shanten;
 }
 
-// The rows of the discards in `wanted` (kinds held), each with its hand less
-// that tile as EffectiveTiles answers it.
+// The rows of the discards in `wanted` (kinds held; 0 for every kind held),
+// each with its hand less that tile as EffectiveTiles answers it. Returns the
+// kinds whose rows are made.
 template <typename R>
-void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const typename R::Fixed& fixed,
+std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const typename R::Fixed& fixed,
     std::uint64_t wanted, DiscardAcceptance& rows)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
-    const Held held = fourteen ? HeldOf(hand) : Held {};
+    const Held held = HeldOf(hand); // which kinds are held, whatever the size
+    if (wanted == 0)
+        wanted = held.once | held.more;
+    std::array<GainsByBit, kParts> masks;
+    for (std::size_t p = 0; p < kParts; ++p)
+        masks[p] = GainsByBitOf(*parts.entry[p]);
     // Discards of one part that leave it the same shares have the same best
     // and the same gains in the other parts: those are found once.
     int last_part = -1;
@@ -425,7 +511,7 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
         const Shares own = SharesOf(entry);
         if (part != last_part || !(own == last_own)) {
             best = R::Best(own, fixed.trio[static_cast<std::size_t>(part)]);
-            others = R::OthersGains(parts, part, own, fixed, best);
+            others = R::OthersGains(parts, masks, part, own, fixed, best);
             last_part = part;
             last_own = own;
         }
@@ -434,11 +520,12 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
         after.Discard(count, IsOrphan(k));
         rows[static_cast<std::size_t>(k)] = Accept(RegularFigure(tiles - 1, best), gains, tiles - 1, after, held.Less(k, count));
     });
+    return wanted;
 }
 
 // The least shanten each discard leaves, and the kinds that leave the least.
 template <typename R>
-KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const typename R::Fixed& fixed)
+KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const std::array<Shares, kParts>& trio)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
@@ -446,7 +533,7 @@ KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, co
     kept.shanten = kMaxTilesInHand;
     std::uint64_t kinds_kept = 0;
     EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
-        int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), fixed.trio[static_cast<std::size_t>(part)]));
+        int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), trio[static_cast<std::size_t>(part)]));
         if (fourteen) {
             Kinds after = kinds;
             after.Discard(count, IsOrphan(k));
@@ -513,7 +600,7 @@ std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
     const Parts parts = PartsOf(hand);
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
-        return KeptOf<R>(hand, tiles, parts, R::FixedOf(parts));
+        return KeptOf<R>(hand, tiles, parts, R::TriosOf(parts));
     });
 }
 
@@ -527,12 +614,9 @@ std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcce
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
         const typename R::Fixed fixed = R::FixedOf(parts);
-        std::uint64_t wanted = 0;
-        for (TileIndex k = 0; k < kTileKinds; ++k)
-            wanted |= static_cast<std::uint64_t>(hand[static_cast<std::size_t>(k)] > 0) << k;
+        std::uint64_t wanted = 0; // every kind held
         if (which == DiscardRows::Keeping)
-            wanted = KeptOf<R>(hand, tiles, parts, fixed).kinds.Bits();
-        DiscardRowsOf<R>(hand, tiles, parts, fixed, wanted, rows);
-        return TileSet(wanted);
+            wanted = KeptOf<R>(hand, tiles, parts, fixed.trio).kinds.Bits();
+        return TileSet(DiscardRowsOf<R>(hand, tiles, parts, fixed, wanted, rows));
     });
 }

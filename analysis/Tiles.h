@@ -77,13 +77,42 @@ constexpr std::int32_t TotalTiles(const TileCounts& counts)
 // table by the counts.
 inline int HeldTiles(const TileCounts& counts)
 {
+#if defined(__SSE2__) && defined(__x86_64__)
+    // The 32 first counts narrowed to bytes with signed saturation (a
+    // negative count stays negative, a large one becomes 127), so that a
+    // count is outside 0..4 exactly when its byte is above 4 unsigned; the
+    // bytes are then compared and summed 16 at a time. (The compiler's own
+    // SSE2 built-ins, which need no header.)
+    using Ints = int __attribute__((vector_size(16)));
+    using Shorts = short __attribute__((vector_size(16)));
+    using Chars = char __attribute__((vector_size(16)));
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Longs = long long __attribute__((vector_size(16)));
+    Bytes bytes[2];
+    for (int half = 0; half < 2; ++half) {
+        Ints v[4];
+        std::memcpy(v, counts.data() + 16 * half, sizeof v);
+        const Shorts low = __builtin_ia32_packssdw128(v[0], v[1]);
+        const Shorts high = __builtin_ia32_packssdw128(v[2], v[3]);
+        bytes[half] = reinterpret_cast<Bytes>(__builtin_ia32_packsswb128(low, high));
+    }
+    const Bytes four = Bytes {} + static_cast<unsigned char>(kMaxCopies);
+    const auto within = [&](Bytes b) { return (b > four ? four + 1 : four) == four; };
+    const Chars fits = reinterpret_cast<Chars>(within(bytes[0]) & within(bytes[1]));
+    const Longs sums = __builtin_ia32_psadbw128(reinterpret_cast<Chars>(bytes[0]), Chars {})
+        + __builtin_ia32_psadbw128(reinterpret_cast<Chars>(bytes[1]), Chars {});
+    const auto last = static_cast<std::uint32_t>(counts[32]);
+    const auto after = static_cast<std::uint32_t>(counts[33]);
+    if (__builtin_ia32_pmovmskb128(fits) != 0xFFFF || last > kMaxCopies || after > kMaxCopies)
+        return -1;
+    return static_cast<int>(sums[0] + sums[1]) + static_cast<int>(last + after);
+#else
     // Four counts at a time. A count is outside 0..4 when it has a bit above
     // the lowest three (negative, or 8 and more) or when adding 3 carries into
     // bit 3 (5 to 7).
     using Lanes = std::uint32_t __attribute__((vector_size(16)));
     Lanes total {};
     Lanes outside {};
-#pragma GCC unroll 8
     for (std::size_t k = 0; k + 4 <= kTileKinds; k += 4) {
         Lanes c;
         std::memcpy(&c, &counts[k], sizeof c);
@@ -98,4 +127,5 @@ inline int HeldTiles(const TileCounts& counts)
         bad |= (c & ~7u) | ((c + 3u) & 8u);
     }
     return bad == 0 ? static_cast<int>(sum) : -1;
+#endif
 }

@@ -351,6 +351,24 @@ TEST(FastPathTakes, OnlyCountsZeroToFourWithTheGivenTotal)
     EXPECT_FALSE(FastPathTakes(hand, 13)) << "a negative count";
 }
 
+// The count check at every kind with every kind of bad count, the last two
+// kinds (checked apart from the first 32) included; and the total of good ones.
+TEST(FastPathTakes, EveryKindEveryBadCount)
+{
+    const TileCounts hand = Counts("1112345678999m1z");
+    EXPECT_EQ(HeldTiles(hand), 14);
+    TileCounts full {};
+    full.fill(kMaxCopies);
+    EXPECT_EQ(HeldTiles(full), kMaxCopies * kTileKinds);
+    for (const std::int32_t bad : { -1, 5, 7, 8, 127, 128, 255, 256, 65536, -65536, INT32_MIN, INT32_MAX }) {
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            TileCounts counts = hand;
+            counts[static_cast<std::size_t>(k)] = bad;
+            EXPECT_EQ(HeldTiles(counts), -1) << TileName(k) << " holding " << bad;
+        }
+    }
+}
+
 // Outside that domain the calls index no table: they give the reference's
 // answers (a fifth copy, a negative count, a count far past any table, the
 // wrong number of tiles).

@@ -370,12 +370,11 @@
     result.replaceChildren(...parts);
   };
 
-  const blockText = (block) => block;
   const drawSplit = (split) => {
     const w = words();
     const item = el('li', 'split');
     let text;
-    if (split.form === 'regular') text = `${w.pair} ${blockText(split.pair)} / ${w.sets} ${split.sets.join(' ')}`;
+    if (split.form === 'regular') text = `${w.pair} ${split.pair} / ${w.sets} ${split.sets.join(' ')}`;
     else if (split.form === 'seven_pairs') text = `${w.sevenPairs} ${split.pairs.join(' ')}`;
     else text = `${w.thirteenOrphans} ${w.pair} ${split.pair}`;
     if (split.shapes) text += ` : ${split.shapes.map((s) => w.shapes[s] || s).join(' / ')}`;
