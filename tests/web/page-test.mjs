@@ -244,6 +244,38 @@ test('the box and the address carry the hand both ways', async () => {
   await page.close();
 });
 
+test('the single rules of the panel are the CLI\'s rule words over the set, and the link carries them', async () => {
+  const page = await openPage(browser, origin, faults);
+  const line = '234m406p678s567s22p';
+  await paste(page, line);
+  await page.select('#win', 'tsumo');
+  const boxes = (p) => p.$$eval('.rule-flags input[data-rule]', (all) => all.map((b) => `${b.dataset.rule}=${b.checked}`).join(' '));
+  await page.click('#single-rules summary');
+  // A rule set shows its own rules: majsoul counts some yakuman twice.
+  await page.select('#rules', 'majsoul');
+  assert.match(await boxes(page), /double-yakuman=true/);
+  await page.click('.rule-flags input[data-rule="aka"]');
+  await page.click('.rule-flags input[data-rule="kiriage"]');
+  await page.select('#double-wind-fu', '2');
+  const turned = ['--tsumo', '--rules=majsoul', '--no-aka', '--kiriage', '--double-wind-fu=2'];
+  const got = await answer(page);
+  same(got, cliAnswers(options.cli, [line], turned)[0], 'the panel\'s rules as the CLI\'s words');
+  assert.notEqual(got.score.han, cliAnswers(options.cli, [line], ['--tsumo'])[0].score.han, 'without aka the red five counts nothing');
+  const link = await address(page, /double-wind-fu/);
+  assert.match(link, /&w=tsumo%20rules%3Dmajsoul%20no-aka%20kiriage%20double-wind-fu%3D2$/);
+  const copy = await openPage(browser, origin, faults, { hash: link.slice(link.indexOf('#')) });
+  assert.equal(await boxes(copy), await boxes(page), 'the link opens the same rules');
+  assert.equal(await copy.$eval('#double-wind-fu', (s) => s.value), '2');
+  same(await answer(copy), got, 'the link opens the same answer');
+  // Back to the default set: its rules again, and no rule word said.
+  await copy.select('#rules', 'tenhou');
+  assert.equal(await boxes(copy), 'aka=true open-tanyao=true kazoe=true yakuman-stacking=true double-yakuman=false kiriage=false pao=true');
+  assert.equal(await copy.$eval('#double-wind-fu', (s) => s.value), '4');
+  same(await answer(copy), cliAnswers(options.cli, [line], ['--tsumo'])[0], 'the default set says no rule word');
+  await copy.close();
+  await page.close();
+});
+
 test('a wrong text shows the CLI\'s message and changes nothing else', async () => {
   const page = await openPage(browser, origin, faults);
   await tap(page, ['一萬', '二萬', '三萬', '東', '東']);

@@ -51,7 +51,7 @@
       removeHint: '押すと外します', copiesLeft: (n) => `残り${n}枚`,
       targetDora: 'ドラ表示牌に', targetUra: '裏ドラ表示牌に', situationTitle: '状況 (点数)', winBy: '上がり方',
       winEither: 'ツモとロン', winTsumo: 'ツモ', winLeft: 'ロン (上家から)', winAcross: 'ロン (対面から)', winRight: 'ロン (下家から)',
-      seat: '自風', round: '場風', rules: 'ルール', honba: '本場', sticks: '供託', doraTitle: 'ドラ表示牌', uraTitle: '裏ドラ表示牌',
+      seat: '自風', round: '場風', rules: 'ルール', singleRules: '個別ルール', honba: '本場', sticks: '供託', doraTitle: 'ドラ表示牌', uraTitle: '裏ドラ表示牌',
       noYaku: '役なし', ron: 'ロン', tsumo: 'ツモ', points: (n) => `${n}点`, han: (n) => `${n}翻`, fu: (n) => `${n}符`,
       yakuman: (n) => (n === 1 ? '役満' : `${n}倍役満`), pay: '支払い', winds: { E: '東', S: '南', W: '西', N: '北' },
       noRon: 'ロン フリテン', removeCall: '押すと鳴きを外します', targetChi: 'チー', targetPon: 'ポン', targetOpenQuad: '明槓',
@@ -75,7 +75,7 @@
       removeHint: 'press to remove', copiesLeft: (n) => `${n} left`,
       targetDora: 'to dora indicators', targetUra: 'to ura indicators', situationTitle: 'Situation (score)', winBy: 'Won by',
       winEither: 'tsumo and ron', winTsumo: 'tsumo', winLeft: 'ron from the left', winAcross: 'ron from across', winRight: 'ron from the right',
-      seat: 'Seat', round: 'Round', rules: 'Rules', honba: 'Honba', sticks: 'Riichi sticks', doraTitle: 'Dora indicators', uraTitle: 'Ura-dora indicators',
+      seat: 'Seat', round: 'Round', rules: 'Rules', singleRules: 'Single rules', honba: 'Honba', sticks: 'Riichi sticks', doraTitle: 'Dora indicators', uraTitle: 'Ura-dora indicators',
       noYaku: 'no yaku', ron: 'ron', tsumo: 'tsumo', points: (n) => `${n} points`, han: (n) => `${n} han`, fu: (n) => `${n} fu`,
       yakuman: (n) => (n === 1 ? 'yakuman' : `${n}x yakuman`), pay: 'paid by', winds: { E: 'East', S: 'South', W: 'West', N: 'North' },
       noRon: 'ron: furiten', removeCall: 'press to take the call out', targetChi: 'chi', targetPon: 'pon', targetOpenQuad: 'open quad',
@@ -197,6 +197,20 @@
     const n = Math.trunc(Number($(id).value));
     return Number.isFinite(n) ? Math.min(Math.max(n, 0), kMaxCount) : 0;
   };
+  // The single rules as each rule set plays them (analysis/Situation.h:
+  // RulesOf). The boxes show the rules the table plays by; a rule is said as a
+  // word (kiriage, no-aka) only where the table turns it over its set.
+  const kSetRules = {
+    tenhou: { aka: true, 'open-tanyao': true, kazoe: true, 'yakuman-stacking': true, 'double-yakuman': false, kiriage: false, pao: true },
+    majsoul: { aka: true, 'open-tanyao': true, kazoe: true, 'yakuman-stacking': true, 'double-yakuman': true, kiriage: false, pao: true },
+  };
+  const kDoubleWindFu = '4';
+  const ruleBoxes = () => document.querySelectorAll('.rule-flags input[data-rule]');
+  const showSetRules = () => {
+    const rules = kSetRules[$('rules').value];
+    for (const box of ruleBoxes()) box.checked = rules[box.dataset.rule];
+    $('double-wind-fu').value = kDoubleWindFu;
+  };
   const situationWords = () => {
     const said = [];
     if ($('win').value) said.push($('win').value);
@@ -208,6 +222,11 @@
     if (countInput('honba')) said.push('honba=' + countInput('honba'));
     if (countInput('sticks')) said.push('sticks=' + countInput('sticks'));
     if ($('rules').value !== 'tenhou') said.push('rules=' + $('rules').value);
+    const rules = kSetRules[$('rules').value];
+    for (const box of ruleBoxes()) {
+      if (box.checked !== rules[box.dataset.rule]) said.push((box.checked ? '' : 'no-') + box.dataset.rule);
+    }
+    if ($('double-wind-fu').value !== kDoubleWindFu) said.push('double-wind-fu=' + $('double-wind-fu').value);
     return said.join(' ');
   };
   // Sets the panel from such words; a word it does not show is left out.
@@ -221,13 +240,23 @@
     state.dora = [];
     state.ura = [];
     for (const box of document.querySelectorAll('.flags input[data-word]')) box.checked = false;
-    for (const word of text.split(/\s+/).filter(Boolean).slice(0, 40)) {
+    const said = text.split(/\s+/).filter(Boolean).slice(0, 40);
+    // The rule set first, wherever it is said: the single rules turn it over.
+    for (const word of said) {
+      if (word.startsWith('rules=') && Object.hasOwn(kSetRules, word.slice(6))) $('rules').value = word.slice(6);
+    }
+    showSetRules();
+    for (const word of said) {
       const [key, value = ''] = word.split('=');
       const choose = (id) => {
         if ([...$(id).options].some((o) => o.value === value)) $(id).value = value;
       };
       if (word === 'tsumo' || /^ron=(left|across|right)$/.test(word)) $('win').value = word;
-      else if (key === 'seat' || key === 'round' || key === 'rules') choose(key);
+      else if (key === 'seat' || key === 'round' || key === 'rules' || key === 'double-wind-fu') choose(key);
+      else if (Object.hasOwn(kSetRules.tenhou, word.replace(/^no-/, ''))) {
+        const rule = word.startsWith('no-') ? word.slice(3) : word;
+        document.querySelector(`.rule-flags input[data-rule="${rule}"]`).checked = !word.startsWith('no-');
+      }
       else if (key === 'honba' || key === 'sticks') $(key).value = String(Math.min(Math.max(Math.trunc(Number(value)) || 0, 0), kMaxCount));
       else if (key === 'dora' || key === 'ura') {
         const read = readTiles(value);
@@ -718,6 +747,8 @@
     settingChanged();
     markPaint(event);
   });
+  // A new rule set shows its own single rules (before the answer is asked for).
+  $('rules').addEventListener('change', showSetRules);
   for (const control of document.querySelectorAll('#situation-part select, #situation-part input')) {
     control.addEventListener('change', (event) => {
       if (!module) return;
