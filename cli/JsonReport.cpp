@@ -133,9 +133,10 @@ const char* WaitWord(WaitShape shape)
     return "単騎";
 }
 
-// A score's JSON object, written at once into a buffer of its own: a line
-// has one score and each wait of a row two, so its keys and names are
-// copied as whole runs rather than piece by piece.
+// A score's JSON object, written at once into room of its own: a line has
+// one score and each wait of a row two, so its keys and names are copied as
+// whole runs rather than piece by piece. The room is made once, for the
+// longest score, and checked when the score is written (Writer::Items).
 class ScoreText {
 public:
     // The most bytes a score takes: every entry at its longest (a name of at
@@ -146,13 +147,11 @@ public:
     static constexpr std::size_t kBytes = 512 + kMaxYakuEntries * kYakuBytes + kMaxFuEntries * kFuBytes
         + kOrphanKinds.size() * kBlockBytes + 4 * (8 + Writer::kNumberBytes) + 8 * Writer::kNumberBytes;
 
-    // Written straight into the writer's buffer, which makes room for kBytes.
-    explicit ScoreText(Writer& writer)
-        : m_writer(writer)
-        , m_at(writer.ValueBegin(kBytes))
+    // Writes from `at`, in the room Writer::Items made for kBytes.
+    explicit ScoreText(char* at)
+        : m_at(at)
     {
     }
-    ~ScoreText() { m_writer.ValueEnd(m_at); }
     ScoreText(const ScoreText&) = delete;
     ScoreText& operator=(const ScoreText&) = delete;
 
@@ -164,9 +163,10 @@ public:
     void Put(char c) { *m_at++ = c; }
     void Number(int n) { m_at = Writer::NumberAt(m_at, n); }
     void Tile(TileIndex k) { m_at = Writer::QuotedTileAt(m_at, k); }
+    // The place after what was written.
+    char* End() const { return m_at; }
 
 private:
-    Writer& m_writer;
     char* m_at;
 };
 
@@ -243,15 +243,9 @@ void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
     out.Put(']');
 }
 
-// A SCORE: a complete hand's score, or the one shape of no yaku.
-void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
+// The object of a score with a yaku.
+void PutScore(ScoreText& out, const HandScore& score, const WinningHand& hand)
 {
-    if (score.no_yaku || !score.complete) {
-        writer.Value("{\"yaku\": [], \"no_yaku\": true, \"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, "
-                     "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
-        return;
-    }
-    ScoreText out(writer);
     out.Put("{\"yaku\": [");
     bool first = true;
     for (const YakuEntry& y : score) {
@@ -317,6 +311,22 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
     out.Put(", \"wait\": \"");
     out.Put(WaitWord(score.wait));
     out.Put("\"}");
+}
+
+// A SCORE, the value of the key just written: a complete hand's score, or
+// the one shape of no yaku.
+void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
+{
+    if (score.no_yaku || !score.complete) {
+        writer.Value("{\"yaku\": [], \"no_yaku\": true, \"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, "
+                     "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
+        return;
+    }
+    writer.Items(ScoreText::kBytes, [&](char* at) {
+        ScoreText out(at);
+        PutScore(out, score, hand);
+        return out.End();
+    });
 }
 
 // ---------------------------------------------------------------- the press

@@ -111,15 +111,6 @@ public:
     void Null() { Literal("null"); }
     // A JSON value made whole elsewhere, as it is.
     void Value(std::string_view json) { Literal(json); }
-    // A JSON value written straight into the buffer by the caller: room for
-    // at most `bytes` at the place returned, then ValueEnd at its end (no
-    // further than `bytes` on).
-    char* ValueBegin(std::size_t bytes)
-    {
-        Separate();
-        return Room(bytes);
-    }
-    void ValueEnd(char* end) { m_at = end; }
     void Bool(bool value) { Literal(value ? std::string_view("true") : std::string_view("false")); }
     void NumberValue(int n)
     {
