@@ -139,6 +139,13 @@ constexpr std::uint32_t HonourShapeCode(const std::int32_t* honours)
 }
 
 // Generated at build time into an object only the command-line companion,
-// the tests and the benchmarks link; the window never loads it.
-extern const ShantenPartEntry kShantenSuitTable[kSuitShapes];
-extern const ShantenPartEntry kShantenHonourTable[kHonourShapeCodes];
+// the tests and the benchmarks link; the window never loads it. The page's
+// build (TORVANEL_SHANTEN_TABLES_LOADED) has no such object: its tables are
+// storage its loader fills before the first answer (web/wasm/ShantenTableSpace.cpp).
+#ifdef TORVANEL_SHANTEN_TABLES_LOADED
+#define TORVANEL_SHANTEN_TABLE_CONST
+#else
+#define TORVANEL_SHANTEN_TABLE_CONST const
+#endif
+extern TORVANEL_SHANTEN_TABLE_CONST ShantenPartEntry kShantenSuitTable[kSuitShapes];
+extern TORVANEL_SHANTEN_TABLE_CONST ShantenPartEntry kShantenHonourTable[kHonourShapeCodes];

@@ -82,15 +82,11 @@ async function measureModule() {
   const factory = require(path.resolve(options.site, 'torvanel.js'));
   const instance = await factory({ wasmBinary: readFileSync(path.join(options.site, 'torvanel.wasm')), printErr: () => {} });
   const bytes = gunzipSync(readFileSync(path.join(options.site, 'shanten.tbl')));
-  // The loader of app.js: each table's bytes plane by plane into the module.
-  let from = 12;
-  for (const [address, entries] of [[instance._torvanel_suit_table(), instance._torvanel_suit_entries()],
-    [instance._torvanel_honour_table(), instance._torvanel_honour_entries()]]) {
-    for (let plane = 0; plane < 16; plane++) {
-      for (let i = 0; i < entries; i++) instance.HEAPU8[address + plane + 16 * i] = bytes[from + i];
-      from += entries;
-    }
-  }
+  // As app.js does: the file to the module's loader.
+  const address = instance._malloc(bytes.length);
+  instance.HEAPU8.set(bytes, address);
+  if (!instance._torvanel_load_tables(address, bytes.length)) throw new Error('shanten.tbl does not fit this module');
+  instance._free(address);
   const hands = seededHands(4000, 99).filter((h) => h.length >= 13).map(mpszOf);
   const answer = (text) => instance.ccall('torvanel_answer', 'string', ['string', 'number', 'string', 'string', 'string'], [text, 0, '', '', '']);
   for (const text of hands.slice(0, 200)) answer(text); // warm up

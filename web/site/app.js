@@ -177,24 +177,16 @@
     return JSON.parse(json);
   };
 
-  // Writes the tables into the module: "TVST", the entries of each table,
-  // then each table's bytes plane by plane (web/tools/WebTables.cpp).
-  const placeTables = (instance, bytes) => {
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const suit = instance._torvanel_suit_entries();
-    const honour = instance._torvanel_honour_entries();
-    if (view.getUint32(0, false) !== 0x54565354 || view.getUint32(4, true) !== suit || view.getUint32(8, true) !== honour
-        || bytes.length !== 12 + 16 * (suit + honour)) {
-      throw new Error('shanten.tbl does not fit this module');
-    }
-    let from = 12;
-    for (const [address, entries] of [[instance._torvanel_suit_table(), suit], [instance._torvanel_honour_table(), honour]]) {
-      const heap = instance.HEAPU8;
-      for (let plane = 0; plane < 16; plane++) {
-        const source = bytes.subarray(from, from + entries);
-        for (let i = 0, to = address + plane; i < entries; i++, to += 16) heap[to] = source[i];
-        from += entries;
-      }
+  // Hands the uncompressed shanten.tbl to the module's loader, which fills
+  // its tables (web/wasm/ShantenTableSpace.cpp) before the first answer.
+  const loadTables = (instance, bytes) => {
+    const address = instance._malloc(bytes.length);
+    if (!address) throw new Error('shanten.tbl: no memory');
+    try {
+      instance.HEAPU8.set(bytes, address);
+      if (!instance._torvanel_load_tables(address, bytes.length)) throw new Error('shanten.tbl does not fit this module');
+    } finally {
+      instance._free(address);
     }
   };
 
@@ -801,7 +793,7 @@
           return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
         }),
       ]);
-      placeTables(instance, new Uint8Array(tables));
+      loadTables(instance, new Uint8Array(tables));
       module = instance;
     } catch (error) {
       message.textContent = `${words().failed}: ${error.message || error}`;
