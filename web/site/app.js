@@ -241,8 +241,20 @@
 
   // ------------------------------------------------------------ drawing
   const clearNode = (node) => node.replaceChildren();
+  const setText = (node, text) => {
+    if (node.textContent !== text) node.textContent = text;
+  };
 
+  // A row is built again only when its tiles changed (a tap changes one row):
+  // what a tap leaves as it was is not styled, laid out or painted again.
+  const drawnRows = new Map();
+  const setAttribute = (node, name, value) => {
+    if (node.getAttribute(name) !== value) node.setAttribute(name, value);
+  };
   const drawRow = (node, tiles, rowName) => {
+    const key = language + tiles.map((t) => tileCode(t.kind, t.red)).join(',');
+    if (drawnRows.get(rowName) === key) return;
+    drawnRows.set(rowName, key);
     const nodes = tiles.map((t, i) => {
       const button = picture(t.kind, t.red, true);
       button.dataset.index = String(i);
@@ -260,6 +272,9 @@
     en: { c: 'chi', p: 'pon', o: 'open quad', k: 'closed quad', from: ['', 'from the left', 'from across', 'from the right'] },
   };
   const drawCalls = () => {
+    const key = language + JSON.stringify(state.calls);
+    if (drawnRows.get('calls') === key) return;
+    drawnRows.set('calls', key);
     const groups = state.calls.map((call, index) => {
       const w = kCallWords[language];
       const group = el('span', 'call');
@@ -293,8 +308,8 @@
       const kind = Number(button.dataset.kind);
       const red = button.dataset.red === '1';
       const left = red ? Math.min(kMaxCopies - countOf(kind), 1 - countOf(kind, true)) : kMaxCopies - countOf(kind);
-      button.setAttribute('aria-disabled', left <= 0 ? 'true' : 'false');
-      button.title = words().copiesLeft(left);
+      setAttribute(button, 'aria-disabled', left <= 0 ? 'true' : 'false');
+      setAttribute(button, 'title', words().copiesLeft(left));
     }
   };
 
@@ -438,9 +453,9 @@
     drawRow($('elsewhere'), state.elsewhere, 'elsewhere');
     drawRow($('dora'), state.dora, 'dora');
     drawRow($('ura'), state.ura, 'ura');
-    $('hand-count').textContent = words().tiles(handSize());
-    $('river-count').textContent = state.river.length ? words().tiles(state.river.length) : '';
-    $('elsewhere-count').textContent = state.elsewhere.length ? words().tiles(state.elsewhere.length) : '';
+    setText($('hand-count'), words().tiles(handSize()));
+    setText($('river-count'), state.river.length ? words().tiles(state.river.length) : '');
+    setText($('elsewhere-count'), state.elsewhere.length ? words().tiles(state.elsewhere.length) : '');
     drawPalette();
   };
 
@@ -466,7 +481,7 @@
     const answer = answerOf(handText);
     window.torvanelAnswer = answer;
     drawRows();
-    message.textContent = refusal(answer);
+    setText(message, refusal(answer));
     if (refusal(answer)) clearAnswer();
     else drawAnswer(answer);
   };
