@@ -117,7 +117,7 @@ std::string ToMpsz(const TileCounts& counts)
     return text;
 }
 
-std::string ToMpsz(const Meld& call)
+char* ToMpszAt(char* at, const Meld& call)
 {
     std::array<TileIndex, kMaxCopies> kinds {};
     const int tiles = call.Tiles();
@@ -130,20 +130,26 @@ std::string ToMpsz(const Meld& call)
         for (int i = tiles - 1; i >= 0; --i)
             if (kinds[static_cast<std::size_t>(i)] == call.called)
                 marked = i;
-    std::string text(1, call.kind == MeldKind::ClosedQuad ? '(' : '[');
+    *at++ = call.kind == MeldKind::ClosedQuad ? '(' : '[';
     int reds = call.reds;
     for (int i = 0; i < tiles; ++i) {
         const TileIndex k = kinds[static_cast<std::size_t>(i)];
         const bool red = k < kFirstHonour && RankOf(k) == 5 && reds > 0;
         reds -= red ? 1 : 0;
-        text += red ? '0' : static_cast<char>('0' + RankOf(k));
+        *at++ = red ? '0' : static_cast<char>('0' + RankOf(k));
         if (i == marked && call.from != CalledFrom::None)
-            text += call.from == CalledFrom::Left ? '-' : call.from == CalledFrom::Across ? '='
+            *at++ = call.from == CalledFrom::Left ? '-' : call.from == CalledFrom::Across ? '='
                                                                                           : '+';
     }
-    text += kSuitLetters[static_cast<std::size_t>(SuitOf(call.first))];
-    text += call.kind == MeldKind::ClosedQuad ? ')' : ']';
-    return text;
+    *at++ = kSuitLetters[static_cast<std::size_t>(SuitOf(call.first))];
+    *at++ = call.kind == MeldKind::ClosedQuad ? ')' : ']';
+    return at;
+}
+
+std::string ToMpsz(const Meld& call)
+{
+    std::array<char, kMeldTextBytes> text;
+    return std::string(text.data(), static_cast<std::size_t>(ToMpszAt(text.data(), call) - text.data()));
 }
 
 TileCounts MpszHand::Counts() const

@@ -4,6 +4,7 @@
 #include "analysis/Tiles.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ using RedsBySuit = std::array<std::uint8_t, kSuits>;
 // tile (after the last of a pon or quad), a closed quad in parentheses:
 // "[34-0m]", "[777=z]", "[2222+s]", "(5555p)".
 std::string ToMpsz(const Meld& call);
+// The same written at `at`, which has room for kMeldTextBytes; returns the
+// place after it.
+inline constexpr std::size_t kMeldTextBytes = 8; // "[5555+p]"
+char* ToMpszAt(char* at, const Meld& call);
 
 // A parsed hand: its concealed tiles in the order they are written (a group's
 // digits left to right, groups in their order) and its calls in theirs. Its

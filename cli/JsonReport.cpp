@@ -2,9 +2,13 @@
 
 #include "analysis/Mpsz.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -110,8 +114,6 @@ void RowExplanationValue(Writer& out, const RowExplanation& row)
 
 // ---------------------------------------------------------------- score
 
-constexpr std::string_view kWindLetters[] = { "E", "S", "W", "N" };
-
 // The wait's name in a score: the names players use.
 const char* WaitWord(WaitShape shape)
 {
@@ -133,9 +135,10 @@ const char* WaitWord(WaitShape shape)
     return "単騎";
 }
 
-// A score's JSON object, written at once into a buffer of its own: a line
-// has one score and each wait of a row two, so its keys and names are
-// copied as whole runs rather than piece by piece.
+// A score's JSON object, written at once into room of its own: a line has
+// one score and each wait of a row two, so its keys and names are copied as
+// whole runs rather than piece by piece. The room is made once, for the
+// longest score, and checked when the score is written (Writer::Items).
 class ScoreText {
 public:
     // The most bytes a score takes: every entry at its longest (a name of at
@@ -143,16 +146,32 @@ public:
     static constexpr std::size_t kYakuBytes = 10 + 24 + 14 + Writer::kNumberBytes + 3;
     static constexpr std::size_t kFuBytes = 10 + 24 + 9 + Writer::kNumberBytes + 14 + 3;
     static constexpr std::size_t kBlockBytes = 16; // "[5555+p]", ", " around it
+    // A name is copied as its whole padded buffer: kNameBytes past the end.
+    static constexpr std::size_t kNameBytes = 32;
     static constexpr std::size_t kBytes = 512 + kMaxYakuEntries * kYakuBytes + kMaxFuEntries * kFuBytes
-        + kOrphanKinds.size() * kBlockBytes + 4 * (8 + Writer::kNumberBytes) + 8 * Writer::kNumberBytes;
+        + kOrphanKinds.size() * kBlockBytes + 4 * (8 + Writer::kNumberBytes) + 8 * Writer::kNumberBytes + kNameBytes;
 
-    // Written straight into the writer's buffer, which makes room for kBytes.
-    explicit ScoreText(Writer& writer)
-        : m_writer(writer)
-        , m_at(writer.ValueBegin(kBytes))
+    // A name and its length, in a buffer of a fixed size (a copy of a fixed
+    // size is a few moves where one of any size is a call).
+    struct Name {
+        std::array<char, kNameBytes> bytes {};
+        std::uint8_t size = 0;
+    };
+    static Name NameOf(std::string_view text)
+    {
+        Name name;
+        if (text.size() > kNameBytes)
+            std::abort(); // no name of this program is that long
+        std::memcpy(name.bytes.data(), text.data(), text.size());
+        name.size = static_cast<std::uint8_t>(text.size());
+        return name;
+    }
+
+    // Writes from `at`, in the room Writer::Items made for kBytes.
+    explicit ScoreText(char* at)
+        : m_at(at)
     {
     }
-    ~ScoreText() { m_writer.ValueEnd(m_at); }
     ScoreText(const ScoreText&) = delete;
     ScoreText& operator=(const ScoreText&) = delete;
 
@@ -162,26 +181,57 @@ public:
         m_at += text.size();
     }
     void Put(char c) { *m_at++ = c; }
+    void Put(const Name& name)
+    {
+        std::memcpy(m_at, name.bytes.data(), kNameBytes);
+        m_at += name.size;
+    }
+    // ", " before an item but the first.
+    void Separator(bool first)
+    {
+        m_at[0] = ',';
+        m_at[1] = ' ';
+        m_at += first ? 0 : 2;
+    }
     void Number(int n) { m_at = Writer::NumberAt(m_at, n); }
+    // A call in the reader's own form.
+    void Call(const Meld& call) { m_at = ToMpszAt(m_at, call); }
     void Tile(TileIndex k) { m_at = Writer::QuotedTileAt(m_at, k); }
+    // The place after what was written.
+    char* End() const { return m_at; }
 
 private:
-    Writer& m_writer;
     char* m_at;
 };
 
-// The names of the yaku and the fu parts with their lengths, made once.
-const std::array<std::string_view, kYakuKinds> kYakuNames = [] {
-    std::array<std::string_view, kYakuKinds> names {};
+// The names of the yaku, the fu parts, the limits and the waits, made once.
+const std::array<ScoreText::Name, kYakuKinds> kYakuNames = [] {
+    std::array<ScoreText::Name, kYakuKinds> names {};
     for (int y = 0; y < kYakuKinds; ++y)
-        names[static_cast<std::size_t>(y)] = YakuName(static_cast<Yaku>(y));
+        names[static_cast<std::size_t>(y)] = ScoreText::NameOf(YakuName(static_cast<Yaku>(y)));
     return names;
 }();
 constexpr int kFuParts = static_cast<int>(FuPart::OpenRon) + 1;
-const std::array<std::string_view, kFuParts> kFuPartNames = [] {
-    std::array<std::string_view, kFuParts> names {};
+const std::array<ScoreText::Name, kFuParts> kFuPartNames = [] {
+    std::array<ScoreText::Name, kFuParts> names {};
     for (int f = 0; f < kFuParts; ++f)
-        names[static_cast<std::size_t>(f)] = FuPartName(static_cast<FuPart>(f));
+        names[static_cast<std::size_t>(f)] = ScoreText::NameOf(FuPartName(static_cast<FuPart>(f)));
+    return names;
+}();
+constexpr int kLimits = static_cast<int>(Limit::Yakuman) + 1;
+// Each limit in quotes, `null` for none.
+const std::array<ScoreText::Name, kLimits> kLimitValues = [] {
+    std::array<ScoreText::Name, kLimits> names {};
+    names[0] = ScoreText::NameOf("null");
+    for (int l = 1; l < kLimits; ++l)
+        names[static_cast<std::size_t>(l)] = ScoreText::NameOf("\"" + std::string(LimitName(static_cast<Limit>(l))) + "\"");
+    return names;
+}();
+constexpr int kWaitShapes = static_cast<int>(WaitShape::Kokushi13) + 1;
+const std::array<ScoreText::Name, kWaitShapes> kWaitWords = [] {
+    std::array<ScoreText::Name, kWaitShapes> names {};
+    for (int w = 0; w < kWaitShapes; ++w)
+        names[static_cast<std::size_t>(w)] = ScoreText::NameOf(WaitWord(static_cast<WaitShape>(w)));
     return names;
 }();
 
@@ -202,8 +252,8 @@ void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 {
     out.Put('"');
     if (b.meld >= 0) {
-        // The reader's own form of a call (short enough to need no allocation).
-        out.Put(ToMpsz(hand.melds.items[static_cast<std::size_t>(b.meld)]));
+        // The reader's own form of a call.
+        out.Call(hand.melds.items[static_cast<std::size_t>(b.meld)]);
     } else {
         const int length = b.kind == BlockKind::Pair ? 2 : b.quad ? 4
                                                                   : 3;
@@ -223,8 +273,7 @@ void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
     if (score.reading.form == SplitForm::ThirteenOrphans) {
         bool first = true;
         for (const TileIndex k : kOrphanKinds) {
-            if (!first)
-                out.Put(", ");
+            out.Separator(first);
             first = false;
             out.Put('"');
             out.Put(static_cast<char>('0' + RankOf(k)));
@@ -235,27 +284,21 @@ void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
         }
     } else {
         for (int i = 0; i < score.reading.block_count; ++i) {
-            if (i != 0)
-                out.Put(", ");
+            out.Separator(i == 0);
             PutBlock(out, score.reading.blocks[static_cast<std::size_t>(i)], hand);
         }
     }
     out.Put(']');
 }
 
-// A SCORE: a complete hand's score, or the one shape of no yaku.
-void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
+// The object of a score with a yaku.
+void PutScore(ScoreText& out, const HandScore& score, const WinningHand& hand)
 {
-    if (score.no_yaku || !score.complete) {
-        writer.Value("{\"yaku\": [], \"no_yaku\": true, \"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, "
-                     "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
-        return;
-    }
-    ScoreText out(writer);
     out.Put("{\"yaku\": [");
     bool first = true;
     for (const YakuEntry& y : score) {
-        out.Put(first ? "{\"name\": \"" : ", {\"name\": \"");
+        out.Separator(first);
+        out.Put("{\"name\": \"");
         first = false;
         out.Put(kYakuNames[static_cast<std::size_t>(y.yaku)]);
         if (y.yakuman > 0) {
@@ -280,7 +323,8 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
     out.Put(", \"fu_parts\": [");
     for (int i = 0; i < score.fu_part_count; ++i) {
         const FuEntry& f = score.fu_parts[static_cast<std::size_t>(i)];
-        out.Put(i == 0 ? "{\"part\": \"" : ", {\"part\": \"");
+        out.Separator(i == 0);
+        out.Put("{\"part\": \"");
         out.Put(kFuPartNames[static_cast<std::size_t>(f.part)]);
         out.Put("\", \"fu\": ");
         out.Number(f.fu);
@@ -291,13 +335,7 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
         out.Put('}');
     }
     out.Put("], \"limit\": ");
-    if (score.limit == Limit::None) {
-        out.Put("null");
-    } else {
-        out.Put('"');
-        out.Put(LimitName(score.limit));
-        out.Put('"');
-    }
+    out.Put(kLimitValues[static_cast<std::size_t>(score.limit)]);
     out.Put(", \"base\": ");
     out.Number(score.base);
     out.Put(", \"pay\": {");
@@ -305,9 +343,10 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
     for (int w = 0; w < 4; ++w) {
         if (score.pay[static_cast<std::size_t>(w)] == 0)
             continue;
-        out.Put(first ? "\"" : ", \"");
+        out.Separator(first);
         first = false;
-        out.Put(kWindLetters[w]);
+        out.Put('"');
+        out.Put("ESWN"[w]);
         out.Put("\": ");
         out.Number(score.pay[static_cast<std::size_t>(w)]);
     }
@@ -315,8 +354,24 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
     out.Number(score.total);
     PutReading(out, score, hand);
     out.Put(", \"wait\": \"");
-    out.Put(WaitWord(score.wait));
+    out.Put(kWaitWords[static_cast<std::size_t>(score.wait)]);
     out.Put("\"}");
+}
+
+// A SCORE, the value of the key just written: a complete hand's score, or
+// the one shape of no yaku.
+void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
+{
+    if (score.no_yaku || !score.complete) {
+        writer.Value("{\"yaku\": [], \"no_yaku\": true, \"yakuman\": null, \"han\": null, \"fu\": null, \"fu_parts\": null, "
+                     "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
+        return;
+    }
+    writer.Items(ScoreText::kBytes, [&](char* at) {
+        ScoreText out(at);
+        PutScore(out, score, hand);
+        return out.End();
+    });
 }
 
 // ---------------------------------------------------------------- the press
@@ -468,12 +523,22 @@ void WriteJson(const Answer& answer, Writer& out)
     out.Key("tiles");
     out.NumberValue(answer.tiles);
     if (!answer.calls.Empty()) {
-        // Each call in the reader's own form, as short as a tile's name
-        // needs no allocation.
+        // Each call in the reader's own form, written in place.
         out.Key("calls");
         out.BeginArray();
-        for (const Meld& call : answer.calls)
-            out.PlainString(ToMpsz(call));
+        out.Items(static_cast<std::size_t>(answer.calls.count) * (kMeldTextBytes + 4), [&](char* at) {
+            std::size_t separator = 0; // none before the first
+            for (const Meld& call : answer.calls) {
+                at[0] = ',';
+                at[1] = ' ';
+                at += separator;
+                separator = 2;
+                *at++ = '"';
+                at = ToMpszAt(at, call);
+                *at++ = '"';
+            }
+            return at;
+        });
         out.EndArray();
     }
     ShantenKey(out, answer.shanten.value);

@@ -111,15 +111,6 @@ public:
     void Null() { Literal("null"); }
     // A JSON value made whole elsewhere, as it is.
     void Value(std::string_view json) { Literal(json); }
-    // A JSON value written straight into the buffer by the caller: room for
-    // at most `bytes` at the place returned, then ValueEnd at its end (no
-    // further than `bytes` on).
-    char* ValueBegin(std::size_t bytes)
-    {
-        Separate();
-        return Room(bytes);
-    }
-    void ValueEnd(char* end) { m_at = end; }
     void Bool(bool value) { Literal(value ? std::string_view("true") : std::string_view("false")); }
     void NumberValue(int n)
     {
@@ -290,6 +281,16 @@ private:
             *at++ = '-';
             value = 0u - value;
         }
+        if (value >= 100 && value < 1000) { // fu, points of a few hundred
+            *at = static_cast<char>('0' + value / 100);
+            std::memcpy(at + 1, kDigitPairs.data() + 2 * (value % 100), 2);
+            return at + 3;
+        }
+        if (value >= 100 && value < 10000) { // most points
+            std::memcpy(at, kDigitPairs.data() + 2 * (value / 100), 2);
+            std::memcpy(at + 2, kDigitPairs.data() + 2 * (value % 100), 2);
+            return at + 4;
+        }
         char digits[10];
         int length = 0;
         do {
@@ -300,6 +301,15 @@ private:
             *at++ = digits[--length];
         return at;
     }
+    // "00" to "99", two bytes each.
+    static constexpr std::array<char, 200> kDigitPairs = [] {
+        std::array<char, 200> pairs {};
+        for (int i = 0; i < 100; ++i) {
+            pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+            pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
     // Copies text to `at` (an empty text may have no bytes at all); returns
     // the place after it.
     static char* Copy(char* at, std::string_view text)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <initializer_list>
 #include <string>
 
@@ -223,6 +224,43 @@ TEST(ScoreReport, ThirteenOrphansReadsEveryKind)
     EXPECT_NE(json.find("\"reading\": [\"11m\", \"9m\", \"1p\", \"9p\", \"1s\", \"9s\", \"1z\", \"2z\", \"3z\", \"4z\", \"5z\", \"6z\", \"7z\"], \"wait\": \"十三面\""),
         std::string::npos)
         << json;
+}
+
+// A score's JSON is written into room made once for the longest score: a
+// score with every list full, the longest names and the longest numbers is
+// written whole, in either shape of its reading.
+TEST(ScoreReport, TheLongestScoreFits)
+{
+    ScoreAnswer answer;
+    answer.complete = true;
+    HandScore& s = answer.score;
+    s.complete = true;
+    for (int i = 0; i < kMaxYakuEntries; ++i)
+        s.yaku[static_cast<std::size_t>(s.yaku_count++)] = YakuEntry { Yaku::Kokushi13, 0, static_cast<std::int8_t>(i % 2) };
+    s.yakuman = INT_MIN;
+    s.han = INT_MIN;
+    s.fu = INT_MIN;
+    for (int i = 0; i < kMaxFuEntries; ++i)
+        s.fu_parts[static_cast<std::size_t>(s.fu_part_count++)] = FuEntry { FuPart::ClosedRon, -128, 33 };
+    s.limit = Limit::Kazoe;
+    s.base = INT_MIN;
+    s.pay = { INT_MIN, INT_MIN, INT_MIN, INT_MIN };
+    s.total = INT_MIN;
+    s.wait = WaitShape::Kokushi13;
+    // Seven blocks, each a quad called from the right with its red five.
+    for (int i = 0; i < kMaxMelds; ++i)
+        answer.hand.melds.items[static_cast<std::size_t>(i)] = { MeldKind::OpenQuad, 13, 13, CalledFrom::Right, 1 };
+    answer.hand.melds.count = kMaxMelds;
+    for (int i = 0; i < 7; ++i)
+        s.reading.blocks[static_cast<std::size_t>(s.reading.block_count++)] = ScoredBlock { BlockKind::Triplet, 13, true, static_cast<std::int8_t>(i % kMaxMelds), 1, false };
+    for (const SplitForm form : { SplitForm::Regular, SplitForm::ThirteenOrphans }) {
+        s.reading.form = form;
+        for (const TileIndex k : kOrphanKinds)
+            answer.hand.concealed[static_cast<std::size_t>(k)] = 2;
+        const std::string json = ScoreKey(answer);
+        EXPECT_EQ(json.substr(0, 20), "\"score\": {\"yaku\": [{") << json;
+        EXPECT_EQ(json.substr(json.size() - 23), "], \"wait\": \"十三面\"}") << json;
+    }
 }
 
 TEST(ScoreReport, NoYaku)

@@ -102,7 +102,7 @@ TEST(Writer, PlacesItsOwnSeparators)
 
 TEST(Writer, Numbers)
 {
-    for (const int n : { 0, 9, 10, 99, 100, -1, -10, 2147483647, -2147483647 - 1 }) {
+    for (const int n : { 0, 9, 10, 99, 100, 101, 999, 1000, 1005, 9999, 10000, 64000, -1, -10, -100, -999, -1000, 2147483647, -2147483647 - 1 }) {
         Writer out;
         out.Number(n);
         EXPECT_EQ(out.View(), std::to_string(n));
