@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace {
@@ -439,16 +440,28 @@ TileSet DiscardWaitsGreedy(const TileCounts& fourteen, DiscardWaits& waits)
 
 } // namespace
 
+FourteenAnalysis AnalyseFourteenUnchecked(const TileCounts& fourteen, DiscardWaits& waits)
+{
+    assert(FastPathTakes(fourteen, kMaxTilesInHand));
+    return AnalyseFourteen<Asked::CompleteToo>(fourteen, waits);
+}
+
+TileSet DiscardWaitsUnchecked(const TileCounts& fourteen, DiscardWaits& waits)
+{
+    assert(FastPathTakes(fourteen, kMaxTilesInHand));
+    return AnalyseFourteen<Asked::DiscardsOnly>(fourteen, waits).waiting;
+}
+
 FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits)
 {
     if (!FastPathTakes(fourteen, kMaxTilesInHand))
         return FourteenAnalysis { IsCompleteGreedy(fourteen), DiscardWaitsGreedy(fourteen, waits) };
-    return AnalyseFourteen<Asked::CompleteToo>(fourteen, waits);
+    return AnalyseFourteenUnchecked(fourteen, waits);
 }
 
 TileSet DiscardWaitsFast(const TileCounts& fourteen, DiscardWaits& waits)
 {
     if (!FastPathTakes(fourteen, kMaxTilesInHand))
         return DiscardWaitsGreedy(fourteen, waits);
-    return AnalyseFourteen<Asked::DiscardsOnly>(fourteen, waits).waiting;
+    return DiscardWaitsUnchecked(fourteen, waits);
 }

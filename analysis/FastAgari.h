@@ -50,3 +50,9 @@ struct FourteenAnalysis {
     TileSet waiting;
 };
 FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits);
+
+// The two analyses above without the domain check, for a caller that has
+// already found FastPathTakes(fourteen, 14) true (the window reads the counts
+// once for both). Counts outside the domain would index past the tables.
+FourteenAnalysis AnalyseFourteenUnchecked(const TileCounts& fourteen, DiscardWaits& waits);
+TileSet DiscardWaitsUnchecked(const TileCounts& fourteen, DiscardWaits& waits);

@@ -101,7 +101,7 @@ std::vector<WaitRow> HandState::CheckDiscards(FuritenRows furiten)
 {
     if (FastPathTakes(Hand, kMaxTilesInHand)) {
         DiscardWaits waits;
-        return FastDiscardRows(DiscardWaitsFast(Hand, waits), waits, furiten);
+        return FastDiscardRows(DiscardWaitsUnchecked(Hand, waits), waits, furiten);
     }
     std::vector<WaitRow> rows;
     ResultHeight = 0;
@@ -130,7 +130,7 @@ CalcOutcome HandState::Calculate(FuritenRows furiten)
         bool complete = false;
         if (fast_total == kMaxTilesInHand) {
             DiscardWaits waits;
-            const FourteenAnalysis analysis = AnalyseFourteenFast(Hand, waits);
+            const FourteenAnalysis analysis = AnalyseFourteenUnchecked(Hand, waits);
             complete = analysis.complete;
             outcome.rows = FastDiscardRows(analysis.waiting, waits, furiten);
         } else {

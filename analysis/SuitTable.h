@@ -147,14 +147,17 @@ struct SuitLessOne {
     }
 };
 
+// Position j's group (j / 3) and the weight of its count in the group's code
+// (25, 5 or 1), looked up: the discard loop asks for them once a tile held.
+inline constexpr std::array<std::uint8_t, kSuitKinds> kRankGroupOf = { 0, 0, 0, 1, 1, 1, 2, 2, 2 };
+inline constexpr std::array<std::int32_t, kSuitKinds> kRankWeightOf = { 25, 5, 1, 25, 5, 1, 25, 5, 1 };
+
 // The rank of the shape less one tile at position j (one it holds).
 constexpr std::uint32_t RankLessOne(const SuitLessOne& less, int j)
 {
-    // Position j is group j / 3; its count weighs 25, 5 or 1 in the group's code.
-    const auto g = static_cast<std::size_t>(j / 3);
-    const std::int32_t weight = j % 3 == 0 ? 25 : j % 3 == 1 ? 5
-                                                             : 1;
-    return less.others[g] + kSuitRank.group[g][less.fewer[g]][less.codes[g] - weight];
+    const auto position = static_cast<std::size_t>(j);
+    const std::size_t g = kRankGroupOf[position];
+    return less.others[g] + kSuitRank.group[g][less.fewer[g]][less.codes[g] - kRankWeightOf[position]];
 }
 
 // One entry per shape, indexed by SuitShapeRank; generated at build time.

@@ -203,6 +203,22 @@ bool SameDiscardWaits(const TileCounts& fourteen)
             return false;
         }
     }
+    // The entries for counts already checked answer as the guarded ones.
+    DiscardWaits unchecked;
+    DiscardWaits both;
+    const FourteenAnalysis analysis = AnalyseFourteenUnchecked(fourteen, both);
+    const TileSet unchecked_waiting = DiscardWaitsUnchecked(fourteen, unchecked);
+    if (analysis.complete != IsCompleteGreedy(fourteen) || analysis.waiting != waiting || unchecked_waiting != waiting) {
+        ADD_FAILURE() << ToMpsz(fourteen) << ": the unchecked analyses differ from the guarded ones";
+        return false;
+    }
+    for (TileIndex k : waiting) {
+        if (both[k] != fast[k] || unchecked[k] != fast[k]) {
+            ADD_FAILURE() << ToMpsz(fourteen) << " less " << TileName(k) << ": the unchecked analyses wait on "
+                          << Names(both[k]) << " and " << Names(unchecked[k]) << ", want " << Names(fast[k]);
+            return false;
+        }
+    }
     return true;
 }
 

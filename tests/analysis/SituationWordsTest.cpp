@@ -129,6 +129,8 @@ constexpr RefusedWord kRefusedWords[] = {
     { "NoOnAFlag", "no-riichi", "unknown situation word 'no-riichi'" },
     { "UnknownWithValue", "wall=3", "unknown situation word 'wall=3'" },
     { "RonFromNobody", "ron=self", "'ron=self': ron= takes left, across or right (上家, 対面, 下家)" },
+    // A wind names a seat, not whose discard it was: ron= takes a direction.
+    { "RonFromAWind", "ron=東", "'ron=東': ron= takes left, across or right (上家, 対面, 下家)" },
     { "LowercaseWind", "seat=e", "'seat=e': a wind is E, S, W or N (東, 南, 西, 北)" },
     { "NoWind", "round=", "'round=': a wind is E, S, W or N (東, 南, 西, 北)" },
     { "NegativeHonba", "honba=-1", "'honba=-1': a count is a whole number from 0 to 999" },
