@@ -499,14 +499,18 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
             at = put(at, kKeys[1]);
             at = Writer::NumberAt(at, row.shanten);
             at = put(at, kKeys[2]);
-            // Each item with the separator after it, the last one's taken back.
-            const std::size_t last_separator = row.tiles.Empty() ? 0 : 2;
+            // Each item with the separator after it, the last one's taken
+            // back. The names take 6 bytes each, so the counts' place is known
+            // and one pass writes both lists; the key between them goes last,
+            // over what the last name's copy wrote past its item.
+            const std::size_t tiles = static_cast<std::size_t>(row.tiles.Size());
+            const std::size_t last_separator = tiles == 0 ? 0 : 2;
+            char* const between = at + kTileItemBytes * tiles - last_separator;
+            char* name = at;
+            at = between + kKeys[3].size();
             for (const TileIndex k : row.tiles) {
-                std::memcpy(at, kTileItems[static_cast<std::size_t>(k)].data(), kTileItems[0].size());
-                at += kTileItemBytes;
-            }
-            at = put(at - last_separator, kKeys[3]);
-            for (const TileIndex k : row.tiles) {
+                std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), kTileItems[0].size());
+                name += kTileItemBytes;
                 const int count = remaining[static_cast<std::size_t>(k)];
                 if (static_cast<unsigned>(count) < kCountItems.size()) {
                     std::memcpy(at, kCountItems[static_cast<std::size_t>(count)].data(), kCountItems[0].size());
@@ -518,6 +522,7 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
                     at += 2;
                 }
             }
+            put(between, kKeys[3]);
             at = put(at - last_separator, kKeys[4]);
             at = Writer::NumberAt(at, row.total);
             return put(at, row.furiten ? std::string_view(", \"furiten\": true") : kKeys[5]);
