@@ -192,6 +192,7 @@ void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
     }
     // The kinds held as one bit each: the hand's colours in a few masks.
     std::uint64_t held = 0;
+#pragma GCC unroll 34
     for (TileIndex k = 0; k < kTileKinds; ++k)
         held |= static_cast<std::uint64_t>(At(f.all, k) != 0) << k;
     constexpr std::uint64_t kSuit = 0x1ff;
@@ -405,12 +406,55 @@ void AddDora(Value& v, const HandFacts& f)
         v.han += f.dora + f.aka + f.ura;
 }
 
+// The fu of a regular reading with a yaku below the yakuman into v (its fu,
+// pinfu_tsumo, open_ron); pinfu whether the reading is 平和. With `parts`,
+// the fu parts are written in the order of `order` (the reading's blocks: a
+// set index, or -1 for the pair) and their count returned.
+int RegularFu(const HandFacts& f, const Situation& s, TileIndex pair, int pair_fu, const std::array<Set, 4>& sets, WaitShape wait, bool pinfu,
+    Value& v, FuEntry* parts = nullptr, const std::array<int, 5>* order = nullptr)
+{
+    int count = 0;
+    const auto part = [&](FuPart p, int fu, TileIndex tile = NoTile) {
+        v.fu += fu;
+        if (parts && fu > 0)
+            parts[count++] = FuEntry { p, static_cast<std::int8_t>(fu), tile };
+    };
+    part(FuPart::Base, 20);
+    if (pinfu && s.tsumo) {
+        v.pinfu_tsumo = true;
+    } else {
+        if (f.closed && !s.tsumo)
+            part(FuPart::ClosedRon, 10);
+        if (s.tsumo)
+            part(FuPart::Tsumo, 2);
+        if (wait == WaitShape::Kanchan || wait == WaitShape::Penchan || wait == WaitShape::Tanki)
+            part(wait == WaitShape::Kanchan ? FuPart::Kanchan : wait == WaitShape::Penchan ? FuPart::Penchan
+                                                                                           : FuPart::Tanki,
+                2);
+        if (order) {
+            for (int i : *order) {
+                if (i < 0)
+                    part(FuPart::Pair, pair_fu, pair);
+                else if (!sets[static_cast<std::size_t>(i)].run)
+                    part(SetPart(sets[static_cast<std::size_t>(i)]), SetFu(sets[static_cast<std::size_t>(i)]), sets[static_cast<std::size_t>(i)].first);
+            }
+        } else {
+            v.fu += pair_fu;
+            for (const Set& set : sets)
+                v.fu += SetFu(set);
+        }
+        if (!f.closed && !s.tsumo && v.fu == 20) {
+            v.open_ron = true;
+            part(FuPart::OpenRon, 10);
+        }
+        v.fu = (v.fu + 9) / 10 * 10;
+    }
+    return count;
+}
+
 // The value of a regular reading: `sets` the four sets (the split's, then
 // the calls), `win` the set the winning tile completed or -1 for the pair.
-// With `parts`, the fu parts are written in the order of `order` (the
-// reading's blocks: a set index, or -1 for the pair).
-Value RegularValue(const HandFacts& f, const Situation& s, TileIndex pair, const std::array<Set, 4>& sets, int win, WaitShape wait,
-    FuEntry* parts = nullptr, int* part_count = nullptr, const std::array<int, 5>* order = nullptr)
+Value RegularValue(const HandFacts& f, const Situation& s, TileIndex pair, const std::array<Set, 4>& sets, int win, WaitShape wait)
 {
     Value v;
     int concealed_triplets = 0, runs = 0;
@@ -473,45 +517,7 @@ Value RegularValue(const HandFacts& f, const Situation& s, TileIndex pair, const
     v.yaku = yaku;
     v.han = HanOf(yaku, f.closed);
 
-    // Fu.
-    int count = 0;
-    const auto part = [&](FuPart p, int fu, TileIndex tile = NoTile) {
-        v.fu += fu;
-        if (parts && fu > 0)
-            parts[count++] = FuEntry { p, static_cast<std::int8_t>(fu), tile };
-    };
-    part(FuPart::Base, 20);
-    if (pinfu && s.tsumo) {
-        v.pinfu_tsumo = true;
-    } else {
-        if (f.closed && !s.tsumo)
-            part(FuPart::ClosedRon, 10);
-        if (s.tsumo)
-            part(FuPart::Tsumo, 2);
-        if (wait == WaitShape::Kanchan || wait == WaitShape::Penchan || wait == WaitShape::Tanki)
-            part(wait == WaitShape::Kanchan ? FuPart::Kanchan : wait == WaitShape::Penchan ? FuPart::Penchan
-                                                                                           : FuPart::Tanki,
-                2);
-        if (order) {
-            for (int i : *order) {
-                if (i < 0)
-                    part(FuPart::Pair, pair_fu, pair);
-                else if (!sets[static_cast<std::size_t>(i)].run)
-                    part(SetPart(sets[static_cast<std::size_t>(i)]), SetFu(sets[static_cast<std::size_t>(i)]), sets[static_cast<std::size_t>(i)].first);
-            }
-        } else {
-            v.fu += pair_fu;
-            for (const Set& set : sets)
-                v.fu += SetFu(set);
-        }
-        if (!f.closed && !s.tsumo && v.fu == 20) {
-            v.open_ron = true;
-            part(FuPart::OpenRon, 10);
-        }
-        v.fu = (v.fu + 9) / 10 * 10;
-    }
-    if (part_count)
-        *part_count = count;
+    RegularFu(f, s, pair, pair_fu, sets, wait, pinfu, v);
     AddDora(v, f);
     return v;
 }
@@ -584,6 +590,7 @@ WaitShape RunWait(TileIndex first, TileIndex wait)
 struct Best {
     Key key;
     bool found = false;
+    Value value; // its value (a regular reading's fu parts are listed from it)
     HandSplit split; // its blocks as FindSplits gives them
     int win = -1; // the block of the split the winning tile completed (0 the pair); unused for the other forms
     WaitShape wait = WaitShape::Tanki;
@@ -603,16 +610,18 @@ void ReadingSets(const HandFacts& f, const HandSplit& split, int win, bool tsumo
         sets[static_cast<std::size_t>(n++)] = f.melds[static_cast<std::size_t>(i)];
 }
 
-void Consider(Best& best, const Key& key, const HandSplit& split, int win, WaitShape wait, bool regular)
+void Consider(Best& best, const Value& value, const Situation& s, const HandSplit& split, int win, WaitShape wait, bool regular)
 {
     // Ties go to the reading listed first: within a split the earlier block,
     // between regular splits the one FindSplits orders first; seven pairs and
     // thirteen orphans come after every regular split.
+    const Key key = KeyOf(value, s);
     const bool better = !best.found || key.Beats(best.key) || (key == best.key && regular && best.split.form == SplitForm::Regular && split.blocks != best.split.blocks && RegularBefore(split, best.split));
     if (!better)
         return;
     best.found = true;
     best.key = key;
+    best.value = value;
     best.split = split;
     best.win = win;
     best.wait = wait;
@@ -661,7 +670,7 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
                     const Target& target = targets[t];
                     ReadingSets(*target.facts, split, i, target.situation->tsumo, set_list);
                     const Value v = RegularValue(*target.facts, *target.situation, pair, set_list, i - 1, wait);
-                    Consider(*target.best, KeyOf(v, *target.situation), split, i, wait, true);
+                    Consider(*target.best, v, *target.situation, split, i, wait, true);
                 }
             }
         };
@@ -683,7 +692,7 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
                 split.blocks[static_cast<std::size_t>(split.block_count++)] = Block { BlockKind::Pair, k };
         prepare();
         for (int t = 0; t < target_count; ++t)
-            Consider(*targets[t].best, KeyOf(SevenPairsValue(*targets[t].facts, *targets[t].situation), *targets[t].situation), split, 0, WaitShape::Tanki, false);
+            Consider(*targets[t].best, SevenPairsValue(*targets[t].facts, *targets[t].situation), *targets[t].situation, split, 0, WaitShape::Tanki, false);
     }
     TileIndex doubled = NoTile;
     int orphans = 0;
@@ -701,7 +710,7 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
         const bool thirteen = doubled == w;
         prepare();
         for (int t = 0; t < target_count; ++t)
-            Consider(*targets[t].best, KeyOf(OrphansValue(*targets[t].facts, *targets[t].situation, thirteen), *targets[t].situation), split, 0,
+            Consider(*targets[t].best, OrphansValue(*targets[t].facts, *targets[t].situation, thirteen), *targets[t].situation, split, 0,
                 thirteen ? WaitShape::Kokushi13 : WaitShape::Kokushi, false);
     }
 }
@@ -843,9 +852,14 @@ void Describe(const WinningHand& hand, const HandFacts& f, const Situation& s, c
             order[static_cast<std::size_t>(n + i)] = n - 1 + i;
         }
         PlaceReds(hand, reading, n);
-        int parts = 0;
-        v = RegularValue(f, s, split.blocks[0].first, sets, best.win - 1, best.wait, out.fu_parts.data(), &parts, &order);
-        out.fu_part_count = parts;
+        // The value the search found; its fu parts listed again, in order.
+        v = best.value;
+        if (v.yakuman == 0) {
+            const TileIndex pair = split.blocks[0].first;
+            Value fu;
+            out.fu_part_count = RegularFu(f, s, pair, PairFu(f, s.rules, pair), sets, best.wait, (v.yaku & Bit(Yaku::Pinfu)) != 0, fu,
+                out.fu_parts.data(), &order);
+        }
     } else if (split.form == SplitForm::SevenPairs) {
         for (int i = 0; i < split.block_count; ++i) {
             const Block& block = split.blocks[static_cast<std::size_t>(i)];
@@ -928,8 +942,10 @@ void Clear(HandScore& out)
     out.wait = WaitShape::Tanki;
 }
 
-// Scores `hand` under each situation into its score, with one search.
-void ScoreEach(const WinningHand& hand, const Situation* const* situations, HandScore* const* outs, int count)
+// Scores `hand` under each of its `count` situations into its score, with
+// one search.
+template <int count>
+void ScoreEach(const WinningHand& hand, const Situation* const* situations, HandScore* const* outs)
 {
     for (int i = 0; i < count; ++i)
         Clear(*outs[i]);
@@ -938,9 +954,9 @@ void ScoreEach(const WinningHand& hand, const Situation* const* situations, Hand
         return;
     if (!MayBeComplete(hand.concealed, total))
         return;
-    std::array<HandFacts, 2> facts;
-    std::array<Best, 2> best;
-    std::array<Target, 2> targets;
+    std::array<HandFacts, count> facts;
+    std::array<Best, count> best;
+    std::array<Target, count> targets;
     for (int i = 0; i < count; ++i) {
         targets[static_cast<std::size_t>(i)] = Target { &facts[static_cast<std::size_t>(i)], situations[i], &best[static_cast<std::size_t>(i)] };
     }
@@ -959,7 +975,7 @@ void ScoreHand(const WinningHand& hand, const Situation& situation, HandScore& o
 {
     const Situation* situations[] = { &situation };
     HandScore* outs[] = { &out };
-    ScoreEach(hand, situations, outs, 1);
+    ScoreEach<1>(hand, situations, outs);
 }
 
 HandScore ScoreHand(const WinningHand& hand, const Situation& situation)
@@ -993,7 +1009,7 @@ void ScoreWaits(const WinningHand& waiting, const Situation& situation, WaitValu
         WaitValue& value = out.waits[static_cast<std::size_t>(out.count)];
         const Situation* situations[] = { &ron, &tsumo };
         HandScore* outs[] = { &value.ron, &value.tsumo };
-        ScoreEach(hand, situations, outs, 2);
+        ScoreEach<2>(hand, situations, outs);
         if (value.ron.complete) {
             value.tile = k;
             ++out.count;

@@ -449,6 +449,25 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
 
 // ---------------------------------------------------------------- efficiency
 
+// The efficiency rows' list items with the separator after them, copied
+// whole: a kind's name in quotes (6 bytes of 8) and a count of one digit (3
+// bytes of 4).
+constexpr std::size_t kTileItemBytes = 6;
+constexpr auto kTileItems = [] {
+    std::array<std::array<char, 8>, kTileKinds> items {};
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        items[static_cast<std::size_t>(k)]
+            = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"', ',', ' ', 0, 0 };
+    return items;
+}();
+constexpr std::size_t kCountItemBytes = 3;
+constexpr auto kCountItems = [] {
+    std::array<std::array<char, 4>, 10> items {};
+    for (std::size_t n = 0; n < items.size(); ++n)
+        items[n] = { static_cast<char>('0' + n), ',', ' ', 0 };
+    return items;
+}();
+
 // score is null without --score, or for a hand whose rows are not valued.
 void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts& remaining, const ScoreAnswer* score, Writer& out)
 {
@@ -480,22 +499,31 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
             at = put(at, kKeys[1]);
             at = Writer::NumberAt(at, row.shanten);
             at = put(at, kKeys[2]);
-            std::size_t separator = 0;
+            // Each item with the separator after it, the last one's taken
+            // back. The names take 6 bytes each, so the counts' place is known
+            // and one pass writes both lists; the key between them goes last,
+            // over what the last name's copy wrote past its item.
+            const std::size_t tiles = static_cast<std::size_t>(row.tiles.Size());
+            const std::size_t last_separator = tiles == 0 ? 0 : 2;
+            char* const between = at + kTileItemBytes * tiles - last_separator;
+            char* name = at;
+            at = between + kKeys[3].size();
             for (const TileIndex k : row.tiles) {
-                at[0] = ',';
-                at[1] = ' ';
-                at = Writer::QuotedTileAt(at + separator, k);
-                separator = 2;
+                std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), kTileItems[0].size());
+                name += kTileItemBytes;
+                const int count = remaining[static_cast<std::size_t>(k)];
+                if (static_cast<unsigned>(count) < kCountItems.size()) {
+                    std::memcpy(at, kCountItems[static_cast<std::size_t>(count)].data(), kCountItems[0].size());
+                    at += kCountItemBytes;
+                } else {
+                    at = Writer::NumberAt(at, count);
+                    at[0] = ',';
+                    at[1] = ' ';
+                    at += 2;
+                }
             }
-            at = put(at, kKeys[3]);
-            separator = 0;
-            for (const TileIndex k : row.tiles) {
-                at[0] = ',';
-                at[1] = ' ';
-                at = Writer::NumberAt(at + separator, remaining[static_cast<std::size_t>(k)]);
-                separator = 2;
-            }
-            at = put(at, kKeys[4]);
+            put(between, kKeys[3]);
+            at = put(at - last_separator, kKeys[4]);
             at = Writer::NumberAt(at, row.total);
             return put(at, row.furiten ? std::string_view(", \"furiten\": true") : kKeys[5]);
         });

@@ -103,6 +103,14 @@ void WritePaymentWords(Writer& out, const HandScore& score, const Situation& s, 
         }
         out.Put(" (責任払い ");
         out.Put(kSeatWords[score.liable]);
+        // Each payer's amount holds its share of the honba already.
+        if (s.honba != 0) {
+            out.Put("、");
+            out.Number(s.honba);
+            out.Put("本場 ");
+            WritePoints(out, 300 * s.honba);
+            out.Put("込み");
+        }
         out.Put(')');
         return;
     }
@@ -127,10 +135,11 @@ void WritePaymentWords(Writer& out, const HandScore& score, const Situation& s, 
 }
 
 // Honba and sticks when there are any, then the total (always, or only
-// after them).
+// after them). The honba is not added to payments by seat (責任払い): they
+// hold it.
 void WriteCounters(Writer& out, const HandScore& score, const Situation& s, bool always_total)
 {
-    if (s.honba != 0) {
+    if (s.honba != 0 && score.liable < 0) {
         out.Put(" + ");
         out.Number(s.honba);
         out.Put("本場 ");

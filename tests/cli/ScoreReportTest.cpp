@@ -196,6 +196,17 @@ TEST(ScoreReport, YakumanWithPao)
                     "  字一色 役満\n"
                     "  ダブル役満\n"
                     "  支払い 東家 16000点 西家 32000点 北家 16000点 (責任払い 西家) 計64000点\n");
+    // The payments by seat already hold the honba (the liable player's share
+    // differs from the others'), so the honba is said to be in them, not added.
+    s.pay = { 16100, 0, 40100, 8100 };
+    s.total = 64300;
+    situation.honba = 1;
+    const std::string with_honba = ScoreText(s, situation);
+    EXPECT_EQ(with_honba.substr(with_honba.rfind('\n', with_honba.size() - 2) + 1),
+        "  支払い 東家 16100点 西家 40100点 北家 8100点 (責任払い 西家、1本場 300点込み) 計64300点\n");
+    s.pay = { 16000, 0, 32000, 16000 };
+    s.total = 64000;
+    situation.honba = 0;
     ScoreAnswer answer;
     answer.complete = true;
     answer.score = s;
