@@ -82,6 +82,16 @@ const char* SituationRefusal(const Melds& melds, const Situation& s, WinBy win_b
     return nullptr;
 }
 
+const char* ChankanRefusal(const WinningHand& hand, const Situation& s)
+{
+    if (!s.chankan || s.tsumo || hand.winning < 0 || hand.winning >= kTileKinds)
+        return nullptr;
+    TileCounts all = hand.concealed;
+    for (const Meld& m : hand.melds)
+        m.AddTo(all);
+    return all[static_cast<std::size_t>(hand.winning)] > 1 ? "chankan on a kind the hand holds" : nullptr;
+}
+
 namespace {
 
 using split_search::At;
@@ -1000,6 +1010,9 @@ void ScoreWaits(const WinningHand& waiting, const Situation& situation, WaitValu
     tsumo.tsumo = true;
     tsumo.haitei = situation.haitei || situation.houtei;
     tsumo.houtei = tsumo.chankan = false;
+    // A quad can be robbed only of a kind the hand holds none of.
+    Situation ron_held = ron;
+    ron_held.chankan = false;
     WinningHand hand = waiting;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (At(all, k) >= kMaxCopies || !MayWaitOn(waiting.concealed, k))
@@ -1007,7 +1020,7 @@ void ScoreWaits(const WinningHand& waiting, const Situation& situation, WaitValu
         ++At(hand.concealed, k);
         hand.winning = k;
         WaitValue& value = out.waits[static_cast<std::size_t>(out.count)];
-        const Situation* situations[] = { &ron, &tsumo };
+        const Situation* situations[] = { At(all, k) > 0 ? &ron_held : &ron, &tsumo };
         HandScore* outs[] = { &value.ron, &value.tsumo };
         ScoreEach<2>(hand, situations, outs);
         if (value.ron.complete) {

@@ -229,8 +229,9 @@ struct WaitValues {
 // `situation` whatever its `tsumo` says. What only one way of winning can
 // have is carried over to the other: haitei on a ron is houtei and houtei on
 // a tsumo is haitei (the last tile either way); rinshan, tenhou and chiihou
-// are dropped on a ron, chankan on a tsumo. The caller marks furiten waits;
-// nothing is allocated.
+// are dropped on a ron, chankan on a tsumo. Chankan is dropped too on a wait
+// of a kind the hand already holds (see ChankanRefusal). The caller marks
+// furiten waits; nothing is allocated.
 void ScoreWaits(const WinningHand& waiting, const Situation& situation, WaitValues& out);
 
 // How a situation is checked: as given (a complete hand won by ron or by
@@ -255,3 +256,10 @@ enum class WinBy : std::uint8_t { Given,
 //   "tenhou or chiihou with riichi, a last tile or a quad yaku"
 //   "honba below zero", "sticks below zero"
 const char* SituationRefusal(const Melds& melds, const Situation& situation, WinBy win_by = WinBy::Given);
+
+// Why a complete hand cannot have robbed a quad as `situation` says, or
+// nullptr when it can (or the situation has no chankan). The robbed tile's
+// three other copies are in the caller's pon, so the winner holds no other
+// copy of its kind, concealed or called:
+//   "chankan on a kind the hand holds"
+const char* ChankanRefusal(const WinningHand& hand, const Situation& situation);

@@ -133,6 +133,10 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
                 score.hand.concealed_red_suits = static_cast<std::uint8_t>(score.hand.concealed_red_suits | 1u << suit);
         }
         score.hand.melds = parsed.hand.calls;
+        if (const char* refusal = given ? ChankanRefusal(score.hand, score.situation) : nullptr) {
+            RefuseHand(text, more, refused_echo, refusal, answer);
+            return;
+        }
         // A hand of fewer tiles counts its missing sets as called, which no
         // score can: its efficiency rows are not valued.
         const bool full = parsed.hand.Size() >= kMaxTilesInHand - 1;

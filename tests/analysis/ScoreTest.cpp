@@ -319,6 +319,37 @@ TEST(SituationRefusal, RonFromNoOne)
     EXPECT_EQ(SituationRefusal(Melds {}, situation, WinBy::Both), nullptr);
 }
 
+// The robbed tile's other three copies are the caller's pon: a hand that
+// holds another copy of its kind cannot have robbed it.
+TEST(ChankanRefusal, AKindTheHandHolds)
+{
+    struct Case {
+        const char* name;
+        const char* hand;
+        const char* words;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "HeldConcealed", "234m567p88p345888s", "chankan", "chankan on a kind the hand holds" },
+        { "HeldInACall", "234m88p345s78s9s [789-s]", "chankan", "chankan on a kind the hand holds" },
+        { "NotHeld", "234m567p88p34567s8s", "chankan", nullptr },
+        { "NoChankan", "234m567p88p345888s", "", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* refusal = ChankanRefusal(ReadHand(c.hand), ReadSituation(c.words));
+        EXPECT_EQ(std::string(refusal ? refusal : "(none)"), std::string(c.refusal ? c.refusal : "(none)"));
+    }
+    // Valued as a waiting hand, only the wait on a kind not held keeps it.
+    WaitValues values;
+    ScoreWaits(ReadHand("234m567p88p345s67s"), ReadSituation("chankan"), values);
+    ASSERT_EQ(values.count, 3);
+    EXPECT_EQ(TileName(values.waits[1].tile), "5s");
+    EXPECT_EQ(Summary(values.waits[1].ron), "平和 1, 断幺九 1 | 2翻 30符 | E:2000 | total 2000");
+    EXPECT_EQ(TileName(values.waits[2].tile), "8s");
+    EXPECT_EQ(Summary(values.waits[2].ron), "平和 1, 断幺九 1, 槍槓 1 | 3翻 30符 | E:3900 | total 3900");
+}
+
 TEST(ScoreWaits, ValuesEachWaitBothWays)
 {
     // 23m waits on 1m and 4m: 平和 on both, 三色 only on 1m; houtei on the
@@ -397,6 +428,8 @@ void SweepWaits(std::uint64_t seed, int hands)
             tsumo.tsumo = true;
             tsumo.haitei = situation.haitei || situation.houtei;
             tsumo.houtei = tsumo.chankan = false;
+            // No quad of a kind the hand holds can be robbed.
+            ron.chankan = ron.chankan && all[static_cast<std::size_t>(k)] == 0;
             if (!score_oracle::Score(won, ron).complete)
                 continue;
             ++waits;

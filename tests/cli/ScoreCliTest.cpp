@@ -60,6 +60,7 @@ const RefusedLine kRefused[] = {
     { "RinshanOnARon", "123m456p789s11222z rinshan", "rinshan on a ron" },
     { "HouteiOnATsumo", "123m456p789s11222z houtei tsumo", "houtei on a tsumo" },
     { "ChankanOnATsumo", "123m456p789s11222z 槍槓 ツモ", "chankan on a tsumo" },
+    { "ChankanOnAKindHeld", "234m567p88p345888s chankan", "chankan on a kind the hand holds" },
     { "HaiteiWithRinshan", "123m456p789s1122z haitei rinshan", "haitei with rinshan" },
     { "HouteiWithChankan", "123m456p789s11222z houtei chankan", "houtei with chankan" },
     { "RinshanWithoutAQuad", "123m456p789s11222z rinshan tsumo", "rinshan without a quad" },
