@@ -3,6 +3,7 @@
 #include "analysis/Mpsz.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -449,9 +450,38 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
 
 // ---------------------------------------------------------------- efficiency
 
-// The efficiency rows' list items with the separator after them, copied
-// whole: a kind's name in quotes (6 bytes of 8) and a count of one digit (3
-// bytes of 4).
+// An efficiency row is written as one run (Writer::Items) from pieces made
+// once: its keys up to the shanten for each discard, each kind's name with
+// the separator after it, and for each hand each kind's count with its
+// separator. The pieces are copied at a fixed size, a few moves each, and
+// what a copy writes past its piece is written over by what follows.
+
+// A piece of at most 31 bytes, copied as its 32; its last byte is its size.
+using Piece = std::array<char, 32>;
+constexpr Piece PieceOf(std::string_view a, std::string_view b = {}, std::string_view c = {})
+{
+    Piece piece {};
+    std::size_t size = 0;
+    for (const std::string_view part : { a, b, c })
+        for (const char ch : part)
+            piece[size++] = ch;
+    piece.back() = static_cast<char>(size);
+    return piece;
+}
+
+// `"discard": "5m", "shanten": ` for each kind, `"discard": null, ...` last
+// (a 3n+1 hand's one row).
+constexpr auto kRowOpenings = [] {
+    std::array<Piece, kTileKinds + 1> pieces {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        const char name[] = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"' };
+        pieces[static_cast<std::size_t>(k)] = PieceOf("\"discard\": ", std::string_view(name, 4), ", \"shanten\": ");
+    }
+    pieces[kTileKinds] = PieceOf("\"discard\": ", "null", ", \"shanten\": ");
+    return pieces;
+}();
+
+// Each kind's name in quotes with the separator after it (6 bytes of 8).
 constexpr std::size_t kTileItemBytes = 6;
 constexpr auto kTileItems = [] {
     std::array<std::array<char, 8>, kTileKinds> items {};
@@ -460,13 +490,109 @@ constexpr auto kTileItems = [] {
             = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"', ',', ' ', 0, 0 };
     return items;
 }();
-constexpr std::size_t kCountItemBytes = 3;
-constexpr auto kCountItems = [] {
-    std::array<std::array<char, 4>, 10> items {};
-    for (std::size_t n = 0; n < items.size(); ++n)
-        items[n] = { static_cast<char>('0' + n), ',', ' ', 0 };
-    return items;
+
+// 0 to 99 in decimal: two bytes, the second one's place the next byte's
+// when the number has one digit (byte 3: the number of digits).
+constexpr auto kSmallNumbers = [] {
+    std::array<std::array<char, 4>, 100> numbers {};
+    for (std::size_t n = 0; n < numbers.size(); ++n)
+        numbers[n] = n < 10 ? std::array<char, 4> { static_cast<char>('0' + n), 0, 0, 1 }
+                            : std::array<char, 4> { static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), 0, 2 };
+    return numbers;
 }();
+// n in decimal at `at`, with room for Writer::kNumberBytes.
+char* NumberAt(char* at, int n)
+{
+    if (static_cast<unsigned>(n) >= kSmallNumbers.size()) [[unlikely]]
+        return Writer::NumberAt(at, n);
+    const std::array<char, 4>& number = kSmallNumbers[static_cast<std::size_t>(n)];
+    std::memcpy(at, number.data(), 2);
+    return at + number[3];
+}
+
+// Each kind's remaining count with the separator after it, "3, " (3 bytes
+// of 4, as one word), made for a hand whose counts are all of one digit.
+using CountItems = std::array<std::uint32_t, kTileKinds>;
+constexpr std::size_t kCountItemBytes = 3;
+bool MakeCountItems(const TileCounts& remaining, CountItems& items)
+{
+    constexpr std::array<char, 4> kZero = { '0', ',', ' ', 0 };
+    constexpr std::uint32_t kZeroItem = std::bit_cast<std::uint32_t>(kZero);
+    // The digit is the first byte: the low one, or the high one.
+    constexpr int kDigitShift = std::endian::native == std::endian::little ? 0 : 24;
+    unsigned all = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        all |= static_cast<unsigned>(remaining[k]);
+        items[k] = kZeroItem + (static_cast<std::uint32_t>(remaining[k]) << kDigitShift);
+    }
+    return all < 8; // 0 to 7 each (4 at most as counted)
+}
+
+constexpr std::string_view kTilesKey = ", \"tiles\": [";
+constexpr std::string_view kRemainingKey = "], \"remaining\": [";
+constexpr std::string_view kTotalKey = "], \"total\": ";
+constexpr std::string_view kFuritenFalse = ", \"furiten\": false";
+constexpr std::string_view kFuritenTrue = ", \"furiten\": true";
+
+// The most bytes a row's keys and values take (PutRowItems), with what its
+// copies write past their pieces: its fixed text, and each tile's name and
+// count.
+constexpr std::size_t kRowFixedBytes = sizeof(Piece) + Writer::kNumberBytes + kTilesKey.size() + kRemainingKey.size()
+    + kTotalKey.size() + Writer::kNumberBytes + kFuritenFalse.size() + 8;
+constexpr std::size_t kRowTileBytes = 8 + Writer::kNumberBytes + 2;
+
+template <std::size_t N>
+char* PutFixed(char* at, std::string_view text)
+{
+    std::memcpy(at, text.data(), N);
+    return at + N;
+}
+
+// The most bytes a row's object takes, with the separator before it.
+constexpr std::size_t kRowMostBytes = 4 + kRowFixedBytes + kTileKinds * kRowTileBytes;
+
+// A row's keys and values at `at`, which has room for kRowFixedBytes and
+// kRowTileBytes a tile; counts are the hand's count items, or null when a
+// count has more than one digit. Returns the place after them.
+[[gnu::always_inline]] inline char* PutRowItems(char* at, const EfficiencyRow& row, const TileCounts& remaining, const CountItems* counts)
+{
+    const Piece& opening = kRowOpenings[row.discard ? static_cast<std::size_t>(*row.discard) : std::size_t { kTileKinds }];
+    std::memcpy(at, opening.data(), sizeof opening);
+    at = NumberAt(at + static_cast<unsigned char>(opening.back()), row.shanten);
+    at = PutFixed<kTilesKey.size()>(at, kTilesKey);
+    // The names take 6 bytes each, so the counts' place is known and one
+    // pass writes both lists, each item with the separator after it; the key
+    // between them goes last, over the last name's separator and what its
+    // copy wrote past it.
+    std::uint64_t rest = row.tiles.Bits();
+    const std::size_t last_separator = rest == 0 ? 0 : 2;
+    char* const between = at + kTileItemBytes * static_cast<std::size_t>(row.tiles.Size()) - last_separator;
+    char* name = at;
+    at = between + kRemainingKey.size();
+    if (counts) [[likely]] {
+        for (; rest != 0; rest &= rest - 1) {
+            const auto k = static_cast<unsigned>(std::countr_zero(rest));
+            std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
+            name += kTileItemBytes;
+            std::memcpy(at, &(*counts)[k], sizeof(*counts)[k]);
+            at += kCountItemBytes;
+        }
+    } else {
+        for (; rest != 0; rest &= rest - 1) {
+            const auto k = static_cast<unsigned>(std::countr_zero(rest));
+            std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
+            name += kTileItemBytes;
+            at = Writer::NumberAt(at, remaining[k]);
+            at[0] = ',';
+            at[1] = ' ';
+            at += 2;
+        }
+    }
+    PutFixed<kRemainingKey.size()>(between, kRemainingKey);
+    at = PutFixed<kTotalKey.size()>(at - last_separator, kTotalKey);
+    at = NumberAt(at, row.total);
+    return row.furiten ? PutFixed<kFuritenTrue.size()>(at, kFuritenTrue) : PutFixed<kFuritenFalse.size()>(at, kFuritenFalse);
+}
 
 // score is null without --score, or for a hand whose rows are not valued.
 void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts& remaining, const ScoreAnswer* score, Writer& out)
@@ -476,60 +602,30 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
         out.Null();
         return;
     }
-    // A row's keys but its values: the fixed text, a discard, a shanten and
-    // a total of any size, and a tile and its count for each tile.
-    static constexpr std::string_view kKeys[] = { "\"discard\": ", ", \"shanten\": ", ", \"tiles\": [", "], \"remaining\": [",
-        "], \"total\": ", ", \"furiten\": false" };
-    std::size_t key_bytes = 0;
-    for (const std::string_view key : kKeys)
-        key_bytes += key.size();
-    const std::size_t fixed = key_bytes + 4 + 2 * Writer::kNumberBytes;
-    constexpr std::size_t kTileBytes = 2 + 4 + 2 + Writer::kNumberBytes;
-    const auto put = [](char* at, std::string_view text) {
-        std::memcpy(at, text.data(), text.size());
-        return at + text.size();
-    };
+    CountItems items;
+    const CountItems* counts = MakeCountItems(remaining, items) ? &items : nullptr;
     out.BeginArray();
-    for (int r = 0; r < table->count; ++r) {
-        const EfficiencyRow& row = table->rows[static_cast<std::size_t>(r)];
-        out.BeginObject();
-        out.Items(fixed + kTileBytes * static_cast<std::size_t>(row.tiles.Size()), [&](char* at) {
-            at = put(at, kKeys[0]);
-            at = row.discard ? Writer::QuotedTileAt(at, *row.discard) : put(at, "null");
-            at = put(at, kKeys[1]);
-            at = Writer::NumberAt(at, row.shanten);
-            at = put(at, kKeys[2]);
-            // Each item with the separator after it, the last one's taken
-            // back. The names take 6 bytes each, so the counts' place is known
-            // and one pass writes both lists; the key between them goes last,
-            // over what the last name's copy wrote past its item.
-            const std::size_t tiles = static_cast<std::size_t>(row.tiles.Size());
-            const std::size_t last_separator = tiles == 0 ? 0 : 2;
-            char* const between = at + kTileItemBytes * tiles - last_separator;
-            char* name = at;
-            at = between + kKeys[3].size();
-            for (const TileIndex k : row.tiles) {
-                std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), kTileItems[0].size());
-                name += kTileItemBytes;
-                const int count = remaining[static_cast<std::size_t>(k)];
-                if (static_cast<unsigned>(count) < kCountItems.size()) {
-                    std::memcpy(at, kCountItems[static_cast<std::size_t>(count)].data(), kCountItems[0].size());
-                    at += kCountItemBytes;
-                } else {
-                    at = Writer::NumberAt(at, count);
-                    at[0] = ',';
-                    at[1] = ' ';
-                    at += 2;
-                }
-            }
-            put(between, kKeys[3]);
-            at = put(at - last_separator, kKeys[4]);
-            at = Writer::NumberAt(at, row.total);
-            return put(at, row.furiten ? std::string_view(", \"furiten\": true") : kKeys[5]);
-        });
-        if (score)
+    if (score) {
+        for (int r = 0; r < table->count; ++r) {
+            out.BeginObject();
+            out.Items(kRowMostBytes, [&](char* at) { return PutRowItems(at, table->rows[static_cast<std::size_t>(r)], remaining, counts); });
             WriteRowValuesKey(out, score->efficiency_rows[static_cast<std::size_t>(r)]);
-        out.EndObject();
+            out.EndObject();
+        }
+    } else {
+        // Each row's object whole, with the separator before it; the room for
+        // a row at its longest is made before each.
+        for (int r = 0; r < table->count; ++r) {
+            out.Items(kRowMostBytes, [&](char* at) {
+                at[0] = ',';
+                at[1] = ' ';
+                at += r == 0 ? 0 : 2;
+                *at++ = '{';
+                at = PutRowItems(at, table->rows[static_cast<std::size_t>(r)], remaining, counts);
+                *at++ = '}';
+                return at;
+            });
+        }
     }
     out.EndArray();
 }
