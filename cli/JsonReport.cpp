@@ -540,6 +540,12 @@ constexpr std::string_view kFuritenTrue = ", \"furiten\": true";
 constexpr std::size_t kRowFixedBytes = sizeof(Piece) + Writer::kNumberBytes + kTilesKey.size() + kRemainingKey.size()
     + kTotalKey.size() + Writer::kNumberBytes + kFuritenFalse.size() + 8;
 constexpr std::size_t kRowTileBytes = 8 + Writer::kNumberBytes + 2;
+// A row's counts, written aside before they are copied into place: most
+// rows' fit the short copy, and every row's of one digit each the next one.
+constexpr std::size_t kShortCounts = 64;
+constexpr std::size_t kDigitCounts = 112;
+static_assert(kDigitCounts >= kTileKinds * kCountItemBytes);
+using CountsAside = std::array<char, kTileKinds*(Writer::kNumberBytes + 2)>;
 
 template <std::size_t N>
 char* PutFixed(char* at, std::string_view text)
@@ -554,41 +560,58 @@ constexpr std::size_t kRowMostBytes = 4 + kRowFixedBytes + kTileKinds * kRowTile
 // A row's keys and values at `at`, which has room for kRowFixedBytes and
 // kRowTileBytes a tile; counts are the hand's count items, or null when a
 // count has more than one digit. Returns the place after them.
-[[gnu::always_inline]] inline char* PutRowItems(char* at, const EfficiencyRow& row, const TileCounts& remaining, const CountItems* counts)
+[[gnu::always_inline]] inline char* PutRowItems(char* at, const EfficiencyRow& row, const TileCounts& remaining, const CountItems* counts, CountsAside& aside)
 {
     const Piece& opening = kRowOpenings[row.discard ? static_cast<std::size_t>(*row.discard) : std::size_t { kTileKinds }];
     std::memcpy(at, opening.data(), sizeof opening);
     at = NumberAt(at + static_cast<unsigned char>(opening.back()), row.shanten);
     at = PutFixed<kTilesKey.size()>(at, kTilesKey);
-    // The names take 6 bytes each, so the counts' place is known and one
-    // pass writes both lists, each item with the separator after it; the key
-    // between them goes last, over the last name's separator and what its
-    // copy wrote past it.
-    std::uint64_t rest = row.tiles.Bits();
-    const std::size_t last_separator = rest == 0 ? 0 : 2;
-    char* const between = at + kTileItemBytes * static_cast<std::size_t>(row.tiles.Size()) - last_separator;
+    // One pass writes both lists, each item with the separator after it:
+    // the names in place, the counts aside, copied after the key between
+    // them, which goes over the last name's separator.
+    char* count = aside.data();
     char* name = at;
-    at = between + kRemainingKey.size();
+    std::uint64_t rest = row.tiles.Bits();
     if (counts) [[likely]] {
-        for (; rest != 0; rest &= rest - 1) {
-            const auto k = static_cast<unsigned>(std::countr_zero(rest));
-            std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
+        const auto put = [&](unsigned k, std::size_t i) {
+            std::memcpy(name + kTileItemBytes * i, kTileItems[k].data(), sizeof kTileItems[k]);
+            std::memcpy(count + kCountItemBytes * i, &(*counts)[k], sizeof(*counts)[k]);
+        };
+        // Two tiles a turn while two are left, then the last one.
+        for (std::uint64_t after_first; rest != 0 && (after_first = rest & (rest - 1)) != 0;) {
+            put(static_cast<unsigned>(std::countr_zero(rest)), 0);
+            put(static_cast<unsigned>(std::countr_zero(after_first)), 1);
+            rest = after_first & (after_first - 1);
+            name += 2 * kTileItemBytes;
+            count += 2 * kCountItemBytes;
+        }
+        if (rest != 0) {
+            put(static_cast<unsigned>(std::countr_zero(rest)), 0);
             name += kTileItemBytes;
-            std::memcpy(at, &(*counts)[k], sizeof(*counts)[k]);
-            at += kCountItemBytes;
+            count += kCountItemBytes;
         }
     } else {
         for (; rest != 0; rest &= rest - 1) {
             const auto k = static_cast<unsigned>(std::countr_zero(rest));
             std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
             name += kTileItemBytes;
-            at = Writer::NumberAt(at, remaining[k]);
-            at[0] = ',';
-            at[1] = ' ';
-            at += 2;
+            count = Writer::NumberAt(count, remaining[k]);
+            count[0] = ',';
+            count[1] = ' ';
+            count += 2;
         }
     }
-    PutFixed<kRemainingKey.size()>(between, kRemainingKey);
+    const std::size_t last_separator = name == at ? 0 : 2;
+    at = PutFixed<kRemainingKey.size()>(name - last_separator, kRemainingKey);
+    // Copied at a fixed size, the shortest that holds them.
+    const std::size_t count_bytes = static_cast<std::size_t>(count - aside.data());
+    if (count_bytes <= kShortCounts) [[likely]]
+        std::memcpy(at, aside.data(), kShortCounts);
+    else if (count_bytes <= kDigitCounts)
+        std::memcpy(at, aside.data(), kDigitCounts);
+    else
+        std::memcpy(at, aside.data(), count_bytes);
+    at += count_bytes;
     at = PutFixed<kTotalKey.size()>(at - last_separator, kTotalKey);
     at = NumberAt(at, row.total);
     return row.furiten ? PutFixed<kFuritenTrue.size()>(at, kFuritenTrue) : PutFixed<kFuritenFalse.size()>(at, kFuritenFalse);
@@ -604,11 +627,14 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
     }
     CountItems items;
     const CountItems* counts = MakeCountItems(remaining, items) ? &items : nullptr;
+    // The bytes a fixed-size copy takes past a row's counts are known ones.
+    CountsAside aside;
+    std::memset(aside.data(), 0, kDigitCounts);
     out.BeginArray();
     if (score) {
         for (int r = 0; r < table->count; ++r) {
             out.BeginObject();
-            out.Items(kRowMostBytes, [&](char* at) { return PutRowItems(at, table->rows[static_cast<std::size_t>(r)], remaining, counts); });
+            out.Items(kRowMostBytes, [&](char* at) { return PutRowItems(at, table->rows[static_cast<std::size_t>(r)], remaining, counts, aside); });
             WriteRowValuesKey(out, score->efficiency_rows[static_cast<std::size_t>(r)]);
             out.EndObject();
         }
@@ -621,7 +647,7 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts
                 at[1] = ' ';
                 at += r == 0 ? 0 : 2;
                 *at++ = '{';
-                at = PutRowItems(at, table->rows[static_cast<std::size_t>(r)], remaining, counts);
+                at = PutRowItems(at, table->rows[static_cast<std::size_t>(r)], remaining, counts, aside);
                 *at++ = '}';
                 return at;
             });
