@@ -432,6 +432,23 @@ constexpr auto kTileItems = [] {
     return items;
 }();
 
+// `["1m", "5p"]`, the value of the key just written, in one run.
+void KindsValue(Writer& out, TileSet kinds)
+{
+    out.Items(2 + kTileKinds * kTileItemBytes + 2, [&](char* at) {
+        *at++ = '[';
+        char* name = at;
+        for (const TileIndex k : kinds) {
+            std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), sizeof kTileItems[0]);
+            name += kTileItemBytes;
+        }
+        // The last name's separator, taken back.
+        at = name == at ? at : name - 2;
+        *at++ = ']';
+        return at;
+    });
+}
+
 // 0 to 99 in decimal: two bytes, the second one's place the next byte's
 // when the number has one digit (byte 3: the number of digits).
 constexpr auto kSmallNumbers = [] {
@@ -792,7 +809,7 @@ void WriteJson(const Answer& answer, Writer& out)
     if (answer.keep.asked) {
         out.Key("keep");
         if (answer.keep.value)
-            out.TileArray(*answer.keep.value);
+            KindsValue(out, *answer.keep.value);
         else
             out.Null();
     }
