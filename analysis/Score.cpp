@@ -637,6 +637,48 @@ void Consider(Best& best, const Value& value, const Situation& s, const HandSpli
     best.wait = wait;
 }
 
+// The forms the concealed tiles may be read in, from their counts alone:
+// a regular split's parts, or 14 tiles of seven pairs or thirteen orphans.
+// Most kinds tried as a wait are turned away here, before anything is read.
+struct Forms {
+    bool regular = false;
+    bool seven_pairs = false;
+    TileIndex orphans_pair = NoTile; // the orphan held twice in thirteen orphans, NoTile for none
+
+    bool Any() const { return regular || seven_pairs || orphans_pair != NoTile; }
+};
+
+Forms FormsOf(const TileCounts& tiles, int total)
+{
+    Forms forms;
+    forms.regular = PartsCanSplit(tiles);
+    if (total != kMaxTilesInHand)
+        return forms;
+    // Seven pairs: every kind held twice or not at all (fourteen tiles make
+    // the seven). Most hands show a single or a triplet within a few kinds.
+    forms.seven_pairs = true;
+    for (const int v : tiles) {
+        if ((v & ~2) != 0) {
+            forms.seven_pairs = false;
+            break;
+        }
+    }
+    // Thirteen orphans: each orphan once or twice, fourteen tiles in all.
+    TileIndex doubled = NoTile;
+    int orphans = 0;
+    for (const TileIndex k : kOrphanKinds) {
+        const int v = At(tiles, k);
+        if (v == 0 || v > 2)
+            return forms;
+        if (v == 2)
+            doubled = k;
+        orphans += v;
+    }
+    if (orphans == kMaxTilesInHand)
+        forms.orphans_pair = doubled;
+    return forms;
+}
+
 // One way of winning to find the best reading for: the facts and situation
 // it is scored under, and the best found so far.
 struct Target {
@@ -645,9 +687,9 @@ struct Target {
     Best* best;
 };
 
-// Walks every reading once and values it for each target (a wait valued by
-// ron and by tsumo shares the search).
-void FindBest(const WinningHand& hand, const Target* targets, int target_count)
+// Walks every reading of the forms once and values it for each target (a
+// wait valued by ron and by tsumo shares the search).
+void FindBest(const WinningHand& hand, const Forms& forms, const Target* targets, int target_count)
 {
     const TileCounts& tiles = hand.concealed;
     const TileIndex w = hand.winning;
@@ -661,7 +703,7 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
         for (int t = 0; t < target_count; ++t)
             ReadFacts(hand, *targets[t].situation, *targets[t].facts);
     };
-    if (PartsCanSplit(tiles)) {
+    if (forms.regular) {
         HandSplit split;
         split.form = SplitForm::Regular;
         split.block_count = 1 + sets;
@@ -686,15 +728,7 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
         };
         RegularSearch<decltype(sink)&>(tiles, sets, sink).Visit(0);
     }
-    if (total != kMaxTilesInHand)
-        return;
-    bool seven = true;
-    int pairs = 0;
-    for (int v : tiles) {
-        seven = seven && (v == 0 || v == 2);
-        pairs += v == 2;
-    }
-    if (seven && pairs == 7) {
+    if (forms.seven_pairs) {
         HandSplit split;
         split.form = SplitForm::SevenPairs;
         for (TileIndex k = 0; k < kTileKinds; ++k)
@@ -704,15 +738,8 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
         for (int t = 0; t < target_count; ++t)
             Consider(*targets[t].best, SevenPairsValue(*targets[t].facts, *targets[t].situation), *targets[t].situation, split, 0, WaitShape::Tanki, false);
     }
-    TileIndex doubled = NoTile;
-    int orphans = 0;
-    for (TileIndex k : kOrphanKinds) {
-        const int v = At(tiles, k);
-        if (v == 2)
-            doubled = k;
-        orphans += v == 1 || v == 2 ? v : 100;
-    }
-    if (orphans == kMaxTilesInHand && doubled != NoTile) {
+    const TileIndex doubled = forms.orphans_pair;
+    if (doubled != NoTile) {
         HandSplit split;
         split.form = SplitForm::ThirteenOrphans;
         split.block_count = 1;
@@ -901,23 +928,6 @@ void Describe(const WinningHand& hand, const HandFacts& f, const Situation& s, c
     Pay(f, s, v, out);
 }
 
-// Whether the tiles can be complete at all: a regular split's parts, or 14
-// tiles of seven pairs or thirteen orphans. Most kinds tried as a wait are
-// turned away here, before anything is read.
-bool MayBeComplete(const TileCounts& tiles, int total)
-{
-    if (PartsCanSplit(tiles))
-        return true;
-    if (total != kMaxTilesInHand)
-        return false;
-    int pairs = 0, orphans = 0;
-    for (int v : tiles)
-        pairs += v == 2;
-    for (TileIndex k : kOrphanKinds)
-        orphans += At(tiles, k) >= 1;
-    return pairs == 7 || orphans == 13;
-}
-
 // Whether `k` can complete a hand of these concealed tiles: every block
 // holding it holds a tile of its suit at most two kinds away (a pair or an
 // honour's set a tile of its own kind), unless thirteen orphans wait on it.
@@ -962,7 +972,8 @@ void ScoreEach(const WinningHand& hand, const Situation* const* situations, Hand
     const int total = TotalTiles(hand.concealed);
     if (hand.melds.count < 0 || hand.melds.count > kMaxMelds || total != kMaxTilesInHand - 3 * hand.melds.count || hand.winning < 0 || hand.winning >= kTileKinds || At(hand.concealed, hand.winning) == 0)
         return;
-    if (!MayBeComplete(hand.concealed, total))
+    const Forms forms = FormsOf(hand.concealed, total);
+    if (!forms.Any())
         return;
     std::array<HandFacts, count> facts;
     std::array<Best, count> best;
@@ -970,7 +981,7 @@ void ScoreEach(const WinningHand& hand, const Situation* const* situations, Hand
     for (int i = 0; i < count; ++i) {
         targets[static_cast<std::size_t>(i)] = Target { &facts[static_cast<std::size_t>(i)], situations[i], &best[static_cast<std::size_t>(i)] };
     }
-    FindBest(hand, targets.data(), count);
+    FindBest(hand, forms, targets.data(), count);
     for (int i = 0; i < count; ++i) {
         if (!best[static_cast<std::size_t>(i)].found)
             continue;

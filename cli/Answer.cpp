@@ -5,13 +5,17 @@
 #include "analysis/Score.h"
 #include "analysis/TileSet.h"
 
-#include <algorithm>
-
 namespace {
 
 TileSet KindsIn(const TileCounts& counts)
 {
+    // Most hands are answered with no river: a look at all counts at once.
+    int any = 0;
+    for (const int count : counts)
+        any |= count;
     TileSet kinds;
+    if (any == 0)
+        return kinds;
     for (TileIndex k = 0; k < kTileKinds; ++k)
         if (counts[static_cast<std::size_t>(k)] > 0)
             kinds.Insert(k);
@@ -34,10 +38,11 @@ void CountRemaining(const SeenTiles& seen, const TileCounts* indicators, Answer&
     if (indicators)
         for (std::size_t k = 0; k < answer.remaining.size(); ++k)
             answer.remaining[k] -= (*indicators)[k];
-    int least = kMaxCopies;
+    // A negative count has its sign bit: one look at all of them.
+    int signs = 0;
     for (const int copies : answer.remaining)
-        least = std::min(least, copies);
-    if (least >= 0)
+        signs |= copies;
+    if (signs >= 0)
         return;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         const int copies = answer.remaining[static_cast<std::size_t>(k)];
