@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 const char* YakuName(Yaku yaku)
@@ -177,6 +178,27 @@ struct HandFacts {
     int pao_winds = -1; // the seat that fed the fourth wind call
 };
 
+// The kinds of `counts` held at least once, one bit each. Two counts at a
+// time: a count of 0 to 4 plus 0x7FFFFFFF sets its lane's top bit only when
+// it is not 0, and carries into no other lane.
+inline std::uint64_t HeldKinds(const TileCounts& counts)
+{
+    static_assert(sizeof(counts[0]) == 4 && kTileKinds % 2 == 0);
+    std::uint64_t held = 0;
+#pragma GCC unroll 17
+    for (int k = 0; k < kTileKinds; k += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, &counts[static_cast<std::size_t>(k)], sizeof two);
+        const std::uint64_t tops = (two + 0x7FFFFFFF7FFFFFFFu) >> 31 & 0x100000001u;
+        // The lower kind's bit in bit 0 on every machine: the low half of
+        // `two` is the lower kind where the machine is little-endian.
+        const std::uint64_t pair = std::endian::native == std::endian::little ? (tops | tops >> 31) & 3u
+                                                                              : (tops >> 32 | (tops & 1u) << 1) & 3u;
+        held |= pair << k;
+    }
+    return held;
+}
+
 void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
 {
     f.all = hand.concealed;
@@ -201,10 +223,7 @@ void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
             f.pao_winds = static_cast<int>(SeatFrom(s.seat, m.from));
     }
     // The kinds held as one bit each: the hand's colours in a few masks.
-    std::uint64_t held = 0;
-#pragma GCC unroll 34
-    for (TileIndex k = 0; k < kTileKinds; ++k)
-        held |= static_cast<std::uint64_t>(At(f.all, k) != 0) << k;
+    const std::uint64_t held = HeldKinds(f.all);
     constexpr std::uint64_t kSuit = 0x1ff;
     constexpr std::uint64_t kTerminals = 0x101 | 0x101ull << 9 | 0x101ull << 18;
     constexpr std::uint64_t kGreens = 1ull << 19 | 1ull << 20 | 1ull << 21 | 1ull << 23 | 1ull << 25 | 1ull << kGreen;
@@ -858,21 +877,29 @@ void Pay(const HandFacts& f, const Situation& s, const Value& v, HandScore& out)
 void Describe(const WinningHand& hand, const HandFacts& f, const Situation& s, const Best& best, HandScore& out)
 {
     const HandSplit& split = best.split;
+    // Clear left the reading empty.
     Reading& reading = out.reading;
-    reading = Reading {};
     reading.form = split.form;
     out.wait = best.wait;
     Value v;
     if (split.form == SplitForm::Regular) {
         // The concealed blocks in the order shown, each with its index in
         // the split (0 the pair).
+        // Sorted by their keys, each worked out once; the search lists the
+        // sets in order already, so mostly the pair moves.
         std::array<int, 5> shown {};
+        std::array<int, 5> keys {};
         const int n = split.block_count;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             shown[static_cast<std::size_t>(i)] = i;
-        for (int i = 1; i < n; ++i)
-            for (int j = i; j > 0 && ShowKey(split.blocks[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])]) < ShowKey(split.blocks[static_cast<std::size_t>(shown[static_cast<std::size_t>(j - 1)])]); --j)
+            keys[static_cast<std::size_t>(i)] = ShowKey(split.blocks[static_cast<std::size_t>(i)]);
+        }
+        for (int i = 1; i < n; ++i) {
+            for (int j = i; j > 0 && keys[static_cast<std::size_t>(j)] < keys[static_cast<std::size_t>(j - 1)]; --j) {
                 std::swap(shown[static_cast<std::size_t>(j)], shown[static_cast<std::size_t>(j - 1)]);
+                std::swap(keys[static_cast<std::size_t>(j)], keys[static_cast<std::size_t>(j - 1)]);
+            }
+        }
         std::array<Set, 4> sets {};
         ReadingSets(f, split, best.win, s.tsumo, sets);
         // The fu parts go in the reading's order: a set index, -1 the pair.
