@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -199,6 +200,15 @@ struct Regular {
     static Bytes Totals(const Shares& part, const Shares& rest)
     {
         return reinterpret_cast<Bytes>(Words { (part.None() & kUsed) + Reversed(rest.Pair()), (part.Pair() & kUsed) + Reversed(rest.None()) });
+    }
+
+    // Whether a part beside the rest reaches `share` under some split (none
+    // exceeds it).
+    static bool Reaches(const Shares& part, const Shares& rest, int share)
+    {
+        const Words totals = reinterpret_cast<Words>(Totals(part, rest));
+        const std::uint64_t target = static_cast<std::uint64_t>(share) * kEveryByte;
+        return ((ZeroBytes(totals[0] ^ target) | ZeroBytes(totals[1] ^ target)) & kUsed & 0x8080808080808080u) != 0;
     }
 
     // The best of a part and the rest of the hand: kSets sets and the pair in all.
@@ -473,11 +483,27 @@ struct Held {
     }
 };
 
+// The counts are 0..4 here (ShantenTiles has checked them).
 Held HeldOf(const TileCounts& hand)
 {
     Held held;
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        const std::int32_t c = hand[static_cast<std::size_t>(k)];
+    std::size_t k = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // 32 counts narrowed to bytes, then compared 16 at a time (the
+    // compiler's own SSE2 built-ins, which need no header).
+    using Ints = int __attribute__((vector_size(16)));
+    using Chars = char __attribute__((vector_size(16)));
+    for (; k < 32; k += 16) {
+        Ints v[4];
+        std::memcpy(v, hand.data() + k, sizeof v);
+        const Chars bytes = __builtin_ia32_packsswb128(__builtin_ia32_packssdw128(v[0], v[1]), __builtin_ia32_packssdw128(v[2], v[3]));
+        const Chars one = Chars {} + 1;
+        held.once |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes == one)))) << k;
+        held.more |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes > one)))) << k;
+    }
+#endif
+    for (; k < kTileKinds; ++k) {
+        const std::int32_t c = hand[k];
         held.once |= static_cast<std::uint64_t>(c == 1) << k;
         held.more |= static_cast<std::uint64_t>(c > 1) << k;
     }
@@ -533,21 +559,27 @@ std::optional<int> ShantenTiles(const TileCounts& hand)
 // less one tile is found from the terms of its rank (SuitLessOne), an
 // honour's from its code less that kind's weight.
 template <typename Work>
-void EachDiscard(const TileCounts& hand, Work work)
+void EachDiscard(const TileCounts& hand, std::uint64_t held, Work work)
 {
     for (int suit = 0; suit < kSuits; ++suit) {
+        std::uint32_t positions = static_cast<std::uint32_t>(held >> (kSuitKinds * suit)) & ((1u << kSuitKinds) - 1);
+        if (positions == 0)
+            continue;
         const std::int32_t* counts = &hand[static_cast<std::size_t>(KindOf(suit, 1))];
         const SuitLessOne less(counts);
-        for (int j = 0; j < kSuitKinds; ++j)
-            if (counts[j] > 0)
-                work(KindOf(suit, j + 1), counts[j], suit, kShantenSuitTable[RankLessOne(less, j)]);
+        for (; positions != 0; positions &= positions - 1) {
+            const int j = std::countr_zero(positions);
+            work(KindOf(suit, j + 1), counts[j], suit, kShantenSuitTable[RankLessOne(less, j)]);
+        }
     }
+    static constexpr std::array<std::uint32_t, kHonourKinds> kWeight = { 1, 5, 25, 125, 625, 3125, 15625 };
+    static_assert(kWeight[kHonourKinds - 1] * (kMaxCopies + 1) == kHonourShapeCodes);
     const std::int32_t* honours = &hand[static_cast<std::size_t>(kFirstHonour)];
     const std::uint32_t code = HonourShapeCode(honours);
-    std::uint32_t weight = 1;
-    for (int i = 0; i < kHonourKinds; ++i, weight *= kMaxCopies + 1)
-        if (honours[i] > 0)
-            work(kFirstHonour + i, honours[i], kHonourPart, kShantenHonourTable[code - weight]);
+    for (auto kinds = static_cast<std::uint32_t>(held >> kFirstHonour); kinds != 0; kinds &= kinds - 1) {
+        const int i = std::countr_zero(kinds);
+        work(kFirstHonour + i, honours[i], kHonourPart, kShantenHonourTable[code - kWeight[static_cast<std::size_t>(i)]]);
+    }
 }
 
 Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
@@ -565,24 +597,15 @@ Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
     return shanten;
 }
 
-// The rows of the discards in `wanted` (kinds held; 0 for every kind held),
-// each with its hand less that tile as EffectiveTiles answers it. Returns the
-// kinds whose rows are made.
+// The rows of the discards in `wanted` (kinds held), each with its hand less
+// that tile as EffectiveTiles answers it.
 template <typename R>
-std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, typename R::Discarding& discarding,
+void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, typename R::Discarding& discarding,
     std::uint64_t wanted, DiscardAcceptance& rows)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
-    // Which kinds are held once and more, read only for a discard whose
-    // seven pairs or thirteen orphans reach the least shanten.
-    Held held;
-    bool held_read = false;
-    std::uint64_t made = 0;
-    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
-        if (wanted != 0 && ((wanted >> k) & 1u) == 0)
-            return;
-        made |= std::uint64_t { 1 } << k;
+    EachDiscard(hand, wanted, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
         std::uint64_t gains = 0;
         const int regular = RegularFigure(tiles - 1, discarding.After(static_cast<std::size_t>(part), entry, gains));
         Acceptance& row = rows[static_cast<std::size_t>(k)];
@@ -590,35 +613,49 @@ std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& part
             Kinds after = kinds;
             after.Discard(count, IsOrphan(k));
             if (after.SevenPairs() <= regular || after.Orphans() <= regular) {
-                if (!held_read) {
-                    held = HeldOf(hand);
-                    held_read = true;
-                }
                 row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
                 return;
             }
         }
         row = Acceptance { regular, TileSet(gains) };
     });
-    return made;
 }
 
-// The least shanten each discard leaves, and the kinds that leave the least.
+// The least shanten the discards leave, and the kinds that leave it. A
+// discard takes one tile, so the regular share falls by one or not at all;
+// a hand not complete holds a tile outside its best split, whose discard
+// keeps the share, and a complete one leaves its tiles less one. Nor does a
+// discard lower seven pairs' or thirteen orphans' figure. So the least is
+// known before any discard is looked at, and while the other forms stay
+// above the regular one, a discard keeps exactly when its part still
+// reaches the kept share beside the other three.
 template <typename R>
-KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const std::array<Shares, kParts>& trio)
+KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, const std::array<Shares, kParts>& trio)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
+    const std::uint64_t every = held.once | held.more;
+    const int share = R::Best(parts.shares[0], trio[0]);
+    const int kept_share = std::min(share, tiles - 1);
+    const int regular = RegularFigure(tiles - 1, kept_share);
+    // A complete hand: every discard leaves it waiting.
+    if (share == tiles || (fourteen && std::min(kinds.SevenPairs(), kinds.Orphans()) < 0))
+        return KeepingDiscards { 0, TileSet(every) };
+    if (!fourteen || (kinds.SevenPairs() > regular && kinds.Orphans() > regular)) {
+        std::uint64_t kept = 0;
+        EachDiscard(hand, every, [&](TileIndex k, int, int part, const ShantenPartEntry& entry) {
+            kept |= static_cast<std::uint64_t>(R::Reaches(SharesOf(entry), trio[static_cast<std::size_t>(part)], kept_share)) << k;
+        });
+        return KeepingDiscards { regular, TileSet(kept) };
+    }
     KeepingDiscards kept;
     kept.shanten = kMaxTilesInHand;
     std::uint64_t kinds_kept = 0;
-    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
+    EachDiscard(hand, every, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
         int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), trio[static_cast<std::size_t>(part)]));
-        if (fourteen) {
-            Kinds after = kinds;
-            after.Discard(count, IsOrphan(k));
-            least = std::min({ least, after.SevenPairs(), after.Orphans() });
-        }
+        Kinds after = kinds;
+        after.Discard(count, IsOrphan(k));
+        least = std::min({ least, after.SevenPairs(), after.Orphans() });
         if (least < kept.shanten) {
             kept.shanten = least;
             kinds_kept = 0;
@@ -680,7 +717,7 @@ std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
     const Parts parts = PartsOf(hand);
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
-        return KeptOf<R>(hand, tiles, parts, R::TriosOf(parts));
+        return KeptOf<R>(hand, tiles, parts, HeldOf(hand), R::TriosOf(parts));
     });
 }
 
@@ -691,12 +728,13 @@ std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcce
         return std::nullopt;
     const int tiles = *size;
     const Parts parts = PartsOf(hand);
+    const Held held = HeldOf(hand);
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
         typename R::Discarding discarding(parts);
-        std::uint64_t wanted = 0; // every kind held
-        if (which == DiscardRows::Keeping)
-            wanted = KeptOf<R>(hand, tiles, parts, discarding.trio).kinds.Bits();
-        return TileSet(DiscardRowsOf<R>(hand, tiles, parts, discarding, wanted, rows));
+        const std::uint64_t wanted = which == DiscardRows::Keeping ? KeptOf<R>(hand, tiles, parts, held, discarding.trio).kinds.Bits()
+                                                                   : held.once | held.more;
+        DiscardRowsOf<R>(hand, tiles, parts, held, discarding, wanted, rows);
+        return TileSet(wanted);
     });
 }
