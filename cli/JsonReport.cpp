@@ -249,7 +249,7 @@ char Digit(TileIndex k, int& reds)
 
 // A block of the reading scored as a string: its digits (0 for a red five)
 // and suit letter, or the call it is.
-void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
+[[gnu::always_inline]] inline void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 {
     out.Put('"');
     if (b.meld >= 0) {
@@ -268,7 +268,7 @@ void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 
 // `"reading": [...]`: the blocks of the reading scored; thirteen orphans as
 // its thirteen kinds, the one held twice as a pair.
-void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
+[[gnu::always_inline]] inline void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
 {
     out.Put(", \"reading\": [");
     if (score.reading.form == SplitForm::ThirteenOrphans) {
@@ -292,9 +292,13 @@ void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
     out.Put(']');
 }
 
-// The object of a score with a yaku.
-void PutScore(ScoreText& out, const HandScore& score, const WinningHand& hand)
+// The object of a score with a yaku, written from `at`; the place after it.
+// Its ScoreText is its own, so that the place it writes at stays in a
+// register: the bytes written could be any object's to the compiler but
+// this one's, whose address goes nowhere.
+char* PutScore(char* at, const HandScore& score, const WinningHand& hand)
 {
+    ScoreText out(at);
     out.Put("{\"yaku\": [");
     bool first = true;
     for (const YakuEntry& y : score) {
@@ -357,6 +361,7 @@ void PutScore(ScoreText& out, const HandScore& score, const WinningHand& hand)
     out.Put(", \"wait\": \"");
     out.Put(kWaitWords[static_cast<std::size_t>(score.wait)]);
     out.Put("\"}");
+    return out.End();
 }
 
 // A SCORE, the value of the key just written: a complete hand's score, or
@@ -368,11 +373,7 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
                      "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
         return;
     }
-    writer.Items(ScoreText::kBytes, [&](char* at) {
-        ScoreText out(at);
-        PutScore(out, score, hand);
-        return out.End();
-    });
+    writer.Items(ScoreText::kBytes, [&](char* at) { return PutScore(at, score, hand); });
 }
 
 // ---------------------------------------------------------------- lists of kinds
