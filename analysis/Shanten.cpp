@@ -219,6 +219,7 @@ constexpr auto kPairOf = [] {
 // at a time.
 template <int kSets>
 struct Regular {
+    static constexpr int kSetsNeeded = kSets;
     static constexpr std::uint64_t kUsed = FirstBytes(kSets + 1);
 
     // A part's figures for a sets, each in every byte of its word (without
@@ -435,24 +436,19 @@ struct Kinds {
 
 bool IsOrphan(TileIndex k) { return k >= kFirstHonour || RankOf(k) == 1 || RankOf(k) == kSuitKinds; }
 
-// The parts' entries count the kinds; every honour is an orphan kind, and a
-// suit's are its ranks 1 and 9.
-Kinds KindsOf(const TileCounts& hand, const Entries& entries)
+// The parts' entries count the kinds, and the orphan kinds among them (every
+// honour, a suit's ranks 1 and 9), in fields that sum in place.
+Kinds KindsOf(const Entries& entries)
 {
+    std::uint64_t sum = 0;
+    for (const ShantenPartEntry* entry : entries)
+        sum += entry->word[0] & kShantenCountFields;
+    const ShantenPartEntry counts { { sum, 0 } };
     Kinds kinds;
-    for (const ShantenPartEntry* entry : entries) {
-        kinds.kinds += ShantenPartKinds(*entry);
-        kinds.pairs += ShantenPartPairs(*entry);
-    }
-    kinds.orphan_kinds = ShantenPartKinds(*entries[kHonourPart]);
-    kinds.orphan_pairs = ShantenPartPairs(*entries[kHonourPart]);
-    for (int suit = 0; suit < kSuits; ++suit) {
-        for (const int rank : { 1, kSuitKinds }) {
-            const std::int32_t c = hand[static_cast<std::size_t>(KindOf(suit, rank))];
-            kinds.orphan_kinds += c > 0;
-            kinds.orphan_pairs += c > 1;
-        }
-    }
+    kinds.kinds = ShantenPartKinds(counts);
+    kinds.pairs = ShantenPartPairs(counts);
+    kinds.orphan_kinds = ShantenPartOrphanKinds(counts);
+    kinds.orphan_pairs = ShantenPartOrphanPairs(counts);
     return kinds;
 }
 
@@ -589,7 +585,7 @@ Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
     shanten.regular = RegularFigure(tiles, RegularShare(entries, tiles));
     shanten.least = shanten.regular;
     if (tiles >= kMaxTilesInHand - 1) {
-        const Kinds kinds = KindsOf(hand, entries);
+        const Kinds kinds = KindsOf(entries);
         shanten.pairs = kinds.SevenPairs();
         shanten.orphans = kinds.Orphans();
         shanten.least = std::min({ shanten.regular, *shanten.pairs, *shanten.orphans });
@@ -605,7 +601,7 @@ std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& part
     std::uint64_t wanted, DiscardAcceptance& rows)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(hand, parts.entry) : Kinds {};
+    const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
     const Held held = HeldOf(hand); // which kinds are held, whatever the size
     if (wanted == 0)
         wanted = held.once | held.more;
@@ -637,16 +633,35 @@ std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& part
 }
 
 // The least shanten each discard leaves, and the kinds that leave the least.
+// A discard changes its own part only: while that part and the others are
+// regular, the share is the thresholds' (RegularShareOfThresholds) with the
+// part's lane replaced; else the other three parts' combination (`trio`,
+// made at the first such discard when not given) meets the part's figures.
 template <typename R>
-KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const std::array<Shares, kParts>& trio)
+KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Entries& entries, const std::array<Shares, kParts>* given)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(hand, parts.entry) : Kinds {};
+    const Kinds kinds = fourteen ? KindsOf(entries) : Kinds {};
+    const Lanes bits = FigureBitsOf(entries);
+    std::array<Shares, kParts> made;
+    const std::array<Shares, kParts>* trio = given;
     KeepingDiscards kept;
     kept.shanten = kMaxTilesInHand;
     std::uint64_t kinds_kept = 0;
     EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
-        int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), trio[static_cast<std::size_t>(part)]));
+        Lanes with = bits;
+        with[part] = static_cast<std::uint32_t>(entry.word[0]);
+        int share = 0;
+        if (AllRegular(with)) {
+            share = static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(with), R::kSetsNeeded))[0] & 0xFFu);
+        } else {
+            if (trio == nullptr) {
+                made = R::TriosOf(PartsOf(entries));
+                trio = &made;
+            }
+            share = R::Best(SharesOf(entry), (*trio)[static_cast<std::size_t>(part)]);
+        }
+        int least = RegularFigure(tiles - 1, share);
         if (fourteen) {
             Kinds after = kinds;
             after.Discard(count, IsOrphan(k));
@@ -747,7 +762,7 @@ std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
         share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
     }
     const bool thirteen = tiles == kMaxTilesInHand - 1;
-    const Kinds kinds = thirteen ? KindsOf(hand, entries) : Kinds {};
+    const Kinds kinds = thirteen ? KindsOf(entries) : Kinds {};
     const Held held = thirteen ? HeldOf(hand) : Held {};
     return Accept(RegularFigure(tiles, share), gains, tiles, kinds, held);
 }
@@ -758,11 +773,8 @@ std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
     if (!size || *size % 3 != 2)
         return std::nullopt;
     const int tiles = *size;
-    const Parts parts = PartsOf(hand);
-    return WithSets(tiles, [&](auto regular) {
-        using R = decltype(regular);
-        return KeptOf<R>(hand, tiles, parts, R::TriosOf(parts));
-    });
+    const Entries entries = EntriesOf(hand);
+    return WithSets(tiles, [&](auto regular) { return KeptOf<decltype(regular)>(hand, tiles, entries, nullptr); });
 }
 
 std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which)
@@ -777,7 +789,7 @@ std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcce
         const typename R::Fixed fixed = R::FixedOf(parts);
         std::uint64_t wanted = 0; // every kind held
         if (which == DiscardRows::Keeping)
-            wanted = KeptOf<R>(hand, tiles, parts, fixed.trio).kinds.Bits();
+            wanted = KeptOf<R>(hand, tiles, parts.entry, &fixed.trio).kinds.Bits();
         return TileSet(DiscardRowsOf<R>(hand, tiles, parts, fixed, wanted, rows));
     });
 }

@@ -35,8 +35,11 @@
 // part that is not regular sets bit 31 and holds its rises instead, two bits
 // each: those without the pair at bits 0..7 (m = 1..4), the pair's own figure
 // at bits 8..9, the rises with the pair at bits 10..17. Then word 0 holds the
-// part's tiles (bits 32..35), the kinds held (36..39), the masks of combos 1
-// and 2 (bits 40 and 49) and the kinds held twice or more (58..60); word 1
+// kinds held among the part's orphans (ranks 1 and 9 of a suit, every honour;
+// bits 32..35), the kinds held (36..39), the masks of combos 1 and 2 (bits
+// 40 and 49), the kinds held twice or more (58..60) and the orphan kinds so
+// held (61..63): fields wide enough for their sums over the four parts, which
+// seven pairs and thirteen orphans ask for, to be added in place. Word 1 holds
 // the masks of combos 3..9 at bits 9(i - 3). Mask bit j is position j of the
 // part (rank j + 1, or honour j). Combo 0's figure is always 0.
 //
@@ -57,13 +60,16 @@ inline constexpr int kShantenRises = 4; // m = 1..4
 inline constexpr int kShantenThresholds = 3; // rises of 1, 2 and 3
 inline constexpr std::uint32_t kShantenIrregular = 1u << 31;
 inline constexpr int kShantenPairAloneShift = 28; // regular parts
-inline constexpr int kShantenTilesShift = 32;
+inline constexpr int kShantenOrphanKindsShift = 32;
 inline constexpr int kShantenKindsShift = 36;
 inline constexpr int kShantenGainBits = kSuitKinds; // a part has at most nine positions
 inline constexpr std::uint64_t kShantenGainMask = (1u << kShantenGainBits) - 1;
 inline constexpr int kShantenLowGainShift = 40; // combos 1 and 2, word 0
 inline constexpr int kShantenLowGainCombos = 2;
 inline constexpr int kShantenPairsShift = 58; // word 0
+inline constexpr int kShantenOrphanPairsShift = 61; // word 0
+// The four count fields of word 0, which sum in place.
+inline constexpr std::uint64_t kShantenCountFields = std::uint64_t { 0xFF } << kShantenOrphanKindsShift | std::uint64_t { 0x3F } << kShantenPairsShift;
 static_assert(kShantenLowGainShift + kShantenLowGainCombos * kShantenGainBits <= kShantenPairsShift);
 static_assert((kShantenCombos - 1 - kShantenLowGainCombos) * kShantenGainBits <= 64);
 
@@ -72,9 +78,10 @@ static_assert((kShantenCombos - 1 - kShantenLowGainCombos) * kShantenGainBits <=
 struct ShantenPartFacts {
     std::array<int, kShantenCombos> share {}; // share[0] is always 0
     std::array<std::uint32_t, kShantenCombos> gains {}; // gains[0] is always 0
-    int tiles = 0; // the part's tiles, 0..14
     int kinds = 0; // kinds held, 0..9
     int pairs = 0; // kinds held twice or more, 0..7
+    int orphan_kinds = 0; // of those, orphan kinds: 0..2 in a suit, 0..7 of the honours
+    int orphan_pairs = 0;
 
     bool operator==(const ShantenPartFacts&) const = default;
 };
@@ -171,7 +178,8 @@ constexpr ShantenPartEntry EncodeShantenPart(const ShantenPartFacts& facts)
 {
     ShantenPartEntry entry { { 0, 0 } };
     entry.word[0] = EncodeShantenFigures(facts);
-    entry.word[0] |= (static_cast<std::uint64_t>(facts.tiles) & 0xFu) << kShantenTilesShift;
+    entry.word[0] |= (static_cast<std::uint64_t>(facts.orphan_kinds) & 0xFu) << kShantenOrphanKindsShift;
+    entry.word[0] |= (static_cast<std::uint64_t>(facts.orphan_pairs) & 7u) << kShantenOrphanPairsShift;
     entry.word[0] |= (static_cast<std::uint64_t>(facts.kinds) & 0xFu) << kShantenKindsShift;
     entry.word[0] |= (static_cast<std::uint64_t>(facts.pairs) & 7u) << kShantenPairsShift;
     for (int i = 1; i < kShantenCombos; ++i) {
@@ -181,7 +189,15 @@ constexpr ShantenPartEntry EncodeShantenPart(const ShantenPartFacts& facts)
     return entry;
 }
 
-constexpr int ShantenPartTiles(const ShantenPartEntry& entry) { return static_cast<int>((entry.word[0] >> kShantenTilesShift) & 0xFu); }
+constexpr int ShantenPartOrphanKinds(const ShantenPartEntry& entry)
+{
+    return static_cast<int>((entry.word[0] >> kShantenOrphanKindsShift) & 0xFu);
+}
+
+constexpr int ShantenPartOrphanPairs(const ShantenPartEntry& entry)
+{
+    return static_cast<int>((entry.word[0] >> kShantenOrphanPairsShift) & 7u);
+}
 
 constexpr int ShantenPartKinds(const ShantenPartEntry& entry)
 {
@@ -210,7 +226,8 @@ constexpr ShantenPartFacts DecodeShantenPart(const ShantenPartEntry& entry)
         facts.share[ui] = static_cast<int>(((i % 2 == 0 ? figures.none : figures.pair) >> (8 * (i / 2))) & 0xFFu);
         facts.gains[ui] = ShantenGainMask(entry, i);
     }
-    facts.tiles = ShantenPartTiles(entry);
+    facts.orphan_kinds = ShantenPartOrphanKinds(entry);
+    facts.orphan_pairs = ShantenPartOrphanPairs(entry);
     facts.kinds = ShantenPartKinds(entry);
     facts.pairs = ShantenPartPairs(entry);
     return facts;

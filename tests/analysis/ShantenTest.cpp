@@ -566,9 +566,10 @@ TEST(ShantenTableLayout, EveryEntryRoundTrips)
     // Figures rising by 3 with every set (a regular part), and figures whose
     // rises grow (one that is not), with every other field at its edge.
     ShantenPartFacts edges;
-    edges.tiles = kMaxTilesInHand;
     edges.kinds = kSuitKinds;
     edges.pairs = kHonourKinds;
+    edges.orphan_kinds = kHonourKinds;
+    edges.orphan_pairs = kHonourKinds;
     for (int i = 1; i < kShantenCombos; ++i) {
         edges.share[static_cast<std::size_t>(i)] = 3 * (i / 2) + 2 * (i % 2);
         edges.gains[static_cast<std::size_t>(i)] = i % 2 == 0 ? 0x1FFu : 0x101u;
@@ -583,7 +584,7 @@ TEST(ShantenTableLayout, EveryEntryRoundTrips)
     EXPECT_EQ(DecodeShantenPart(EncodeShantenPart(none)), none);
     // The shanten's own read of the layout agrees with the decoder.
     const ShantenPartFacts sample = DecodeShantenPart(kShantenSuitTable[12345]);
-    EXPECT_EQ(ShantenPartTiles(kShantenSuitTable[12345]), sample.tiles);
+    EXPECT_EQ(ShantenPartOrphanKinds(kShantenSuitTable[12345]), sample.orphan_kinds);
     EXPECT_EQ(ShantenGainMask(kShantenSuitTable[12345], 7), sample.gains[7]);
 }
 
