@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 const char* YakuName(Yaku yaku)
@@ -177,6 +178,27 @@ struct HandFacts {
     int pao_winds = -1; // the seat that fed the fourth wind call
 };
 
+// The kinds of `counts` held at least once, one bit each. Two counts at a
+// time: a count of 0 to 4 plus 0x7FFFFFFF sets its lane's top bit only when
+// it is not 0, and carries into no other lane.
+inline std::uint64_t HeldKinds(const TileCounts& counts)
+{
+    static_assert(sizeof(counts[0]) == 4 && kTileKinds % 2 == 0);
+    std::uint64_t held = 0;
+#pragma GCC unroll 17
+    for (int k = 0; k < kTileKinds; k += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, &counts[static_cast<std::size_t>(k)], sizeof two);
+        const std::uint64_t tops = (two + 0x7FFFFFFF7FFFFFFFu) >> 31 & 0x100000001u;
+        // The lower kind's bit in bit 0 on every machine: the low half of
+        // `two` is the lower kind where the machine is little-endian.
+        const std::uint64_t pair = std::endian::native == std::endian::little ? (tops | tops >> 31) & 3u
+                                                                              : (tops >> 32 | (tops & 1u) << 1) & 3u;
+        held |= pair << k;
+    }
+    return held;
+}
+
 void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
 {
     f.all = hand.concealed;
@@ -201,10 +223,7 @@ void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
             f.pao_winds = static_cast<int>(SeatFrom(s.seat, m.from));
     }
     // The kinds held as one bit each: the hand's colours in a few masks.
-    std::uint64_t held = 0;
-#pragma GCC unroll 34
-    for (TileIndex k = 0; k < kTileKinds; ++k)
-        held |= static_cast<std::uint64_t>(At(f.all, k) != 0) << k;
+    const std::uint64_t held = HeldKinds(f.all);
     constexpr std::uint64_t kSuit = 0x1ff;
     constexpr std::uint64_t kTerminals = 0x101 | 0x101ull << 9 | 0x101ull << 18;
     constexpr std::uint64_t kGreens = 1ull << 19 | 1ull << 20 | 1ull << 21 | 1ull << 23 | 1ull << 25 | 1ull << kGreen;
@@ -637,6 +656,48 @@ void Consider(Best& best, const Value& value, const Situation& s, const HandSpli
     best.wait = wait;
 }
 
+// The forms the concealed tiles may be read in, from their counts alone:
+// a regular split's parts, or 14 tiles of seven pairs or thirteen orphans.
+// Most kinds tried as a wait are turned away here, before anything is read.
+struct Forms {
+    bool regular = false;
+    bool seven_pairs = false;
+    TileIndex orphans_pair = NoTile; // the orphan held twice in thirteen orphans, NoTile for none
+
+    bool Any() const { return regular || seven_pairs || orphans_pair != NoTile; }
+};
+
+Forms FormsOf(const TileCounts& tiles, int total)
+{
+    Forms forms;
+    forms.regular = PartsCanSplit(tiles);
+    if (total != kMaxTilesInHand)
+        return forms;
+    // Seven pairs: every kind held twice or not at all (fourteen tiles make
+    // the seven). Most hands show a single or a triplet within a few kinds.
+    forms.seven_pairs = true;
+    for (const int v : tiles) {
+        if ((v & ~2) != 0) {
+            forms.seven_pairs = false;
+            break;
+        }
+    }
+    // Thirteen orphans: each orphan once or twice, fourteen tiles in all.
+    TileIndex doubled = NoTile;
+    int orphans = 0;
+    for (const TileIndex k : kOrphanKinds) {
+        const int v = At(tiles, k);
+        if (v == 0 || v > 2)
+            return forms;
+        if (v == 2)
+            doubled = k;
+        orphans += v;
+    }
+    if (orphans == kMaxTilesInHand)
+        forms.orphans_pair = doubled;
+    return forms;
+}
+
 // One way of winning to find the best reading for: the facts and situation
 // it is scored under, and the best found so far.
 struct Target {
@@ -645,9 +706,9 @@ struct Target {
     Best* best;
 };
 
-// Walks every reading once and values it for each target (a wait valued by
-// ron and by tsumo shares the search).
-void FindBest(const WinningHand& hand, const Target* targets, int target_count)
+// Walks every reading of the forms once and values it for each target (a
+// wait valued by ron and by tsumo shares the search).
+void FindBest(const WinningHand& hand, const Forms& forms, const Target* targets, int target_count)
 {
     const TileCounts& tiles = hand.concealed;
     const TileIndex w = hand.winning;
@@ -661,7 +722,7 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
         for (int t = 0; t < target_count; ++t)
             ReadFacts(hand, *targets[t].situation, *targets[t].facts);
     };
-    if (PartsCanSplit(tiles)) {
+    if (forms.regular) {
         HandSplit split;
         split.form = SplitForm::Regular;
         split.block_count = 1 + sets;
@@ -686,15 +747,7 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
         };
         RegularSearch<decltype(sink)&>(tiles, sets, sink).Visit(0);
     }
-    if (total != kMaxTilesInHand)
-        return;
-    bool seven = true;
-    int pairs = 0;
-    for (int v : tiles) {
-        seven = seven && (v == 0 || v == 2);
-        pairs += v == 2;
-    }
-    if (seven && pairs == 7) {
+    if (forms.seven_pairs) {
         HandSplit split;
         split.form = SplitForm::SevenPairs;
         for (TileIndex k = 0; k < kTileKinds; ++k)
@@ -704,15 +757,8 @@ void FindBest(const WinningHand& hand, const Target* targets, int target_count)
         for (int t = 0; t < target_count; ++t)
             Consider(*targets[t].best, SevenPairsValue(*targets[t].facts, *targets[t].situation), *targets[t].situation, split, 0, WaitShape::Tanki, false);
     }
-    TileIndex doubled = NoTile;
-    int orphans = 0;
-    for (TileIndex k : kOrphanKinds) {
-        const int v = At(tiles, k);
-        if (v == 2)
-            doubled = k;
-        orphans += v == 1 || v == 2 ? v : 100;
-    }
-    if (orphans == kMaxTilesInHand && doubled != NoTile) {
+    const TileIndex doubled = forms.orphans_pair;
+    if (doubled != NoTile) {
         HandSplit split;
         split.form = SplitForm::ThirteenOrphans;
         split.block_count = 1;
@@ -831,21 +877,29 @@ void Pay(const HandFacts& f, const Situation& s, const Value& v, HandScore& out)
 void Describe(const WinningHand& hand, const HandFacts& f, const Situation& s, const Best& best, HandScore& out)
 {
     const HandSplit& split = best.split;
+    // Clear left the reading empty.
     Reading& reading = out.reading;
-    reading = Reading {};
     reading.form = split.form;
     out.wait = best.wait;
     Value v;
     if (split.form == SplitForm::Regular) {
         // The concealed blocks in the order shown, each with its index in
         // the split (0 the pair).
+        // Sorted by their keys, each worked out once; the search lists the
+        // sets in order already, so mostly the pair moves.
         std::array<int, 5> shown {};
+        std::array<int, 5> keys {};
         const int n = split.block_count;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             shown[static_cast<std::size_t>(i)] = i;
-        for (int i = 1; i < n; ++i)
-            for (int j = i; j > 0 && ShowKey(split.blocks[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])]) < ShowKey(split.blocks[static_cast<std::size_t>(shown[static_cast<std::size_t>(j - 1)])]); --j)
+            keys[static_cast<std::size_t>(i)] = ShowKey(split.blocks[static_cast<std::size_t>(i)]);
+        }
+        for (int i = 1; i < n; ++i) {
+            for (int j = i; j > 0 && keys[static_cast<std::size_t>(j)] < keys[static_cast<std::size_t>(j - 1)]; --j) {
                 std::swap(shown[static_cast<std::size_t>(j)], shown[static_cast<std::size_t>(j - 1)]);
+                std::swap(keys[static_cast<std::size_t>(j)], keys[static_cast<std::size_t>(j - 1)]);
+            }
+        }
         std::array<Set, 4> sets {};
         ReadingSets(f, split, best.win, s.tsumo, sets);
         // The fu parts go in the reading's order: a set index, -1 the pair.
@@ -901,23 +955,6 @@ void Describe(const WinningHand& hand, const HandFacts& f, const Situation& s, c
     Pay(f, s, v, out);
 }
 
-// Whether the tiles can be complete at all: a regular split's parts, or 14
-// tiles of seven pairs or thirteen orphans. Most kinds tried as a wait are
-// turned away here, before anything is read.
-bool MayBeComplete(const TileCounts& tiles, int total)
-{
-    if (PartsCanSplit(tiles))
-        return true;
-    if (total != kMaxTilesInHand)
-        return false;
-    int pairs = 0, orphans = 0;
-    for (int v : tiles)
-        pairs += v == 2;
-    for (TileIndex k : kOrphanKinds)
-        orphans += At(tiles, k) >= 1;
-    return pairs == 7 || orphans == 13;
-}
-
 // Whether `k` can complete a hand of these concealed tiles: every block
 // holding it holds a tile of its suit at most two kinds away (a pair or an
 // honour's set a tile of its own kind), unless thirteen orphans wait on it.
@@ -962,7 +999,8 @@ void ScoreEach(const WinningHand& hand, const Situation* const* situations, Hand
     const int total = TotalTiles(hand.concealed);
     if (hand.melds.count < 0 || hand.melds.count > kMaxMelds || total != kMaxTilesInHand - 3 * hand.melds.count || hand.winning < 0 || hand.winning >= kTileKinds || At(hand.concealed, hand.winning) == 0)
         return;
-    if (!MayBeComplete(hand.concealed, total))
+    const Forms forms = FormsOf(hand.concealed, total);
+    if (!forms.Any())
         return;
     std::array<HandFacts, count> facts;
     std::array<Best, count> best;
@@ -970,7 +1008,7 @@ void ScoreEach(const WinningHand& hand, const Situation* const* situations, Hand
     for (int i = 0; i < count; ++i) {
         targets[static_cast<std::size_t>(i)] = Target { &facts[static_cast<std::size_t>(i)], situations[i], &best[static_cast<std::size_t>(i)] };
     }
-    FindBest(hand, targets.data(), count);
+    FindBest(hand, forms, targets.data(), count);
     for (int i = 0; i < count; ++i) {
         if (!best[static_cast<std::size_t>(i)].found)
             continue;

@@ -28,6 +28,13 @@ Bytes SwapHalves(Bytes v)
 // The first n bytes of a word set (n <= 8).
 constexpr std::uint64_t FirstBytes(int n) { return n >= 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * n)) - 1; }
 
+// The top bit of each byte that is zero, and no other bit.
+constexpr std::uint64_t ZeroBytes(std::uint64_t x)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 // One bit a byte: the top bit of byte i as bit i.
 constexpr unsigned TopBits(std::uint64_t bytes)
 {
@@ -73,18 +80,6 @@ std::uint32_t GainAtBit(const ShantenPartEntry& entry, int bit)
 {
     const auto& place = kGainPlace[static_cast<std::size_t>(bit)];
     return static_cast<std::uint32_t>((entry.word[place[0]] >> place[1]) & kShantenGainMask);
-}
-
-// A part's gain masks by tight bit, read once for a part asked many times.
-using GainsByBit = std::array<std::uint32_t, 16>;
-
-GainsByBit GainsByBitOf(const ShantenPartEntry& entry)
-{
-    GainsByBit masks {};
-    for (int bit = 0; bit < 16; ++bit)
-        if ((bit & 7) < kShantenCombos / 2 && bit != 0)
-            masks[static_cast<std::size_t>(bit)] = GainAtBit(entry, bit);
-    return masks;
 }
 
 const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
@@ -214,12 +209,28 @@ constexpr auto kPairOf = [] {
     return of;
 }();
 
+// For each part q, the other three parts r, each with the pair of the two
+// parts other than q and r.
+struct Beside {
+    std::size_t r;
+    std::size_t pair;
+};
+constexpr auto kBeside = [] {
+    std::array<std::array<Beside, kParts - 1>, kParts> beside {};
+    for (std::size_t q = 0; q < kParts; ++q) {
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < kParts; ++r)
+            if (r != q)
+                beside[q][n++] = Beside { r, kPairOf[kPairParts[kPairOf[q][r]][2]][kPairParts[kPairOf[q][r]][3]] };
+    }
+    return beside;
+}();
+
 // The regular form for hands that need kSets sets: sets and the pair split
 // over the parts in every way (max-plus convolution), eight or sixteen sums
 // at a time.
 template <int kSets>
 struct Regular {
-    static constexpr int kSetsNeeded = kSets;
     static constexpr std::uint64_t kUsed = FirstBytes(kSets + 1);
 
     // A part's figures for a sets, each in every byte of its word (without
@@ -275,6 +286,15 @@ struct Regular {
         return reinterpret_cast<Bytes>(Words { (part.None() & kUsed) + Reversed(rest.Pair()), (part.Pair() & kUsed) + Reversed(rest.None()) });
     }
 
+    // Whether a part beside the rest reaches `share` under some split (none
+    // exceeds it).
+    static bool Reaches(const Shares& part, const Shares& rest, int share)
+    {
+        const Words totals = reinterpret_cast<Words>(Totals(part, rest));
+        const std::uint64_t target = static_cast<std::uint64_t>(share) * kEveryByte;
+        return ((ZeroBytes(totals[0] ^ target) | ZeroBytes(totals[1] ^ target)) & kUsed & 0x8080808080808080u) != 0;
+    }
+
     // The best of a part and the rest of the hand: kSets sets and the pair in all.
     static int Best(const Shares& part, const Shares& rest)
     {
@@ -298,26 +318,15 @@ struct Regular {
     {
         const Words totals = reinterpret_cast<Words>(Totals(own, rest));
         const std::uint64_t target = static_cast<std::uint64_t>(best) * kEveryByte;
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-        const auto zero_bytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
         // Combo 0 (no set, no pair) never gains.
         constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
         constexpr unsigned kGaining = (kUsedBits & ~1u) | kUsedBits << 8;
-        return (TopBits(zero_bytes(totals[0] ^ target)) | TopBits(zero_bytes(totals[1] ^ target)) << 8) & kGaining;
+        return (TopBits(ZeroBytes(totals[0] ^ target)) | TopBits(ZeroBytes(totals[1] ^ target)) << 8) & kGaining;
     }
 
     // The positions of a part whose draw raises the best: a draw changes one
     // part only and raises its share by one at most, so it helps exactly when
     // it raises that part's share under some tight split.
-    static std::uint64_t Gains(const GainsByBit& masks, const Shares& own, int part, const Shares& rest, int best)
-    {
-        std::uint32_t mask = 0;
-        for (unsigned tight = Tight(own, rest, best); tight != 0; tight &= tight - 1)
-            mask |= masks[static_cast<std::size_t>(std::countr_zero(tight))];
-        return static_cast<std::uint64_t>(mask) << (kSuitKinds * part);
-    }
-
-    // The same straight from an entry read once.
     static std::uint64_t Gains(const ShantenPartEntry& entry, const Shares& own, int part, const Shares& rest, int best)
     {
         std::uint32_t mask = 0;
@@ -340,31 +349,6 @@ struct Regular {
         return best;
     }
 
-    // What every discard shares: a discard changes its own part only, so the
-    // combinations of the other parts are made once for all discards. pair[i]
-    // combines the two parts of kPairParts[i] (spread for Combine as well);
-    // trio[q] the three parts other than q.
-    struct Fixed {
-        std::array<Shares, kPairs> pair;
-        std::array<Spread, kPairs> pair_spread;
-        std::array<Shares, kParts> trio;
-    };
-
-    static Fixed FixedOf(const Parts& parts)
-    {
-        Fixed fixed;
-        const auto& s = parts.shares;
-        for (std::size_t i = 0; i < kPairs; ++i) {
-            fixed.pair[i] = Combine(s[kPairParts[i][0]], s[kPairParts[i][1]]);
-            fixed.pair_spread[i] = SpreadOf(fixed.pair[i]);
-        }
-        fixed.trio[0] = Combine(s[1], fixed.pair[kPairOf[2][3]]);
-        fixed.trio[1] = Combine(s[0], fixed.pair[kPairOf[2][3]]);
-        fixed.trio[2] = Combine(s[3], fixed.pair[kPairOf[0][1]]);
-        fixed.trio[3] = Combine(s[2], fixed.pair[kPairOf[0][1]]);
-        return fixed;
-    }
-
     // trio[q] alone: the three parts other than q.
     static std::array<Shares, kParts> TriosOf(const Parts& parts)
     {
@@ -374,21 +358,126 @@ struct Regular {
         return { Combine(s[1], cd), Combine(s[0], cd), Combine(s[3], ab), Combine(s[2], ab) };
     }
 
-    // The other parts' gains once part q holds `own` and the best is `best`.
-    static std::uint64_t OthersGains(const Parts& parts, const std::array<GainsByBit, kParts>& masks, int q, const Shares& own,
-        const Fixed& fixed, int best)
+    // The best of a part beside the rest, and its tight splits with combo 0
+    // among them (Tight leaves it out: it never gains in the part itself, but
+    // the other parts may gain while the part holds nothing).
+    static int BestAndTight(const Shares& own, const Shares& rest, unsigned& tight)
     {
-        std::uint64_t gains = 0;
-        const auto uq = static_cast<std::size_t>(q);
-        for (std::size_t r = 0; r < kParts; ++r) {
-            if (r == uq)
-                continue;
-            // With the two parts other than q and r.
-            const Shares rest = Combine(fixed.pair_spread[kPairOf[kPairParts[kPairOf[uq][r]][2]][kPairParts[kPairOf[uq][r]][3]]], own);
-            gains |= Gains(masks[r], parts.shares[r], static_cast<int>(r), rest, best);
-        }
-        return gains;
+        const Bytes totals = Totals(own, rest);
+        Bytes most = Max(totals, SwapHalves(totals));
+        for (int shift = 32; shift >= 8; shift /= 2)
+            most = Max(most, reinterpret_cast<Bytes>(reinterpret_cast<Words>(most) >> shift));
+        const int best = most[0];
+        const std::uint64_t target = static_cast<std::uint64_t>(best) * kEveryByte;
+        const Words words = reinterpret_cast<Words>(totals);
+        constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
+        tight = (TopBits(ZeroBytes(words[0] ^ target)) | TopBits(ZeroBytes(words[1] ^ target)) << 8) & (kUsedBits | kUsedBits << 8);
+        return best;
     }
+
+    // What every discard of a 3n+2 hand shares. A discard changes its own
+    // part q only; the best after it is q's new shares beside trio[q], the
+    // other three parts together. Another part r gains where one of its
+    // splits is tight, and r's split is tight under a tight split of q
+    // exactly when r and the two parts left beside it reach trio[q]'s figure
+    // for the sets and pair q leaves them. That holds or not whatever q's new
+    // shares are, so the other parts' gains under each tight bit of q are
+    // found once, the first time a discard of q leaves that bit tight, and
+    // every later discard of q reads them.
+    struct Discarding {
+        const Parts& parts;
+        std::array<Shares, kParts> trio;
+        std::array<Shares, kPairs> pair; // pair[i]: the two parts of kPairParts[i] together
+        unsigned pairs_made = 0; // bit i: pair[i] is made
+        // Each part's gain masks by tight bit, at the part's kinds.
+        std::array<std::array<std::uint64_t, 16>, kParts> masks;
+        std::array<std::array<std::uint64_t, 16>, kParts> others; // by part q and tight bit of q
+        std::array<unsigned, kParts> others_made {}; // bit b of [q]: others[q][b] is made
+        // The last tight bits of each part and the other parts' gains under them.
+        std::array<unsigned, kParts> last_tight {};
+        std::array<std::uint64_t, kParts> last_others {};
+
+        explicit Discarding(const Parts& of)
+            : parts(of)
+        {
+            const auto& s = parts.shares;
+            pair[kPairOf[0][1]] = Combine(s[0], s[1]);
+            pair[kPairOf[2][3]] = Combine(s[2], s[3]);
+            pairs_made = 1u << kPairOf[0][1] | 1u << kPairOf[2][3];
+            trio = { Combine(s[1], pair[kPairOf[2][3]]), Combine(s[0], pair[kPairOf[2][3]]), Combine(s[3], pair[kPairOf[0][1]]),
+                Combine(s[2], pair[kPairOf[0][1]]) };
+            for (std::size_t r = 0; r < kParts; ++r) {
+                for (int m = 0; m <= kSets; ++m) {
+                    const auto shifted = [&](int bit) {
+                        return static_cast<std::uint64_t>(GainAtBit(*parts.entry[r], bit)) << (kSuitKinds * r);
+                    };
+                    masks[r][static_cast<std::size_t>(m)] = m == 0 ? 0 : shifted(m);
+                    masks[r][static_cast<std::size_t>(8 + m)] = shifted(8 + m);
+                }
+            }
+            // No tight bits yet: none gains.
+            last_others.fill(0);
+        }
+
+        // The gains of the parts other than q while q's split is tight bit
+        // `bit` (bit & 7 sets, the pair when bit >= 8).
+        std::uint64_t OthersAt(std::size_t q, int bit)
+        {
+            if (others_made[q] == 0) {
+                for (const auto& [r, i] : kBeside[q]) {
+                    if ((pairs_made >> i & 1u) == 0) {
+                        pair[i] = Combine(parts.shares[kPairParts[i][0]], parts.shares[kPairParts[i][1]]);
+                        pairs_made |= 1u << i;
+                    }
+                }
+            }
+            const int left = kSets - (bit & 7); // the sets the other three lay out
+            const bool pair_in_q = bit >= 8;
+            const int shift = 8 * (7 - left);
+            const Shares& three = trio[q];
+            const std::uint64_t target = ((pair_in_q ? three.None() : three.Pair()) >> (8 * left) & 0xFFu) * kEveryByte;
+            const unsigned used = (1u << (left + 1)) - 1;
+            // r with the pair only while q has none; combo 0 never gains.
+            const unsigned paired = pair_in_q ? 0 : used;
+            const unsigned unpaired = used & ~1u;
+            std::uint64_t gains = 0;
+            for (const auto& [r, i] : kBeside[q]) {
+                const Shares& two = pair[i];
+                const Shares& own = parts.shares[r];
+                const std::uint64_t none = own.None() + (__builtin_bswap64(pair_in_q ? two.None() : two.Pair()) >> shift);
+                const std::uint64_t with = own.Pair() + (__builtin_bswap64(two.None()) >> shift);
+                unsigned tight = (TopBits(ZeroBytes(none ^ target)) & unpaired) | (TopBits(ZeroBytes(with ^ target)) & paired) << 8;
+                for (; tight != 0; tight &= tight - 1)
+                    gains |= masks[r][static_cast<std::size_t>(std::countr_zero(tight))];
+            }
+            others[q][static_cast<std::size_t>(bit)] = gains;
+            others_made[q] |= 1u << bit;
+            return gains;
+        }
+
+        // The best once a discard leaves part q with `entry`'s shares, and
+        // the kinds whose draw then raises it.
+        int After(std::size_t q, const ShantenPartEntry& entry, std::uint64_t& gains)
+        {
+            unsigned tight = 0;
+            const int best = BestAndTight(SharesOf(entry), trio[q], tight);
+            constexpr unsigned kGaining = ~1u; // combo 0 never gains
+            std::uint32_t mask = 0;
+            for (unsigned own = tight & kGaining; own != 0; own &= own - 1)
+                mask |= GainAtBit(entry, std::countr_zero(own));
+            if (tight != last_tight[q]) {
+                last_tight[q] = tight;
+                std::uint64_t from_others = 0;
+                for (unsigned bits = tight; bits != 0; bits &= bits - 1) {
+                    const int bit = std::countr_zero(bits);
+                    from_others |= (others_made[q] >> bit & 1u) != 0 ? others[q][static_cast<std::size_t>(bit)] : OthersAt(q, bit);
+                }
+                last_others[q] = from_others;
+            }
+            gains = static_cast<std::uint64_t>(mask) << (kSuitKinds * q) | last_others[q];
+            return best;
+        }
+    };
 };
 
 // Calls work with Regular<sets> for the sets a hand of `tiles` tiles needs.
@@ -473,29 +562,27 @@ struct Held {
     }
 };
 
-// Counts are 0..4 here (ShantenTiles checked them).
+// The counts are 0..4 here (ShantenTiles has checked them).
 Held HeldOf(const TileCounts& hand)
 {
     Held held;
+    std::size_t k = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    // The first 32 counts narrowed to bytes, sixteen at a time, then compared
-    // (the compiler's SSE2 built-ins, as HeldTiles uses them).
+    // 32 counts narrowed to bytes, then compared 16 at a time (the
+    // compiler's own SSE2 built-ins, which need no header).
     using Ints = int __attribute__((vector_size(16)));
     using Chars = char __attribute__((vector_size(16)));
-    for (int half = 0; half < 2; ++half) {
+    for (; k < 32; k += 16) {
         Ints v[4];
-        std::memcpy(v, hand.data() + 16 * half, sizeof v);
+        std::memcpy(v, hand.data() + k, sizeof v);
         const Chars bytes = __builtin_ia32_packsswb128(__builtin_ia32_packssdw128(v[0], v[1]), __builtin_ia32_packssdw128(v[2], v[3]));
-        const auto once = static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(bytes == 1));
-        const auto more = static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(bytes > 1));
-        held.once |= static_cast<std::uint64_t>(once) << (16 * half);
-        held.more |= static_cast<std::uint64_t>(more) << (16 * half);
+        const Chars one = Chars {} + 1;
+        held.once |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes == one)))) << k;
+        held.more |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes > one)))) << k;
     }
-    for (TileIndex k = 32; k < kTileKinds; ++k) {
-#else
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
 #endif
-        const std::int32_t c = hand[static_cast<std::size_t>(k)];
+    for (; k < kTileKinds; ++k) {
+        const std::int32_t c = hand[k];
         held.once |= static_cast<std::uint64_t>(c == 1) << k;
         held.more |= static_cast<std::uint64_t>(c > 1) << k;
     }
@@ -551,21 +638,27 @@ std::optional<int> ShantenTiles(const TileCounts& hand)
 // less one tile is found from the terms of its rank (SuitLessOne), an
 // honour's from its code less that kind's weight.
 template <typename Work>
-void EachDiscard(const TileCounts& hand, Work work)
+void EachDiscard(const TileCounts& hand, std::uint64_t held, Work work)
 {
     for (int suit = 0; suit < kSuits; ++suit) {
+        std::uint32_t positions = static_cast<std::uint32_t>(held >> (kSuitKinds * suit)) & ((1u << kSuitKinds) - 1);
+        if (positions == 0)
+            continue;
         const std::int32_t* counts = &hand[static_cast<std::size_t>(KindOf(suit, 1))];
         const SuitLessOne less(counts);
-        for (int j = 0; j < kSuitKinds; ++j)
-            if (counts[j] > 0)
-                work(KindOf(suit, j + 1), counts[j], suit, kShantenSuitTable[RankLessOne(less, j)]);
+        for (; positions != 0; positions &= positions - 1) {
+            const int j = std::countr_zero(positions);
+            work(KindOf(suit, j + 1), counts[j], suit, kShantenSuitTable[RankLessOne(less, j)]);
+        }
     }
+    static constexpr std::array<std::uint32_t, kHonourKinds> kWeight = { 1, 5, 25, 125, 625, 3125, 15625 };
+    static_assert(kWeight[kHonourKinds - 1] * (kMaxCopies + 1) == kHonourShapeCodes);
     const std::int32_t* honours = &hand[static_cast<std::size_t>(kFirstHonour)];
     const std::uint32_t code = HonourShapeCode(honours);
-    std::uint32_t weight = 1;
-    for (int i = 0; i < kHonourKinds; ++i, weight *= kMaxCopies + 1)
-        if (honours[i] > 0)
-            work(kFirstHonour + i, honours[i], kHonourPart, kShantenHonourTable[code - weight]);
+    for (auto kinds = static_cast<std::uint32_t>(held >> kFirstHonour); kinds != 0; kinds &= kinds - 1) {
+        const int i = std::countr_zero(kinds);
+        work(kFirstHonour + i, honours[i], kHonourPart, kShantenHonourTable[code - kWeight[static_cast<std::size_t>(i)]]);
+    }
 }
 
 // The regular form's share of a hand of `tiles` tiles.
@@ -593,80 +686,65 @@ Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
     return shanten;
 }
 
-// The rows of the discards in `wanted` (kinds held; 0 for every kind held),
-// each with its hand less that tile as EffectiveTiles answers it. Returns the
-// kinds whose rows are made.
+// The rows of the discards in `wanted` (kinds held), each with its hand less
+// that tile as EffectiveTiles answers it.
 template <typename R>
-std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const typename R::Fixed& fixed,
+void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, typename R::Discarding& discarding,
     std::uint64_t wanted, DiscardAcceptance& rows)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
-    const Held held = HeldOf(hand); // which kinds are held, whatever the size
-    if (wanted == 0)
-        wanted = held.once | held.more;
-    std::array<GainsByBit, kParts> masks;
-    for (std::size_t p = 0; p < kParts; ++p)
-        masks[p] = GainsByBitOf(*parts.entry[p]);
-    // Discards of one part that leave it the same shares have the same best
-    // and the same gains in the other parts: those are found once.
-    int last_part = -1;
-    Shares last_own {};
-    int best = 0;
-    std::uint64_t others = 0;
-    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
-        if (((wanted >> k) & 1u) == 0)
-            return;
-        const Shares own = SharesOf(entry);
-        if (part != last_part || !(own == last_own)) {
-            best = R::Best(own, fixed.trio[static_cast<std::size_t>(part)]);
-            others = R::OthersGains(parts, masks, part, own, fixed, best);
-            last_part = part;
-            last_own = own;
-        }
-        const std::uint64_t gains = others | R::Gains(entry, own, part, fixed.trio[static_cast<std::size_t>(part)], best);
-        Kinds after = kinds;
-        after.Discard(count, IsOrphan(k));
-        rows[static_cast<std::size_t>(k)] = Accept(RegularFigure(tiles - 1, best), gains, tiles - 1, after, held.Less(k, count));
-    });
-    return wanted;
-}
-
-// The least shanten each discard leaves, and the kinds that leave the least.
-// A discard changes its own part only: while that part and the others are
-// regular, the share is the thresholds' (RegularShareOfThresholds) with the
-// part's lane replaced; else the other three parts' combination (`trio`,
-// made at the first such discard when not given) meets the part's figures.
-template <typename R>
-KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Entries& entries, const std::array<Shares, kParts>* given)
-{
-    const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(entries) : Kinds {};
-    const Lanes bits = FigureBitsOf(entries);
-    std::array<Shares, kParts> made;
-    const std::array<Shares, kParts>* trio = given;
-    KeepingDiscards kept;
-    kept.shanten = kMaxTilesInHand;
-    std::uint64_t kinds_kept = 0;
-    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
-        Lanes with = bits;
-        with[part] = static_cast<std::uint32_t>(entry.word[0]);
-        int share = 0;
-        if (AllRegular(with)) {
-            share = static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(with), R::kSetsNeeded))[0] & 0xFFu);
-        } else {
-            if (trio == nullptr) {
-                made = R::TriosOf(PartsOf(entries));
-                trio = &made;
-            }
-            share = R::Best(SharesOf(entry), (*trio)[static_cast<std::size_t>(part)]);
-        }
-        int least = RegularFigure(tiles - 1, share);
+    EachDiscard(hand, wanted, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
+        std::uint64_t gains = 0;
+        const int regular = RegularFigure(tiles - 1, discarding.After(static_cast<std::size_t>(part), entry, gains));
+        Acceptance& row = rows[static_cast<std::size_t>(k)];
         if (fourteen) {
             Kinds after = kinds;
             after.Discard(count, IsOrphan(k));
-            least = std::min({ least, after.SevenPairs(), after.Orphans() });
+            if (after.SevenPairs() <= regular || after.Orphans() <= regular) {
+                row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
+                return;
+            }
         }
+        row = Acceptance { regular, TileSet(gains) };
+    });
+}
+
+// The least shanten the discards leave, and the kinds that leave it. A
+// discard takes one tile, so the regular share falls by one or not at all;
+// a hand not complete holds a tile outside its best split, whose discard
+// keeps the share, and a complete one leaves its tiles less one. Nor does a
+// discard lower seven pairs' or thirteen orphans' figure. So the least is
+// known before any discard is looked at, and while the other forms stay
+// above the regular one, a discard keeps exactly when its part still
+// reaches the kept share beside the other three.
+template <typename R>
+KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, const std::array<Shares, kParts>& trio)
+{
+    const bool fourteen = tiles == kMaxTilesInHand;
+    const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    const std::uint64_t every = held.once | held.more;
+    const int share = R::Best(parts.shares[0], trio[0]);
+    const int kept_share = std::min(share, tiles - 1);
+    const int regular = RegularFigure(tiles - 1, kept_share);
+    // A complete hand: every discard leaves it waiting.
+    if (share == tiles || (fourteen && std::min(kinds.SevenPairs(), kinds.Orphans()) < 0))
+        return KeepingDiscards { 0, TileSet(every) };
+    if (!fourteen || (kinds.SevenPairs() > regular && kinds.Orphans() > regular)) {
+        std::uint64_t kept = 0;
+        EachDiscard(hand, every, [&](TileIndex k, int, int part, const ShantenPartEntry& entry) {
+            kept |= static_cast<std::uint64_t>(R::Reaches(SharesOf(entry), trio[static_cast<std::size_t>(part)], kept_share)) << k;
+        });
+        return KeepingDiscards { regular, TileSet(kept) };
+    }
+    KeepingDiscards kept;
+    kept.shanten = kMaxTilesInHand;
+    std::uint64_t kinds_kept = 0;
+    EachDiscard(hand, every, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
+        int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), trio[static_cast<std::size_t>(part)]));
+        Kinds after = kinds;
+        after.Discard(count, IsOrphan(k));
+        least = std::min({ least, after.SevenPairs(), after.Orphans() });
         if (least < kept.shanten) {
             kept.shanten = least;
             kinds_kept = 0;
@@ -773,8 +851,11 @@ std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
     if (!size || *size % 3 != 2)
         return std::nullopt;
     const int tiles = *size;
-    const Entries entries = EntriesOf(hand);
-    return WithSets(tiles, [&](auto regular) { return KeptOf<decltype(regular)>(hand, tiles, entries, nullptr); });
+    const Parts parts = PartsOf(hand);
+    return WithSets(tiles, [&](auto regular) {
+        using R = decltype(regular);
+        return KeptOf<R>(hand, tiles, parts, HeldOf(hand), R::TriosOf(parts));
+    });
 }
 
 std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which)
@@ -784,12 +865,13 @@ std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcce
         return std::nullopt;
     const int tiles = *size;
     const Parts parts = PartsOf(hand);
+    const Held held = HeldOf(hand);
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
-        const typename R::Fixed fixed = R::FixedOf(parts);
-        std::uint64_t wanted = 0; // every kind held
-        if (which == DiscardRows::Keeping)
-            wanted = KeptOf<R>(hand, tiles, parts.entry, &fixed.trio).kinds.Bits();
-        return TileSet(DiscardRowsOf<R>(hand, tiles, parts, fixed, wanted, rows));
+        typename R::Discarding discarding(parts);
+        const std::uint64_t wanted = which == DiscardRows::Keeping ? KeptOf<R>(hand, tiles, parts, held, discarding.trio).kinds.Bits()
+                                                                   : held.once | held.more;
+        DiscardRowsOf<R>(hand, tiles, parts, held, discarding, wanted, rows);
+        return TileSet(wanted);
     });
 }

@@ -3,8 +3,10 @@
 #include "analysis/Mpsz.h"
 #include "analysis/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -155,22 +157,68 @@ constexpr bool Same(std::string_view a, std::string_view b)
     return true;
 }
 
-// For each first byte, the entries of a table whose text starts with it (a
-// bit each), so that a word is compared with a few entries only.
-template <class Entry, std::size_t N>
-constexpr std::array<std::uint64_t, 256> ByFirstByte(const Entry (&table)[N])
+// The first eight bytes of a text as a number, the first in its lowest
+// byte, zeros past the text's end: most words are eight bytes or fewer, and
+// are told apart by this number and their length alone.
+constexpr std::uint64_t KeyOf(std::string_view text)
 {
-    static_assert(N <= 64);
-    std::array<std::uint64_t, 256> masks {};
-    for (std::size_t i = 0; i < N; ++i)
-        masks[static_cast<unsigned char>(table[i].text[0])] |= std::uint64_t { 1 } << i;
-    return masks;
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < text.size() && i < 8; ++i)
+        key |= std::uint64_t { static_cast<unsigned char>(text[i]) } << (8 * i);
+    return key;
 }
 
-constexpr std::array<std::uint64_t, 256> kFixedByFirst = ByFirstByte(kFixedWords);
-constexpr std::array<std::uint64_t, 256> kNamesByFirst = ByFirstByte(kValueNames);
+// A word's slot in a table of 128, from its key and length: the factor
+// spreads every word and name of the tables to a slot of its own (Slotted
+// below checks it), so that a word is compared with one entry at most.
+constexpr std::size_t kSlotCount = 128;
+constexpr std::size_t SlotOf(std::uint64_t key, std::size_t size)
+{
+    return static_cast<std::size_t>(((key + size) * 0x1E06E6C80AEF0851u) >> 57);
+}
 
-bool* FlagOf(Situation& s, SituationField field)
+// A table's slots (1 + the index of the entry that goes there, or 0) and its
+// entries' keys.
+template <std::size_t N>
+struct Slotted {
+    std::array<std::uint8_t, kSlotCount> slots {};
+    std::array<std::uint64_t, N> keys {};
+};
+
+template <class Entry, std::size_t N>
+constexpr Slotted<N> SlotsOf(const Entry (&table)[N])
+{
+    static_assert(N < 255);
+    Slotted<N> slotted;
+    for (std::size_t i = 0; i < N; ++i) {
+        slotted.keys[i] = KeyOf(table[i].text);
+        std::uint8_t& slot = slotted.slots[SlotOf(slotted.keys[i], table[i].text.size())];
+        if (slot != 0)
+            throw "two words share a slot: change SlotOf's factor";
+        slot = static_cast<std::uint8_t>(i + 1);
+    }
+    return slotted;
+}
+
+constexpr auto kFixedSlots = SlotsOf(kFixedWords);
+constexpr auto kNameSlots = SlotsOf(kValueNames);
+
+// The entry of table whose text is text (whose key is key), or null.
+template <class Entry, std::size_t N>
+[[gnu::always_inline]] inline const Entry* Find(const Entry (&table)[N], const Slotted<N>& slotted, std::uint64_t key, std::string_view text)
+{
+    const std::uint8_t slot = slotted.slots[SlotOf(key, text.size())];
+    if (slot == 0)
+        return nullptr;
+    const Entry& entry = table[slot - 1];
+    if (slotted.keys[slot - 1] != key || entry.text.size() != text.size())
+        return nullptr;
+    if (text.size() > 8 && !Same(entry.text.substr(8), text.substr(8)))
+        return nullptr;
+    return &entry;
+}
+
+inline bool* FlagOf(Situation& s, SituationField field)
 {
     switch (field) {
     case SituationField::Riichi:
@@ -329,10 +377,10 @@ std::string Quoted(std::string_view word)
 
 bool ReadWind(std::string_view value, Wind& wind)
 {
-    static constexpr std::string_view kLetters[] = { "E", "S", "W", "N" };
+    static constexpr char kLetters[] = { 'E', 'S', 'W', 'N' };
     static constexpr std::string_view kKanji[] = { "東", "南", "西", "北" };
     for (int w = 0; w < 4; ++w) {
-        if (value == kLetters[w] || value == kKanji[w]) {
+        if (value.size() == 1 ? value[0] == kLetters[w] : Same(value, kKanji[w])) {
             wind = static_cast<Wind>(w);
             return true;
         }
@@ -345,7 +393,7 @@ bool ReadFrom(std::string_view value, CalledFrom& from)
     static constexpr std::string_view kEnglish[] = { "left", "across", "right" };
     static constexpr std::string_view kJapanese[] = { "上家", "対面", "下家" };
     for (int f = 0; f < 3; ++f) {
-        if (value == kEnglish[f] || value == kJapanese[f]) {
+        if (Same(value, kEnglish[f]) || Same(value, kJapanese[f])) {
             from = static_cast<CalledFrom>(f + 1);
             return true;
         }
@@ -378,30 +426,35 @@ public:
     {
     }
 
-    // equals: the place of the first '=' in narrow, or npos.
-    bool Read(std::string_view narrow, std::size_t equals);
+    // equals: the place of the first '=' in narrow, or npos; key: KeyOf(narrow).
+    bool Read(std::string_view narrow, std::size_t equals, std::uint64_t key);
 
 private:
     // Sets a field, refused when the words have already said another value.
     template <class T>
-    bool Put(SituationField field, T& slot, const T& value)
+    [[gnu::always_inline]] bool Put(SituationField field, T& slot, const T& value)
     {
-        if (m_words.Said(field) && !(slot == value)) {
-            m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
-            return false;
-        }
+        if (m_words.Said(field) && !(slot == value)) [[unlikely]]
+            return Second(field);
         slot = value;
         m_words.said |= Bit(field);
         return true;
     }
 
-    bool BadValue(const char* expected)
+    // The reasons, out of the way of the words that are read.
+    [[gnu::noinline]] bool Second(SituationField field)
+    {
+        m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
+        return false;
+    }
+
+    [[gnu::noinline]] bool BadValue(const char* expected)
     {
         m_error = Quoted(m_word) + ": " + expected;
         return false;
     }
 
-    bool Unknown()
+    [[gnu::noinline]] bool Unknown()
     {
         m_error = "unknown situation word " + Quoted(m_word);
         return false;
@@ -409,6 +462,8 @@ private:
 
     bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
         RedsBySuit& reds);
+    [[gnu::noinline]] bool ReadIndicatorList(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles,
+        int& count, RedsBySuit& reds);
     bool ReadValue(ValueName name, std::string_view value);
 
     SituationWords& m_words;
@@ -416,7 +471,7 @@ private:
     std::string& m_error;
 };
 
-bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
+inline bool WordReader::ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
     RedsBySuit& reds)
 {
     // One tile in plain ASCII, the common case, read at once; anything else
@@ -431,10 +486,8 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
         if ((suit >= 0 && suit < 3) || honour) {
             const TileIndex k = 9 * suit + (digit == 0 ? 4 : digit - 1);
             const std::array<TileIndex, kMaxIndicators> read { k };
-            if (m_words.Said(field) && (tiles != read || count != 1)) {
-                m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
-                return false;
-            }
+            if (m_words.Said(field) && (tiles != read || count != 1)) [[unlikely]]
+                return Second(field);
             tiles = read;
             count = 1;
             reds = {};
@@ -444,6 +497,12 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
             return true;
         }
     }
+    return ReadIndicatorList(field, value, tiles, count, reds);
+}
+
+bool WordReader::ReadIndicatorList(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles,
+    int& count, RedsBySuit& reds)
+{
     const MpszListParse parsed = ParseMpszList(value);
     if (!parsed.ok)
         return BadValue(parsed.error.c_str());
@@ -458,10 +517,8 @@ bool WordReader::ReadIndicators(SituationField field, std::string_view value, st
     for (TileIndex k = 0; k < kTileKinds; ++k)
         for (int c = 0; c < parsed.list.counts[static_cast<std::size_t>(k)]; ++c)
             read[static_cast<std::size_t>(n++)] = k;
-    if (m_words.Said(field) && (tiles != read || count != n)) {
-        m_error = Quoted(m_word) + ": a second word for " + kFieldNames[static_cast<std::size_t>(field)];
-        return false;
-    }
+    if (m_words.Said(field) && (tiles != read || count != n))
+        return Second(field);
     tiles = read;
     count = n;
     reds = parsed.list.reds;
@@ -499,56 +556,51 @@ bool WordReader::ReadValue(ValueName name, std::string_view value)
     }
     case ValueName::Rules: {
         RuleSet set;
-        if (value == "tenhou")
+        if (Same(value, "tenhou"))
             set = RuleSet::Tenhou;
-        else if (value == "majsoul")
+        else if (Same(value, "majsoul"))
             set = RuleSet::Majsoul;
         else
             return BadValue("the rule sets are tenhou and majsoul");
         return Put(SituationField::RuleSet, m_words.rule_set, set);
     }
     case ValueName::DoubleWindFu:
-        if (value != "2" && value != "4")
+        if (!Same(value, "2") && !Same(value, "4"))
             return BadValue("a double wind pair is 2 or 4 fu");
         return Put(SituationField::DoubleWindFu, v.rules.double_wind_fu, value[0] - '0');
     }
     return Unknown();
 }
 
-bool WordReader::Read(std::string_view narrow, std::size_t equals)
+inline bool WordReader::Read(std::string_view narrow, std::size_t equals, std::uint64_t key)
 {
     Situation& v = m_words.values;
     if (equals == std::string_view::npos) {
-        for (std::uint64_t candidates = kFixedByFirst[static_cast<unsigned char>(narrow[0])]; candidates != 0; candidates &= candidates - 1) {
-            const FixedWord& w = kFixedWords[std::countr_zero(candidates)];
-            if (!Same(w.text, narrow))
-                continue;
-            switch (w.action) {
-            case WordAction::Tsumo:
-                return Put(w.field, v.tsumo, true);
-            case WordAction::Ron:
-                return Put(w.field, v.tsumo, false);
-            case WordAction::On:
-                return Put(w.field, *FlagOf(v, w.field), true);
-            case WordAction::Off:
-                return Put(w.field, *FlagOf(v, w.field), false);
-            case WordAction::Seat:
-                return Put(w.field, v.seat, w.wind);
-            case WordAction::Round:
-                return Put(w.field, v.round, w.wind);
-            }
+        const FixedWord* w = Find(kFixedWords, kFixedSlots, key, narrow);
+        if (!w)
+            return Unknown();
+        switch (w->action) {
+        case WordAction::Tsumo:
+            return Put(w->field, v.tsumo, true);
+        case WordAction::Ron:
+            return Put(w->field, v.tsumo, false);
+        case WordAction::On:
+            return Put(w->field, *FlagOf(v, w->field), true);
+        case WordAction::Off:
+            return Put(w->field, *FlagOf(v, w->field), false);
+        case WordAction::Seat:
+            return Put(w->field, v.seat, w->wind);
+        case WordAction::Round:
+            return Put(w->field, v.round, w->wind);
         }
         return Unknown();
     }
-    const std::string_view name = narrow.substr(0, equals);
-    if (name.empty())
+    // The name's key: the word's, cut at the '='.
+    const std::uint64_t name_key = equals >= 8 ? key : key & ((std::uint64_t { 1 } << (8 * equals)) - 1);
+    const NamedValue* n = Find(kValueNames, kNameSlots, name_key, narrow.substr(0, equals));
+    if (!n)
         return Unknown();
-    for (std::uint64_t candidates = kNamesByFirst[static_cast<unsigned char>(name[0])]; candidates != 0; candidates &= candidates - 1) {
-        const NamedValue& n = kValueNames[std::countr_zero(candidates)];
-        if (Same(n.text, name))
-            return ReadValue(n.name, narrow.substr(equals + 1));
-    }
-    return Unknown();
+    return ReadValue(n->name, narrow.substr(equals + 1));
 }
 
 // 1 for the white space of ASCII, 2 for the first byte of a full-width
@@ -561,18 +613,6 @@ constexpr std::array<std::uint8_t, 256> kSpaceBytes = [] {
     return bytes;
 }();
 
-// What a byte of a word may be, for ReadSituationWords: 0 for most.
-constexpr std::uint8_t kSpaceByte = 1, kMaybeSpaceByte = 2, kEqualsByte = 3, kWideByte = 4;
-constexpr std::array<std::uint8_t, 256> kWordBytes = [] {
-    std::array<std::uint8_t, 256> bytes {};
-    for (const char c : { ' ', '\t', '\r', '\n', '\v', '\f' })
-        bytes[static_cast<unsigned char>(c)] = kSpaceByte;
-    bytes[0xE3] = kMaybeSpaceByte; // U+3000 is E3 80 80
-    bytes['='] = kEqualsByte;
-    bytes[0xEF] = kWideByte; // the full-width forms are EF BC 81 .. EF BD 9E
-    return bytes;
-}();
-
 inline bool IsSeparator(std::string_view text, std::size_t i, std::size_t& length)
 {
     const std::uint8_t kind = kSpaceBytes[static_cast<unsigned char>(text[i])];
@@ -581,10 +621,61 @@ inline bool IsSeparator(std::string_view text, std::size_t i, std::size_t& lengt
     length = 1;
     if (kind == 1)
         return true;
-    if (text.substr(i, 3) != "\u3000")
+    if (i + 3 > text.size() || text[i + 1] != '\x80' || text[i + 2] != '\x80')
         return false;
     length = 3;
     return true;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHigh = 0x8080808080808080u;
+
+// The high bit of each lane of x that holds a zero byte: exact up to the
+// lowest such lane, which is all a scan looks at (above it a borrow may set
+// more).
+constexpr std::uint64_t ZeroLanes(std::uint64_t x)
+{
+    return (x - kOnes) & ~x & kHigh;
+}
+
+// The lanes of x where a scan for the end of a token stops: a byte below
+// '!' (the white space of ASCII among them) or outside ASCII (a full-width
+// space among them). Exact up to the lowest, as ZeroLanes.
+constexpr std::uint64_t StopLanes(std::uint64_t x)
+{
+    return ((x - 0x21 * kOnes) | x) & kHigh;
+}
+
+// The eight bytes of text from `at` on (KeyOf them): one load where a
+// machine word holds bytes in order (x86, ARM, WebAssembly). Nothing outside
+// text is read: near its end they come from its last eight, shifted.
+inline std::uint64_t LoadEight(std::string_view text, std::size_t at)
+{
+    const std::size_t n = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t lanes;
+        if (at + 8 <= n) {
+            std::memcpy(&lanes, text.data() + at, sizeof lanes);
+            return lanes;
+        }
+        if (n >= 8 && at < n) {
+            std::memcpy(&lanes, text.data() + n - 8, sizeof lanes);
+            return lanes >> (8 * (at - (n - 8)));
+        }
+    }
+    return KeyOf(text.substr(std::min(at, n)));
+}
+
+// The place of the first byte at or after `from` where StopLanes stops, or
+// text's size.
+std::size_t NextMark(std::string_view text, std::size_t from)
+{
+    for (; from < text.size(); from += 8) {
+        // Past the end LoadEight reads zeros, which stop the scan.
+        if (const std::uint64_t stops = StopLanes(LoadEight(text, from)); stops != 0)
+            return std::min(text.size(), from + static_cast<std::size_t>(std::countr_zero(stops)) / 8);
+    }
+    return text.size();
 }
 
 bool IsLetter(char32_t c)
@@ -614,13 +705,17 @@ namespace {
 
 // One word; wide says whether it holds a full-width form (a byte 0xEF
 // starts each), equals where its first '=' is (npos for none).
-bool ReadWord(std::string_view word, bool wide, std::size_t equals, SituationWords& words, std::string& error)
+[[gnu::always_inline]] inline bool ReadWord(std::string_view word, bool wide, std::size_t equals, std::uint64_t key, SituationWords& words,
+    std::string& error)
 {
     std::array<char, kLongestWord> buffer;
-    const std::string_view narrow = Narrow(word, wide, buffer);
-    if (wide)
+    std::string_view narrow = word;
+    if (wide) {
+        narrow = Narrow(word, wide, buffer);
         equals = narrow.find('=');
-    return WordReader(words, word, error).Read(narrow, equals);
+        key = KeyOf(narrow);
+    }
+    return WordReader(words, word, error).Read(narrow, equals, key);
 }
 
 } // namespace
@@ -631,35 +726,54 @@ bool ReadSituationWord(std::string_view word, SituationWords& words, std::string
         error = "unknown situation word ''";
         return false;
     }
-    return ReadWord(word, word.find('\xEF') != std::string_view::npos, word.find('='), words, error);
+    return ReadWord(word, word.find('\xEF') != std::string_view::npos, word.find('='), KeyOf(word), words, error);
 }
 
 bool ReadSituationWords(std::string_view text, SituationWords& words, std::string& error)
 {
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < text.size()) {
+    while (i < n) {
         std::size_t length = 0;
         if (IsSeparator(text, i, length)) {
             i += length;
             continue;
         }
-        // The word's end, noting on the way what ReadWord needs to know;
-        // most bytes are none of the few it looks for.
-        std::size_t end = i;
-        bool wide = false;
+        // The word's end, its first '=' and whether it holds a full-width
+        // form, eight bytes at a time; its first eight are its key.
+        std::uint64_t lanes = LoadEight(text, i);
+        std::uint64_t key = lanes;
+        std::size_t at = i;
         std::size_t equals = std::string_view::npos;
-        for (; end < text.size(); ++end) {
-            const std::uint8_t kind = kWordBytes[static_cast<unsigned char>(text[end])];
-            if (kind == 0)
+        bool wide = false;
+        for (;;) {
+            const std::uint64_t stops = StopLanes(lanes);
+            // The '=' before the first stop (past it, a borrow may mark more).
+            std::uint64_t signs = ZeroLanes(lanes ^ ('=' * kOnes));
+            if (stops != 0)
+                signs &= (stops & (0 - stops)) - 1;
+            if (signs != 0 && equals == std::string_view::npos)
+                equals = at - i + static_cast<std::size_t>(std::countr_zero(signs)) / 8;
+            if (stops == 0) {
+                at += 8;
+                lanes = LoadEight(text, at);
                 continue;
-            if (kind == kSpaceByte || (kind == kMaybeSpaceByte && IsSeparator(text, end, length)))
+            }
+            at += static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+            if (at >= n)
                 break;
-            if (kind == kWideByte)
-                wide = true;
-            else if (kind == kEqualsByte && equals == std::string_view::npos)
-                equals = end - i;
+            // White space ends the word, and a full-width space; a byte 0xEF
+            // starts a full-width form, and the rest are the word's.
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            if (kSpaceBytes[c] == 1 || (c == 0xE3 && IsSeparator(text, at, length)))
+                break;
+            wide = wide || c == 0xEF;
+            lanes = LoadEight(text, ++at);
         }
-        if (!ReadWord(text.substr(i, end - i), wide, equals, words, error))
+        const std::size_t end = std::min(at, n);
+        if (end - i < 8)
+            key &= (std::uint64_t { 1 } << (8 * (end - i))) - 1;
+        if (!ReadWord(text.substr(i, end - i), wide, equals, key, words, error))
             return false;
         i = end;
     }
@@ -695,19 +809,19 @@ RedsBySuit IndicatorReds(const SituationWords& defaults, const SituationWords& l
 
 HandAndWords SplitSituationWords(std::string_view line)
 {
-    // Byte by byte: a character outside ASCII matters only where a token
-    // starts, and a full-width space is the one separator among them.
-    bool after_space = true;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        std::size_t length = 0;
+    // A character outside ASCII matters only where a token starts, and a
+    // full-width space is the one separator among them.
+    std::size_t i = 0, length = 0;
+    while (i < line.size()) {
         if (IsSeparator(line, i, length)) {
-            after_space = true;
-            i += length - 1;
+            i += length;
             continue;
         }
-        if (after_space && StartsWord(line.substr(i)))
+        if (StartsWord(line.substr(i)))
             return { line.substr(0, i), line.substr(i) };
-        after_space = false;
+        do
+            i = NextMark(line, i + 1);
+        while (i < line.size() && !IsSeparator(line, i, length));
     }
     return { line, {} };
 }

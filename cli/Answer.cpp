@@ -5,13 +5,32 @@
 #include "analysis/Score.h"
 #include "analysis/TileSet.h"
 
-#include <algorithm>
+#include <new>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
+// Sets an optional that holds nothing to what make() returns, made in its
+// own room: an optional of a trivial type needs no destructor call first.
+template <class T, class Make>
+void MakeInPlace(std::optional<T>& value, Make make)
+{
+    static_assert(std::is_trivially_destructible_v<std::optional<T>>);
+    if (value) [[unlikely]]
+        value.reset();
+    ::new (static_cast<void*>(&value)) std::optional<T>(make());
+}
+
 TileSet KindsIn(const TileCounts& counts)
 {
+    // Most hands are answered with no river: a look at all counts at once.
+    int any = 0;
+    for (const int count : counts)
+        any |= count;
     TileSet kinds;
+    if (any == 0)
+        return kinds;
     for (TileIndex k = 0; k < kTileKinds; ++k)
         if (counts[static_cast<std::size_t>(k)] > 0)
             kinds.Insert(k);
@@ -34,10 +53,11 @@ void CountRemaining(const SeenTiles& seen, const TileCounts* indicators, Answer&
     if (indicators)
         for (std::size_t k = 0; k < answer.remaining.size(); ++k)
             answer.remaining[k] -= (*indicators)[k];
-    int least = kMaxCopies;
+    // A negative count has its sign bit: one look at all of them.
+    int signs = 0;
     for (const int copies : answer.remaining)
-        least = std::min(least, copies);
-    if (least >= 0)
+        signs |= copies;
+    if (signs >= 0)
         return;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         const int copies = answer.remaining[static_cast<std::size_t>(k)];
@@ -105,7 +125,8 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         answer.shanten.value = ShantenOf(answer.counts);
     if (has_shanten && options.efficiency) {
         const TileSet river = KindsIn(seen->river);
-        answer.efficiency.value = Efficiency(answer.counts, answer.remaining, river);
+        // Made in its place: assigning would copy the table, hundreds of bytes.
+        MakeInPlace(answer.efficiency.value, [&] { return Efficiency(answer.counts, answer.remaining, river); });
         if (answer.efficiency.value && !answer.calls.Empty())
             DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
     }

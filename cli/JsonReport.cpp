@@ -3,6 +3,7 @@
 #include "analysis/Mpsz.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -248,7 +249,7 @@ char Digit(TileIndex k, int& reds)
 
 // A block of the reading scored as a string: its digits (0 for a red five)
 // and suit letter, or the call it is.
-void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
+[[gnu::always_inline]] inline void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 {
     out.Put('"');
     if (b.meld >= 0) {
@@ -267,7 +268,7 @@ void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 
 // `"reading": [...]`: the blocks of the reading scored; thirteen orphans as
 // its thirteen kinds, the one held twice as a pair.
-void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
+[[gnu::always_inline]] inline void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
 {
     out.Put(", \"reading\": [");
     if (score.reading.form == SplitForm::ThirteenOrphans) {
@@ -291,9 +292,13 @@ void PutReading(ScoreText& out, const HandScore& score, const WinningHand& hand)
     out.Put(']');
 }
 
-// The object of a score with a yaku.
-void PutScore(ScoreText& out, const HandScore& score, const WinningHand& hand)
+// The object of a score with a yaku, written from `at`; the place after it.
+// Its ScoreText is its own, so that the place it writes at stays in a
+// register: the bytes written could be any object's to the compiler but
+// this one's, whose address goes nowhere.
+char* PutScore(char* at, const HandScore& score, const WinningHand& hand)
 {
+    ScoreText out(at);
     out.Put("{\"yaku\": [");
     bool first = true;
     for (const YakuEntry& y : score) {
@@ -356,6 +361,7 @@ void PutScore(ScoreText& out, const HandScore& score, const WinningHand& hand)
     out.Put(", \"wait\": \"");
     out.Put(kWaitWords[static_cast<std::size_t>(score.wait)]);
     out.Put("\"}");
+    return out.End();
 }
 
 // A SCORE, the value of the key just written: a complete hand's score, or
@@ -367,40 +373,261 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
                      "\"limit\": null, \"base\": null, \"pay\": null, \"total\": null, \"reading\": null, \"wait\": null}");
         return;
     }
-    writer.Items(ScoreText::kBytes, [&](char* at) {
-        ScoreText out(at);
-        PutScore(out, score, hand);
-        return out.End();
+    writer.Items(ScoreText::kBytes, [&](char* at) { return PutScore(at, score, hand); });
+}
+
+// ---------------------------------------------------------------- lists of kinds
+
+// The rows of a press and of the efficiency table are written each as one
+// run (Writer::Items) from pieces made once: their keys up to the first list
+// for each discard, each kind's name with the separator after it, and for
+// each hand each kind's count with its separator. The pieces are copied at a
+// fixed size, a few moves each, and what a copy writes past its piece is
+// written over by what follows.
+
+// A piece of at most 31 bytes, copied as its 32; its last byte is its size.
+using Piece = std::array<char, 32>;
+constexpr Piece PieceOf(std::string_view a, std::string_view b = {}, std::string_view c = {})
+{
+    Piece piece {};
+    std::size_t size = 0;
+    for (const std::string_view part : { a, b, c })
+        for (const char ch : part)
+            piece[size++] = ch;
+    piece.back() = static_cast<char>(size);
+    return piece;
+}
+char* PutPiece(char* at, const Piece& piece)
+{
+    std::memcpy(at, piece.data(), sizeof piece);
+    return at + static_cast<unsigned char>(piece.back());
+}
+template <std::size_t N>
+char* PutFixed(char* at, std::string_view text)
+{
+    std::memcpy(at, text.data(), N);
+    return at + N;
+}
+
+// For each kind, before it `head` and its name in quotes and after it
+// `tail`; last the same with `null` for no kind.
+constexpr std::array<Piece, kTileKinds + 1> PiecesByKind(std::string_view head, std::string_view tail)
+{
+    std::array<Piece, kTileKinds + 1> pieces {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        const char name[] = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"' };
+        pieces[static_cast<std::size_t>(k)] = PieceOf(head, std::string_view(name, 4), tail);
+    }
+    pieces[kTileKinds] = PieceOf(head, "null", tail);
+    return pieces;
+}
+std::size_t PieceIndex(std::optional<TileIndex> kind) { return kind ? static_cast<std::size_t>(*kind) : std::size_t { kTileKinds }; }
+
+// Each kind's name in quotes with the separator after it (6 bytes of 8).
+constexpr std::size_t kTileItemBytes = 6;
+constexpr auto kTileItems = [] {
+    std::array<std::array<char, 8>, kTileKinds> items {};
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        items[static_cast<std::size_t>(k)]
+            = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"', ',', ' ', 0, 0 };
+    return items;
+}();
+
+// `["1m", "5p"]`, the value of the key just written, in one run.
+void KindsValue(Writer& out, TileSet kinds)
+{
+    out.Items(2 + kTileKinds * kTileItemBytes + 2, [&](char* at) {
+        *at++ = '[';
+        char* name = at;
+        for (const TileIndex k : kinds) {
+            std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), sizeof kTileItems[0]);
+            name += kTileItemBytes;
+        }
+        // The last name's separator, taken back.
+        at = name == at ? at : name - 2;
+        *at++ = ']';
+        return at;
     });
 }
 
+// 0 to 99 in decimal: two bytes, the second one's place the next byte's
+// when the number has one digit (byte 3: the number of digits).
+constexpr auto kSmallNumbers = [] {
+    std::array<std::array<char, 4>, 100> numbers {};
+    for (std::size_t n = 0; n < numbers.size(); ++n)
+        numbers[n] = n < 10 ? std::array<char, 4> { static_cast<char>('0' + n), 0, 0, 1 }
+                            : std::array<char, 4> { static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), 0, 2 };
+    return numbers;
+}();
+// n in decimal at `at`, with room for Writer::kNumberBytes.
+char* NumberAt(char* at, int n)
+{
+    if (static_cast<unsigned>(n) >= kSmallNumbers.size()) [[unlikely]]
+        return Writer::NumberAt(at, n);
+    const std::array<char, 4>& number = kSmallNumbers[static_cast<std::size_t>(n)];
+    std::memcpy(at, number.data(), 2);
+    return at + number[3];
+}
+
+// Each kind's remaining count with the separator after it, "3, " (3 bytes
+// of 4, as one word), made for a hand whose counts are all of one digit.
+using CountItems = std::array<std::uint32_t, kTileKinds>;
+constexpr std::size_t kCountItemBytes = 3;
+bool MakeCountItems(const TileCounts& remaining, CountItems& items)
+{
+    constexpr std::array<char, 4> kZero = { '0', ',', ' ', 0 };
+    constexpr std::uint32_t kZeroItem = std::bit_cast<std::uint32_t>(kZero);
+    // The digit is the first byte: the low one, or the high one.
+    constexpr int kDigitShift = std::endian::native == std::endian::little ? 0 : 24;
+    unsigned all = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        all |= static_cast<unsigned>(remaining[k]);
+        items[k] = kZeroItem + (static_cast<std::uint32_t>(remaining[k]) << kDigitShift);
+    }
+    return all < 8; // 0 to 7 each (4 at most as counted)
+}
+
+constexpr std::string_view kRemainingKey = "], \"remaining\": [";
+// A row's counts, written aside before they are copied into place: most
+// rows' fit the short copy, and every row's of one digit each the next one.
+constexpr std::size_t kShortCounts = 64;
+constexpr std::size_t kDigitCounts = 112;
+static_assert(kDigitCounts >= kTileKinds * kCountItemBytes);
+// The most bytes a row's two lists take, with what the copies write past
+// them: each kind's name and count, the key between them and the counts'
+// longest copy.
+constexpr std::size_t kListsMostBytes = kTileKinds * (kTileItemBytes + Writer::kNumberBytes + 2) + 2 + kRemainingKey.size() + kDigitCounts;
+
+// What the lists of one hand's rows are written from: its remaining
+// copies, their count items when each is a digit, and room for a row's
+// counts aside.
+class RowLists {
+public:
+    // Made only when `used`: otherwise nothing may be written with it.
+    RowLists(const TileCounts& remaining, bool used)
+        : m_remaining(remaining)
+    {
+        if (!used)
+            return;
+        m_digits = MakeCountItems(remaining, m_items);
+        // The bytes a fixed-size copy takes past a row's counts are known ones.
+        std::memset(m_aside.data(), 0, kDigitCounts);
+    }
+    RowLists(const RowLists&) = delete;
+    RowLists& operator=(const RowLists&) = delete;
+
+    // At `at`: the names of the kinds of `rest` ascending, kRemainingKey,
+    // and their counts, the last one's separator taken back; returns the
+    // place after them. Room for kListsMostBytes.
+    char* PutSet(char* at, std::uint64_t rest)
+    {
+        char* name = at;
+        char* count = m_aside.data();
+        if (m_digits) [[likely]] {
+            // Two kinds a turn while two are left, then the last one.
+            for (std::uint64_t after_first; rest != 0 && (after_first = rest & (rest - 1)) != 0;) {
+                PutItem(name, count, static_cast<unsigned>(std::countr_zero(rest)), 0);
+                PutItem(name, count, static_cast<unsigned>(std::countr_zero(after_first)), 1);
+                rest = after_first & (after_first - 1);
+                name += 2 * kTileItemBytes;
+                count += 2 * kCountItemBytes;
+            }
+            if (rest != 0) {
+                PutItem(name, count, static_cast<unsigned>(std::countr_zero(rest)), 0);
+                name += kTileItemBytes;
+                count += kCountItemBytes;
+            }
+        } else {
+            for (; rest != 0; rest &= rest - 1)
+                PutAnyItem(name, count, static_cast<unsigned>(std::countr_zero(rest)));
+        }
+        return PutCounts(at, name, count);
+    }
+    // The same for a list of kinds, in its order.
+    template <class Kinds>
+    char* PutList(char* at, const Kinds& kinds)
+    {
+        char* name = at;
+        char* count = m_aside.data();
+        for (const TileIndex k : kinds) {
+            if (m_digits) [[likely]] {
+                PutItem(name, count, static_cast<unsigned>(k), 0);
+                name += kTileItemBytes;
+                count += kCountItemBytes;
+            } else {
+                PutAnyItem(name, count, static_cast<unsigned>(k));
+            }
+        }
+        return PutCounts(at, name, count);
+    }
+
+private:
+    void PutItem(char* name, char* count, unsigned k, std::size_t i) const
+    {
+        std::memcpy(name + kTileItemBytes * i, kTileItems[k].data(), sizeof kTileItems[k]);
+        std::memcpy(count + kCountItemBytes * i, &m_items[k], sizeof m_items[k]);
+    }
+    void PutAnyItem(char*& name, char*& count, unsigned k) const
+    {
+        std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
+        name += kTileItemBytes;
+        count = Writer::NumberAt(count, m_remaining[k]);
+        count[0] = ',';
+        count[1] = ' ';
+        count += 2;
+    }
+    // After the names, written from `at` up to `name`: the key between the
+    // lists, over the last name's separator, and the counts written aside
+    // up to `count`, copied at a fixed size, the shortest that holds them.
+    char* PutCounts(char* at, char* name, const char* count)
+    {
+        const std::size_t last_separator = name == at ? 0 : 2;
+        at = PutFixed<kRemainingKey.size()>(name - last_separator, kRemainingKey);
+        const std::size_t count_bytes = static_cast<std::size_t>(count - m_aside.data());
+        if (count_bytes <= kShortCounts) [[likely]]
+            std::memcpy(at, m_aside.data(), kShortCounts);
+        else if (count_bytes <= kDigitCounts)
+            std::memcpy(at, m_aside.data(), kDigitCounts);
+        else
+            std::memcpy(at, m_aside.data(), count_bytes);
+        return at + count_bytes - last_separator;
+    }
+
+    const TileCounts& m_remaining;
+    CountItems m_items;
+    bool m_digits = false;
+    std::array<char, kTileKinds*(Writer::kNumberBytes + 2)> m_aside;
+};
+
 // ---------------------------------------------------------------- the press
 
-void ShantenFigure(Writer& out, std::optional<int> shanten)
+// `{"least": 3, "regular": 3, "pairs": 5, "orphans": 7}`, the value of the
+// key just written, in one run; null for a form that does not apply.
+void ShantenValue(Writer& out, const Shanten& shanten)
 {
-    if (!shanten)
-        out.Null();
-    else
-        out.NumberValue(*shanten);
+    static constexpr std::string_view kLeast = "{\"least\": ";
+    static constexpr std::string_view kRegular = ", \"regular\": ";
+    static constexpr std::string_view kPairs = ", \"pairs\": ";
+    static constexpr std::string_view kOrphans = ", \"orphans\": ";
+    static constexpr std::size_t kMost = kLeast.size() + kRegular.size() + kPairs.size() + kOrphans.size() + 4 * Writer::kNumberBytes + 1;
+    const auto figure = [](char* at, std::optional<int> value) { return value ? NumberAt(at, *value) : PutFixed<4>(at, "null"); };
+    out.Items(kMost, [&](char* at) {
+        at = NumberAt(PutFixed<kLeast.size()>(at, kLeast), shanten.least);
+        at = NumberAt(PutFixed<kRegular.size()>(at, kRegular), shanten.regular);
+        at = figure(PutFixed<kPairs.size()>(at, kPairs), shanten.pairs);
+        at = figure(PutFixed<kOrphans.size()>(at, kOrphans), shanten.orphans);
+        *at++ = '}';
+        return at;
+    });
 }
 
 void ShantenKey(Writer& out, const std::optional<Shanten>& shanten)
 {
     out.Key("shanten");
-    if (!shanten) {
+    if (!shanten)
         out.Null();
-        return;
-    }
-    out.BeginObject();
-    out.Key("least");
-    ShantenFigure(out, shanten->least);
-    out.Key("regular");
-    ShantenFigure(out, shanten->regular);
-    out.Key("pairs");
-    ShantenFigure(out, shanten->pairs);
-    out.Key("orphans");
-    ShantenFigure(out, shanten->orphans);
-    out.EndObject();
+    else
+        ShantenValue(out, *shanten);
 }
 
 void Header(Writer& out, ResultHeader header)
@@ -419,11 +646,34 @@ void Header(Writer& out, ResultHeader header)
     }
 }
 
-void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreAnswer* score, Writer& out)
+// `{"discard": "5m", "waits": [` for each discard, `{"discard": null, ...`
+// last (a 13-tile hand's one row).
+constexpr auto kWaitRowOpenings = PiecesByKind("{\"discard\": ", ", \"waits\": [");
+// The most bytes a row takes, with the separator before it.
+constexpr std::size_t kWaitRowMostBytes = 2 + sizeof(Piece) + kListsMostBytes + 2;
+
+void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreAnswer* score, RowLists& lists, Writer& out)
 {
     const CalcOutcome& outcome = answer.outcome;
     out.Key("rows");
     out.BeginArray();
+    if (!explanation && !score) {
+        // Each row's object whole, with the separator before it.
+        for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+            const WaitRow& row = outcome.rows[r];
+            out.Items(kWaitRowMostBytes, [&](char* at) {
+                at[0] = ',';
+                at[1] = ' ';
+                at += r == 0 ? 0 : 2;
+                at = lists.PutList(PutPiece(at, kWaitRowOpenings[PieceIndex(row.discard)]), row.waits);
+                at[0] = ']';
+                at[1] = '}';
+                return at + 2;
+            });
+        }
+        out.EndArray();
+        return;
+    }
     for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
         const WaitRow& row = outcome.rows[r];
         out.BeginObject();
@@ -449,87 +699,62 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
 
 // ---------------------------------------------------------------- efficiency
 
-// The efficiency rows' list items with the separator after them, copied
-// whole: a kind's name in quotes (6 bytes of 8) and a count of one digit (3
-// bytes of 4).
-constexpr std::size_t kTileItemBytes = 6;
-constexpr auto kTileItems = [] {
-    std::array<std::array<char, 8>, kTileKinds> items {};
-    for (TileIndex k = 0; k < kTileKinds; ++k)
-        items[static_cast<std::size_t>(k)]
-            = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"', ',', ' ', 0, 0 };
-    return items;
-}();
-constexpr std::size_t kCountItemBytes = 3;
-constexpr auto kCountItems = [] {
-    std::array<std::array<char, 4>, 10> items {};
-    for (std::size_t n = 0; n < items.size(); ++n)
-        items[n] = { static_cast<char>('0' + n), ',', ' ', 0 };
-    return items;
-}();
+// `"discard": "5m", "shanten": ` for each discard, `"discard": null, ...`
+// last (a 3n+1 hand's one row).
+constexpr auto kRowOpenings = PiecesByKind("\"discard\": ", ", \"shanten\": ");
+
+constexpr std::string_view kTilesKey = ", \"tiles\": [";
+constexpr std::string_view kTotalKey = "], \"total\": ";
+constexpr std::string_view kFuritenFalse = ", \"furiten\": false";
+constexpr std::string_view kFuritenTrue = ", \"furiten\": true";
+
+// The most bytes a row's keys and values take (PutRowItems), with what its
+// copies write past their pieces.
+constexpr std::size_t kRowItemsMostBytes = sizeof(Piece) + Writer::kNumberBytes + kTilesKey.size() + kListsMostBytes + kTotalKey.size()
+    + Writer::kNumberBytes + kFuritenFalse.size();
+// The most bytes a row's object takes, with the separator before it.
+constexpr std::size_t kRowMostBytes = 4 + kRowItemsMostBytes;
+
+// A row's keys and values at `at`, which has room for kRowItemsMostBytes.
+// Returns the place after them.
+[[gnu::always_inline]] inline char* PutRowItems(char* at, const EfficiencyRow& row, RowLists& lists)
+{
+    at = NumberAt(PutPiece(at, kRowOpenings[PieceIndex(row.discard)]), row.shanten);
+    at = lists.PutSet(PutFixed<kTilesKey.size()>(at, kTilesKey), row.tiles.Bits());
+    at = NumberAt(PutFixed<kTotalKey.size()>(at, kTotalKey), row.total);
+    return row.furiten ? PutFixed<kFuritenTrue.size()>(at, kFuritenTrue) : PutFixed<kFuritenFalse.size()>(at, kFuritenFalse);
+}
 
 // score is null without --score, or for a hand whose rows are not valued.
-void EfficiencyKey(const std::optional<EfficiencyTable>& table, const TileCounts& remaining, const ScoreAnswer* score, Writer& out)
+void EfficiencyKey(const std::optional<EfficiencyTable>& table, RowLists& lists, const ScoreAnswer* score, Writer& out)
 {
     out.Key("efficiency");
     if (!table) {
         out.Null();
         return;
     }
-    // A row's keys but its values: the fixed text, a discard, a shanten and
-    // a total of any size, and a tile and its count for each tile.
-    static constexpr std::string_view kKeys[] = { "\"discard\": ", ", \"shanten\": ", ", \"tiles\": [", "], \"remaining\": [",
-        "], \"total\": ", ", \"furiten\": false" };
-    std::size_t key_bytes = 0;
-    for (const std::string_view key : kKeys)
-        key_bytes += key.size();
-    const std::size_t fixed = key_bytes + 4 + 2 * Writer::kNumberBytes;
-    constexpr std::size_t kTileBytes = 2 + 4 + 2 + Writer::kNumberBytes;
-    const auto put = [](char* at, std::string_view text) {
-        std::memcpy(at, text.data(), text.size());
-        return at + text.size();
-    };
     out.BeginArray();
-    for (int r = 0; r < table->count; ++r) {
-        const EfficiencyRow& row = table->rows[static_cast<std::size_t>(r)];
-        out.BeginObject();
-        out.Items(fixed + kTileBytes * static_cast<std::size_t>(row.tiles.Size()), [&](char* at) {
-            at = put(at, kKeys[0]);
-            at = row.discard ? Writer::QuotedTileAt(at, *row.discard) : put(at, "null");
-            at = put(at, kKeys[1]);
-            at = Writer::NumberAt(at, row.shanten);
-            at = put(at, kKeys[2]);
-            // Each item with the separator after it, the last one's taken
-            // back. The names take 6 bytes each, so the counts' place is known
-            // and one pass writes both lists; the key between them goes last,
-            // over what the last name's copy wrote past its item.
-            const std::size_t tiles = static_cast<std::size_t>(row.tiles.Size());
-            const std::size_t last_separator = tiles == 0 ? 0 : 2;
-            char* const between = at + kTileItemBytes * tiles - last_separator;
-            char* name = at;
-            at = between + kKeys[3].size();
-            for (const TileIndex k : row.tiles) {
-                std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), kTileItems[0].size());
-                name += kTileItemBytes;
-                const int count = remaining[static_cast<std::size_t>(k)];
-                if (static_cast<unsigned>(count) < kCountItems.size()) {
-                    std::memcpy(at, kCountItems[static_cast<std::size_t>(count)].data(), kCountItems[0].size());
-                    at += kCountItemBytes;
-                } else {
-                    at = Writer::NumberAt(at, count);
-                    at[0] = ',';
-                    at[1] = ' ';
-                    at += 2;
-                }
-            }
-            put(between, kKeys[3]);
-            at = put(at - last_separator, kKeys[4]);
-            at = Writer::NumberAt(at, row.total);
-            return put(at, row.furiten ? std::string_view(", \"furiten\": true") : kKeys[5]);
-        });
-        if (score)
+    if (score) {
+        for (int r = 0; r < table->count; ++r) {
+            out.BeginObject();
+            out.Items(kRowItemsMostBytes, [&](char* at) { return PutRowItems(at, table->rows[static_cast<std::size_t>(r)], lists); });
             WriteRowValuesKey(out, score->efficiency_rows[static_cast<std::size_t>(r)]);
-        out.EndObject();
+            out.EndObject();
+        }
+    } else {
+        // Each row's object whole, with the separator before it; the room for
+        // a row at its longest is made before each.
+        for (int r = 0; r < table->count; ++r) {
+            out.Items(kRowMostBytes, [&](char* at) {
+                at[0] = ',';
+                at[1] = ' ';
+                at += r == 0 ? 0 : 2;
+                *at++ = '{';
+                at = PutRowItems(at, table->rows[static_cast<std::size_t>(r)], lists);
+                *at++ = '}';
+                return at;
+            });
+        }
     }
     out.EndArray();
 }
@@ -575,15 +800,17 @@ void WriteJson(const Answer& answer, Writer& out)
     if (explanation)
         CompleteSplits(out, explanation->complete_splits, answer.outcome.header == ResultHeader::Complete);
     const ScoreAnswer* score = answer.score.asked ? &*answer.score.value : nullptr;
-    Rows(answer, explanation, score, out);
+    // The rows' lists are written from the hand's count items, made once.
+    RowLists lists(answer.remaining, !answer.outcome.rows.empty() || answer.efficiency.value);
+    Rows(answer, explanation, score, lists, out);
     if (score)
         WriteScoreKey(out, *score);
     if (answer.efficiency.asked)
-        EfficiencyKey(answer.efficiency.value, answer.remaining, score && score->efficiency_valued ? score : nullptr, out);
+        EfficiencyKey(answer.efficiency.value, lists, score && score->efficiency_valued ? score : nullptr, out);
     if (answer.keep.asked) {
         out.Key("keep");
         if (answer.keep.value)
-            out.TileArray(*answer.keep.value);
+            KindsValue(out, *answer.keep.value);
         else
             out.Null();
     }

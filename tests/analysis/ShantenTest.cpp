@@ -466,6 +466,9 @@ TEST(KeepingDiscards, Table)
         // Every discard of a complete hand leaves it waiting.
         { "Complete", "123m456p789s11122z", 0, "1m2m3m4p5p6p7s8s9s1z2z" },
         { "CompleteSevenPairs", "1122m3344p5566s77z", 0, "1m2m3p4p5s6s7z" },
+        { "CompleteOrphans", "19m19p19s12345677z", 0, "1m9m1p9p1s9s1z2z3z4z5z6z7z" },
+        // Seven pairs below the regular form: only the singles keep it.
+        { "PairsBelowRegular", "1144m2277p5588s16z", 0, "1z6z" },
         { "OneFromWaiting", "123m456p789s11123z", 0, "2z3z" },
         { "PairsAndRegularAlike", "1122m3344p5566s17z", 0, "1z7z" },
         { "OrphansOnly", "19m19p19s1234567z5m", 0, "5m" },

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +224,211 @@ TEST(SituationWords, SplitsTheHandLine)
         const HandAndWords split = SplitSituationWords(c.line);
         EXPECT_EQ(split.hand, c.hand);
         EXPECT_EQ(split.words, c.words);
+    }
+}
+
+// Lines of words read at once against the same words read one by one,
+// split where a line's separators are (ASCII white space and U+3000): where
+// each word ends, where its '=' is and whether it holds a full-width form
+// come out the same whatever the words around it, at any place in the line
+// and at its end. Words of every length around eight bytes, near misses,
+// full-width forms, control bytes and a NUL inside words among them.
+TEST(SituationWords, LinesReadAsTheirWords)
+{
+    const std::vector<std::string> pool = {
+        "tsumo",
+        "ron",
+        "riichi",
+        "double-riichi",
+        "ippatsu",
+        "haitei",
+        "houtei",
+        "rinshan",
+        "chankan",
+        "tenhou",
+        "chiihou",
+        "aka",
+        "no-aka",
+        "open-tanyao",
+        "no-open-tanyao",
+        "kazoe",
+        "no-kazoe",
+        "yakuman-stacking",
+        "no-yakuman-stacking",
+        "double-yakuman",
+        "no-double-yakuman",
+        "kiriage",
+        "no-kiriage",
+        "pao",
+        "no-pao",
+        "ツモ",
+        "ロン",
+        "リーチ",
+        "ダブリー",
+        "一発",
+        "海底",
+        "河底",
+        "嶺上",
+        "槍槓",
+        "天和",
+        "地和",
+        "東家",
+        "南家",
+        "西家",
+        "北家",
+        "東場",
+        "南場",
+        "西場",
+        "北場",
+        "ron=left",
+        "ron=across",
+        "ron=right",
+        "ron=上家",
+        "ロン=対面",
+        "seat=E",
+        "seat=S",
+        "seat=北",
+        "round=W",
+        "round=南",
+        "dora=3m",
+        "dora=0p",
+        "dora=7z",
+        "dora=",
+        "dora=1m9p",
+        "ura=4z0p",
+        "裏ドラ=0p4z",
+        "ドラ=１２ｍ",
+        "honba=2",
+        "honba=12",
+        "本場=3",
+        "sticks=999",
+        "供託=1",
+        "rules=tenhou",
+        "rules=majsoul",
+        "double-wind-fu=2",
+        "double-wind-fu=4",
+        "ｔｓｕｍｏ",
+        "honba＝１",
+        "seat＝E",
+        "riichii",
+        "ron=",
+        "=3",
+        "a",
+        "r",
+        "roun=E",
+        "seat=E=",
+        "no-riichi",
+        "tsumo-",
+        "ron\x01",
+        std::string("ron\0", 4),
+        "dora=8z",
+        "dora=1m\x7f",
+        "tsumoron",
+        "kiriage=",
+        "double-riichiX",
+        "\xEF",
+        "\xE3\x80",
+        "ｒｏｎ",
+        "ツモ＝",
+        "ドラ＝３ｍ",
+    };
+    const std::vector<std::string> separators = { " ", "  ", "\t", "\r", "\n\v\f", "\u3000", " \u3000 " };
+    std::mt19937_64 rng(7);
+    const auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        std::vector<std::string> each;
+        const int count = std::uniform_int_distribution<int>(0, 5)(rng);
+        if (count > 0 && rng() % 4 == 0)
+            line += pick(separators);
+        for (int w = 0; w < count; ++w) {
+            if (w > 0)
+                line += pick(separators);
+            each.push_back(pick(pool));
+            line += each.back();
+        }
+        if (rng() % 4 == 0)
+            line += pick(separators);
+        SCOPED_TRACE(line);
+
+        SituationWords at_once;
+        std::string error_at_once;
+        const bool read = ReadSituationWords(line, at_once, error_at_once);
+        SituationWords one_by_one;
+        std::string error_one_by_one;
+        bool read_each = true;
+        for (const std::string& word : each) {
+            if (!ReadSituationWord(word, one_by_one, error_one_by_one)) {
+                read_each = false;
+                break;
+            }
+        }
+        ASSERT_EQ(read, read_each);
+        if (!read) {
+            EXPECT_EQ(error_at_once, error_one_by_one);
+            continue;
+        }
+        EXPECT_EQ(at_once.values, one_by_one.values);
+        EXPECT_EQ(at_once.said, one_by_one.said);
+        EXPECT_EQ(at_once.rule_set, one_by_one.rule_set);
+        EXPECT_EQ(at_once.dora_reds, one_by_one.dora_reds);
+        EXPECT_EQ(at_once.ura_reds, one_by_one.ura_reds);
+    }
+}
+
+// A hand line's words begin at its first token that, alone, is all words:
+// tokens of tiles and calls before it, of any length and with separators of
+// every kind between them, do not move where the words begin.
+TEST(SituationWords, SplitsAtTheFirstWordToken)
+{
+    const std::vector<std::string> tokens = {
+        "123m",
+        "456p789s11z22z",
+        "234m406p2234s2s",
+        "[777=z]",
+        "(9999m)",
+        "[3-45p]",
+        "m",
+        "１２３ｍ",
+        "123mriichi",
+        "m4",
+        "12345678m",
+        "1234567p",
+        "\xE3\x80",
+        "\xEF\xBC",
+        "\x01",
+        "tsumo",
+        "ron=left",
+        "ツモ",
+        "ｔｓｕｍｏ",
+        "dora=3m",
+        "seat=E",
+    };
+    const std::vector<std::string> separators = { " ", "  ", "\t", "\u3000", " \u3000 " };
+    std::mt19937_64 rng(11);
+    const auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        std::size_t words_at = std::string::npos;
+        const int count = std::uniform_int_distribution<int>(1, 6)(rng);
+        for (int t = 0; t < count; ++t) {
+            if (t > 0 || rng() % 4 == 0)
+                line += pick(separators);
+            const std::string token = pick(tokens);
+            const HandAndWords alone = SplitSituationWords(token);
+            if (words_at == std::string::npos && alone.hand.empty() && alone.words == token)
+                words_at = line.size();
+            line += token;
+        }
+        SCOPED_TRACE(line);
+        const HandAndWords split = SplitSituationWords(line);
+        const std::size_t at = words_at == std::string::npos ? line.size() : words_at;
+        EXPECT_EQ(split.hand, std::string_view(line).substr(0, at));
+        EXPECT_EQ(split.words, std::string_view(line).substr(at));
     }
 }
 

@@ -1,7 +1,13 @@
 // The page's speed, measured in headless Chromium and in node (make bench):
 //   - load to the first usable view with a cold cache, and the bytes sent;
 //   - tap to painted result, 200 taps, at 360 px (device scale 2, touch) and
-//     at 1280 px (mouse), from the page's own performance measures;
+//     at 1280 px (mouse), from the page's own performance measures. A touch
+//     sent by DevTools (page.tap: Input.dispatchTouchEvent) is stamped when
+//     DevTools gets it and then held until the page has drawn a frame, so it
+//     reaches the page some 15 ms after its time stamp and just after a frame,
+//     the longest wait for the next; a finger's touch is not held so. The
+//     line says how long the input took to reach the page, the browser's
+//     part, beside the time from the page's handler to the painted change;
 //   - the module's answer per hand in node beside torvanel-cli's for the
 //     same hands (complete and nearly complete hands, and random draws).
 //   node tests/web/bench.mjs --site build-web/site --cli build/torvanel-cli
@@ -73,7 +79,10 @@ async function measureTaps(browser, origin, faults, viewport) {
   const measures = await page.evaluate(() => performance.getEntriesByName('torvanel-tap').map((m) => m.duration));
   const handler = await page.evaluate(() => performance.getEntriesByName('torvanel-tap-handler').map((m) => m.duration));
   await page.close();
-  return { median: median(measures), p90: quantile(measures, 0.9), count: measures.length, handler: median(handler) };
+  // Before the handler: from the input's time stamp to the page's first
+  // listener, the browser's part.
+  const before = measures.map((m, i) => m - handler[i]);
+  return { median: median(measures), p90: quantile(measures, 0.9), count: measures.length, handler: median(handler), before: median(before) };
 }
 
 // ---------------------------------------------------------------- wasm beside native
@@ -114,7 +123,8 @@ for (const [what, viewport] of [
   ['360 px at scale 2, touch taps', { width: 360, height: 800, scale: 2, mobile: true }],
   ['1280 px, clicks', { width: 1280, height: 900 }]]) {
   const taps = await measureTaps(browser, origin, faults, viewport);
-  console.log(`tap to paint, ${what}: median ${taps.median.toFixed(1)} ms (from the handler ${taps.handler.toFixed(1)} ms), `
+  console.log(`tap to paint, ${what}: median ${taps.median.toFixed(1)} ms (from the handler ${taps.handler.toFixed(1)} ms; `
+    + `the input reached the page ${taps.before.toFixed(1)} ms after its time stamp), `
     + `90th percentile ${taps.p90.toFixed(1)} ms over ${taps.count} taps`);
 }
 await close();
