@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -54,15 +55,11 @@ struct Shares {
 
 Shares SharesOf(std::uint64_t none, std::uint64_t pair) { return Shares { reinterpret_cast<Bytes>(Words { none, pair }) }; }
 
-// The table's nibbles spread into bytes: combo 2m at byte m of the low word,
-// combo 2m + 1 at byte m of the high word. Combo 0's nibble holds the part's
-// tiles, not a share, and is cleared.
+// A part's figures from its entry (ShantenFigures).
 Shares SharesOf(const ShantenPartEntry& entry)
 {
-    static_assert(kShantenShareBits == 4);
-    constexpr std::uint64_t kLowNibbles = 0x0F0F0F0F0Fu;
-    const std::uint64_t nibbles = ShantenShareNibbles(entry);
-    return SharesOf(nibbles & kLowNibbles & ~kShantenShareMask, (nibbles >> kShantenShareBits) & kLowNibbles);
+    const ShantenFigureBytes figures = ShantenFigures(entry);
+    return SharesOf(figures.none, figures.pair);
 }
 
 // A tight split's bit (below) as the combo whose gain mask it takes: bit m is
@@ -95,22 +92,110 @@ const ShantenPartEntry& HonourEntry(const TileCounts& hand)
     return kShantenHonourTable[HonourShapeCode(&hand[static_cast<std::size_t>(kFirstHonour)])];
 }
 
+// The four parts' entries.
+using Entries = std::array<const ShantenPartEntry*, kParts>;
+
+Entries EntriesOf(const TileCounts& hand)
+{
+    Entries entries;
+    for (int suit = 0; suit < kSuits; ++suit)
+        entries[static_cast<std::size_t>(suit)] = &SuitEntry(hand, suit);
+    entries[kHonourPart] = &HonourEntry(hand);
+    return entries;
+}
+
 // The four parts' entries and shares.
 struct Parts {
-    std::array<const ShantenPartEntry*, kParts> entry;
+    Entries entry;
     std::array<Shares, kParts> shares;
 };
 
-Parts PartsOf(const TileCounts& hand)
+Parts PartsOf(const Entries& entries)
 {
     Parts parts;
-    for (int suit = 0; suit < kSuits; ++suit)
-        parts.entry[static_cast<std::size_t>(suit)] = &SuitEntry(hand, suit);
-    parts.entry[kHonourPart] = &HonourEntry(hand);
+    parts.entry = entries;
     for (std::size_t p = 0; p < kParts; ++p)
         parts.shares[p] = SharesOf(*parts.entry[p]);
     return parts;
 }
+
+Parts PartsOf(const TileCounts& hand) { return PartsOf(EntriesOf(hand)); }
+
+// Four 32-bit lanes.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+template <int a, int b, int c, int d>
+Lanes Shuffle(Lanes v)
+{
+    return __builtin_shufflevector(v, v, a, b, c, d);
+}
+
+// The parts' figures (ShantenTable.h) side by side: lane q is part q's.
+Lanes FigureBitsOf(const Entries& entries)
+{
+    return Lanes { static_cast<std::uint32_t>(entries[0]->word[0]), static_cast<std::uint32_t>(entries[1]->word[0]),
+        static_cast<std::uint32_t>(entries[2]->word[0]), static_cast<std::uint32_t>(entries[3]->word[0]) };
+}
+
+bool AllRegular(Lanes bits) { return ((bits[0] | bits[1] | bits[2] | bits[3]) & kShantenIrregular) == 0; }
+
+// Bytes 0..2 of a lane: a part's thresholds t1..t3 without the pair (None)
+// or with it (Pair); byte 3 the pair's own figure (Pair only).
+inline constexpr std::uint32_t kThresholdBytes = 0x000F0F0Fu;
+Lanes NoneThresholds(Lanes bits) { return bits & kThresholdBytes; }
+Lanes PairThresholds(Lanes bits) { return (bits >> 4) & (kThresholdBytes | 3u << 24); }
+
+// When every part is regular, the best split of `sets` sets over them takes
+// the `sets` largest rises of all parts (the pair's part taking its rises
+// with the pair): for each v = 1..3, as many rises reaching v as there are,
+// up to `sets`. Lane q works out the hand with the pair in part q: bytes
+// 0..2 the rises reaching 1..3 (all parts' without the pair, less q's, plus
+// q's with it), byte 3 q's figure of the pair alone.
+Lanes ReachingByPairPart(Lanes bits)
+{
+    const Lanes none = NoneThresholds(bits);
+    Lanes all = none + Shuffle<1, 0, 3, 2>(none);
+    all += Shuffle<2, 3, 0, 1>(all);
+    return all - none + PairThresholds(bits);
+}
+
+// Lane q's share: byte 3 plus bytes 0..2 each capped at `sets`, in byte 0.
+Lanes SharesByPairPart(Lanes reaching, int sets)
+{
+    const Bytes cap = reinterpret_cast<Bytes>(Lanes {} + (0xFF000000u | static_cast<std::uint32_t>(sets) * 0x010101u));
+    const Bytes bytes = reinterpret_cast<Bytes>(reaching);
+    Lanes taken = reinterpret_cast<Lanes>(bytes < cap ? bytes : cap);
+    taken += taken >> 16;
+    taken += taken >> 8;
+    return taken & 0xFFu;
+}
+
+// The best lane's share, in every lane.
+Lanes BestLane(Lanes shares)
+{
+    Bytes best = reinterpret_cast<Bytes>(shares);
+    best = Max(best, reinterpret_cast<Bytes>(Shuffle<2, 3, 0, 1>(reinterpret_cast<Lanes>(best))));
+    best = Max(best, reinterpret_cast<Bytes>(Shuffle<1, 0, 3, 2>(reinterpret_cast<Lanes>(best))));
+    return reinterpret_cast<Lanes>(best);
+}
+
+// The regular form's share when every part is regular, else -1.
+int RegularShareOfThresholds(const Entries& entries, int sets)
+{
+    const Lanes bits = FigureBitsOf(entries);
+    if (!AllRegular(bits))
+        return -1;
+    return static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(bits), sets))[0] & 0xFFu);
+}
+
+// Byte v (0..4) of a part's rises, or of all parts' with the pair in one:
+// how many reach v, `all` at v = 0 and none at v = 4.
+std::uint64_t ReachingBytes(std::uint32_t reaching, std::uint32_t all)
+{
+    return all | static_cast<std::uint64_t>(reaching & kThresholdBytes) << 8;
+}
+
+int ByteAt(std::uint64_t bytes, int v) { return static_cast<int>((bytes >> (8 * v)) & 0xFFu); }
 
 // The six pairs of parts: kPairParts[i] holds the two parts of pair i and then
 // the other two; kPairOf[x][y] is the pair of parts x and y.
@@ -199,6 +284,15 @@ struct Regular {
     static Bytes Totals(const Shares& part, const Shares& rest)
     {
         return reinterpret_cast<Bytes>(Words { (part.None() & kUsed) + Reversed(rest.Pair()), (part.Pair() & kUsed) + Reversed(rest.None()) });
+    }
+
+    // Whether a part beside the rest reaches `share` under some split (none
+    // exceeds it).
+    static bool Reaches(const Shares& part, const Shares& rest, int share)
+    {
+        const Words totals = reinterpret_cast<Words>(Totals(part, rest));
+        const std::uint64_t target = static_cast<std::uint64_t>(share) * kEveryByte;
+        return ((ZeroBytes(totals[0] ^ target) | ZeroBytes(totals[1] ^ target)) & kUsed & 0x8080808080808080u) != 0;
     }
 
     // The best of a part and the rest of the hand: kSets sets and the pair in all.
@@ -431,24 +525,19 @@ struct Kinds {
 
 bool IsOrphan(TileIndex k) { return k >= kFirstHonour || RankOf(k) == 1 || RankOf(k) == kSuitKinds; }
 
-// The parts' entries count the kinds; every honour is an orphan kind, and a
-// suit's are its ranks 1 and 9.
-Kinds KindsOf(const TileCounts& hand, const Parts& parts)
+// The parts' entries count the kinds, and the orphan kinds among them (every
+// honour, a suit's ranks 1 and 9), in fields that sum in place.
+Kinds KindsOf(const Entries& entries)
 {
+    std::uint64_t sum = 0;
+    for (const ShantenPartEntry* entry : entries)
+        sum += entry->word[0] & kShantenCountFields;
+    const ShantenPartEntry counts { { sum, 0 } };
     Kinds kinds;
-    for (const ShantenPartEntry* entry : parts.entry) {
-        kinds.kinds += ShantenPartKinds(*entry);
-        kinds.pairs += ShantenPartPairs(*entry);
-    }
-    kinds.orphan_kinds = ShantenPartKinds(*parts.entry[kHonourPart]);
-    kinds.orphan_pairs = ShantenPartPairs(*parts.entry[kHonourPart]);
-    for (int suit = 0; suit < kSuits; ++suit) {
-        for (const int rank : { 1, kSuitKinds }) {
-            const std::int32_t c = hand[static_cast<std::size_t>(KindOf(suit, rank))];
-            kinds.orphan_kinds += c > 0;
-            kinds.orphan_pairs += c > 1;
-        }
-    }
+    kinds.kinds = ShantenPartKinds(counts);
+    kinds.pairs = ShantenPartPairs(counts);
+    kinds.orphan_kinds = ShantenPartOrphanKinds(counts);
+    kinds.orphan_pairs = ShantenPartOrphanPairs(counts);
     return kinds;
 }
 
@@ -473,11 +562,27 @@ struct Held {
     }
 };
 
+// The counts are 0..4 here (ShantenTiles has checked them).
 Held HeldOf(const TileCounts& hand)
 {
     Held held;
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        const std::int32_t c = hand[static_cast<std::size_t>(k)];
+    std::size_t k = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // 32 counts narrowed to bytes, then compared 16 at a time (the
+    // compiler's own SSE2 built-ins, which need no header).
+    using Ints = int __attribute__((vector_size(16)));
+    using Chars = char __attribute__((vector_size(16)));
+    for (; k < 32; k += 16) {
+        Ints v[4];
+        std::memcpy(v, hand.data() + k, sizeof v);
+        const Chars bytes = __builtin_ia32_packsswb128(__builtin_ia32_packssdw128(v[0], v[1]), __builtin_ia32_packssdw128(v[2], v[3]));
+        const Chars one = Chars {} + 1;
+        held.once |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes == one)))) << k;
+        held.more |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes > one)))) << k;
+    }
+#endif
+    for (; k < kTileKinds; ++k) {
+        const std::int32_t c = hand[k];
         held.once |= static_cast<std::uint64_t>(c == 1) << k;
         held.more |= static_cast<std::uint64_t>(c > 1) << k;
     }
@@ -533,31 +638,47 @@ std::optional<int> ShantenTiles(const TileCounts& hand)
 // less one tile is found from the terms of its rank (SuitLessOne), an
 // honour's from its code less that kind's weight.
 template <typename Work>
-void EachDiscard(const TileCounts& hand, Work work)
+void EachDiscard(const TileCounts& hand, std::uint64_t held, Work work)
 {
     for (int suit = 0; suit < kSuits; ++suit) {
+        std::uint32_t positions = static_cast<std::uint32_t>(held >> (kSuitKinds * suit)) & ((1u << kSuitKinds) - 1);
+        if (positions == 0)
+            continue;
         const std::int32_t* counts = &hand[static_cast<std::size_t>(KindOf(suit, 1))];
         const SuitLessOne less(counts);
-        for (int j = 0; j < kSuitKinds; ++j)
-            if (counts[j] > 0)
-                work(KindOf(suit, j + 1), counts[j], suit, kShantenSuitTable[RankLessOne(less, j)]);
+        for (; positions != 0; positions &= positions - 1) {
+            const int j = std::countr_zero(positions);
+            work(KindOf(suit, j + 1), counts[j], suit, kShantenSuitTable[RankLessOne(less, j)]);
+        }
     }
+    static constexpr std::array<std::uint32_t, kHonourKinds> kWeight = { 1, 5, 25, 125, 625, 3125, 15625 };
+    static_assert(kWeight[kHonourKinds - 1] * (kMaxCopies + 1) == kHonourShapeCodes);
     const std::int32_t* honours = &hand[static_cast<std::size_t>(kFirstHonour)];
     const std::uint32_t code = HonourShapeCode(honours);
-    std::uint32_t weight = 1;
-    for (int i = 0; i < kHonourKinds; ++i, weight *= kMaxCopies + 1)
-        if (honours[i] > 0)
-            work(kFirstHonour + i, honours[i], kHonourPart, kShantenHonourTable[code - weight]);
+    for (auto kinds = static_cast<std::uint32_t>(held >> kFirstHonour); kinds != 0; kinds &= kinds - 1) {
+        const int i = std::countr_zero(kinds);
+        work(kFirstHonour + i, honours[i], kHonourPart, kShantenHonourTable[code - kWeight[static_cast<std::size_t>(i)]]);
+    }
+}
+
+// The regular form's share of a hand of `tiles` tiles.
+int RegularShare(const Entries& entries, int tiles)
+{
+    const int share = RegularShareOfThresholds(entries, SetsFor(tiles));
+    if (share >= 0)
+        return share;
+    const Parts parts = PartsOf(entries);
+    return WithSets(tiles, [&](auto regular) { return regular.Share(parts); });
 }
 
 Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
 {
-    const Parts parts = PartsOf(hand);
+    const Entries entries = EntriesOf(hand);
     Shanten shanten;
-    shanten.regular = RegularFigure(tiles, WithSets(tiles, [&](auto regular) { return regular.Share(parts); }));
+    shanten.regular = RegularFigure(tiles, RegularShare(entries, tiles));
     shanten.least = shanten.regular;
     if (tiles >= kMaxTilesInHand - 1) {
-        const Kinds kinds = KindsOf(hand, parts);
+        const Kinds kinds = KindsOf(entries);
         shanten.pairs = kinds.SevenPairs();
         shanten.orphans = kinds.Orphans();
         shanten.least = std::min({ shanten.regular, *shanten.pairs, *shanten.orphans });
@@ -565,24 +686,15 @@ Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
     return shanten;
 }
 
-// The rows of the discards in `wanted` (kinds held; 0 for every kind held),
-// each with its hand less that tile as EffectiveTiles answers it. Returns the
-// kinds whose rows are made.
+// The rows of the discards in `wanted` (kinds held), each with its hand less
+// that tile as EffectiveTiles answers it.
 template <typename R>
-std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, typename R::Discarding& discarding,
+void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, typename R::Discarding& discarding,
     std::uint64_t wanted, DiscardAcceptance& rows)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
-    // Which kinds are held once and more, read only for a discard whose
-    // seven pairs or thirteen orphans reach the least shanten.
-    Held held;
-    bool held_read = false;
-    std::uint64_t made = 0;
-    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
-        if (wanted != 0 && ((wanted >> k) & 1u) == 0)
-            return;
-        made |= std::uint64_t { 1 } << k;
+    const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    EachDiscard(hand, wanted, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
         std::uint64_t gains = 0;
         const int regular = RegularFigure(tiles - 1, discarding.After(static_cast<std::size_t>(part), entry, gains));
         Acceptance& row = rows[static_cast<std::size_t>(k)];
@@ -590,35 +702,49 @@ std::uint64_t DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& part
             Kinds after = kinds;
             after.Discard(count, IsOrphan(k));
             if (after.SevenPairs() <= regular || after.Orphans() <= regular) {
-                if (!held_read) {
-                    held = HeldOf(hand);
-                    held_read = true;
-                }
                 row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
                 return;
             }
         }
         row = Acceptance { regular, TileSet(gains) };
     });
-    return made;
 }
 
-// The least shanten each discard leaves, and the kinds that leave the least.
+// The least shanten the discards leave, and the kinds that leave it. A
+// discard takes one tile, so the regular share falls by one or not at all;
+// a hand not complete holds a tile outside its best split, whose discard
+// keeps the share, and a complete one leaves its tiles less one. Nor does a
+// discard lower seven pairs' or thirteen orphans' figure. So the least is
+// known before any discard is looked at, and while the other forms stay
+// above the regular one, a discard keeps exactly when its part still
+// reaches the kept share beside the other three.
 template <typename R>
-KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const std::array<Shares, kParts>& trio)
+KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, const std::array<Shares, kParts>& trio)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
+    const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    const std::uint64_t every = held.once | held.more;
+    const int share = R::Best(parts.shares[0], trio[0]);
+    const int kept_share = std::min(share, tiles - 1);
+    const int regular = RegularFigure(tiles - 1, kept_share);
+    // A complete hand: every discard leaves it waiting.
+    if (share == tiles || (fourteen && std::min(kinds.SevenPairs(), kinds.Orphans()) < 0))
+        return KeepingDiscards { 0, TileSet(every) };
+    if (!fourteen || (kinds.SevenPairs() > regular && kinds.Orphans() > regular)) {
+        std::uint64_t kept = 0;
+        EachDiscard(hand, every, [&](TileIndex k, int, int part, const ShantenPartEntry& entry) {
+            kept |= static_cast<std::uint64_t>(R::Reaches(SharesOf(entry), trio[static_cast<std::size_t>(part)], kept_share)) << k;
+        });
+        return KeepingDiscards { regular, TileSet(kept) };
+    }
     KeepingDiscards kept;
     kept.shanten = kMaxTilesInHand;
     std::uint64_t kinds_kept = 0;
-    EachDiscard(hand, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
+    EachDiscard(hand, every, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
         int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), trio[static_cast<std::size_t>(part)]));
-        if (fourteen) {
-            Kinds after = kinds;
-            after.Discard(count, IsOrphan(k));
-            least = std::min({ least, after.SevenPairs(), after.Orphans() });
-        }
+        Kinds after = kinds;
+        after.Discard(count, IsOrphan(k));
+        least = std::min({ least, after.SevenPairs(), after.Orphans() });
         if (least < kept.shanten) {
             kept.shanten = least;
             kinds_kept = 0;
@@ -627,6 +753,51 @@ KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, co
     });
     kept.kinds = TileSet(kinds_kept);
     return kept;
+}
+
+// EffectiveTiles' regular share and gains when every part is regular, else
+// -1. A split is the best exactly when it takes every rise above the
+// `sets`-th largest (tau) and the rest of its rises at tau: part i then has m
+// sets for m from its rises above tau (a) to those reaching tau (b), as far
+// as the other parts can take the rest: m >= sets - B + b, m <= sets - A + a,
+// A and B the same counts over all parts. Each such split is tight; a draw
+// helps where it raises its part's figure under one (Regular::Gains).
+int RegularShareAndGainsOfThresholds(const Entries& entries, int sets, std::uint64_t& gains)
+{
+    const Lanes bits = FigureBitsOf(entries);
+    if (!AllRegular(bits))
+        return -1;
+    const Lanes reaching = ReachingByPairPart(bits);
+    const Lanes shares = SharesByPairPart(reaching, sets);
+    const Lanes best = BestLane(shares);
+    const Lanes none = NoneThresholds(bits);
+    const Lanes pair = PairThresholds(bits);
+    std::array<unsigned, kParts> tight {};
+    for (std::size_t q = 0; q < kParts; ++q) {
+        if (shares[q] != best[0])
+            continue;
+        const std::uint64_t all = ReachingBytes(reaching[q], 4 * kParts);
+        const int tau = (ByteAt(all, 1) >= sets) + (ByteAt(all, 2) >= sets) + (ByteAt(all, 3) >= sets);
+        const int above = ByteAt(all, tau + 1);
+        const int at = ByteAt(all, tau);
+        for (std::size_t i = 0; i < kParts; ++i) {
+            const std::uint64_t own = ReachingBytes(i == q ? pair[i] : none[i], kShantenRises);
+            const int a = ByteAt(own, tau + 1);
+            const int b = ByteAt(own, tau);
+            const int lo = std::max(a, sets - at + b);
+            const int hi = std::min(b, sets - above + a);
+            if (lo <= hi)
+                tight[i] |= ((2u << hi) - (1u << lo)) << (i == q ? 8 : 0);
+        }
+    }
+    gains = 0;
+    for (std::size_t i = 0; i < kParts; ++i) {
+        std::uint32_t mask = 0;
+        for (unsigned t = tight[i] & ~1u; t != 0; t &= t - 1)
+            mask |= GainAtBit(*entries[i], std::countr_zero(t));
+        gains |= static_cast<std::uint64_t>(mask) << (kSuitKinds * i);
+    }
+    return static_cast<int>(best[0] & 0xFFu);
 }
 
 } // namespace
@@ -652,8 +823,7 @@ std::optional<int> RegularShanten(const TileCounts& hand)
     const std::optional<int> tiles = ShantenTiles(hand);
     if (!tiles)
         return std::nullopt;
-    const Parts parts = PartsOf(hand);
-    return RegularFigure(*tiles, WithSets(*tiles, [&](auto regular) { return regular.Share(parts); }));
+    return RegularFigure(*tiles, RegularShare(EntriesOf(hand), *tiles));
 }
 
 std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
@@ -662,11 +832,15 @@ std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
     if (!size || *size % 3 != 1)
         return std::nullopt;
     const int tiles = *size;
-    const Parts parts = PartsOf(hand);
+    const Entries entries = EntriesOf(hand);
     std::uint64_t gains = 0;
-    const int share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
+    int share = RegularShareAndGainsOfThresholds(entries, SetsFor(tiles), gains);
+    if (share < 0) {
+        const Parts parts = PartsOf(entries);
+        share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
+    }
     const bool thirteen = tiles == kMaxTilesInHand - 1;
-    const Kinds kinds = thirteen ? KindsOf(hand, parts) : Kinds {};
+    const Kinds kinds = thirteen ? KindsOf(entries) : Kinds {};
     const Held held = thirteen ? HeldOf(hand) : Held {};
     return Accept(RegularFigure(tiles, share), gains, tiles, kinds, held);
 }
@@ -680,7 +854,7 @@ std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
     const Parts parts = PartsOf(hand);
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
-        return KeptOf<R>(hand, tiles, parts, R::TriosOf(parts));
+        return KeptOf<R>(hand, tiles, parts, HeldOf(hand), R::TriosOf(parts));
     });
 }
 
@@ -691,12 +865,13 @@ std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcce
         return std::nullopt;
     const int tiles = *size;
     const Parts parts = PartsOf(hand);
+    const Held held = HeldOf(hand);
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
         typename R::Discarding discarding(parts);
-        std::uint64_t wanted = 0; // every kind held
-        if (which == DiscardRows::Keeping)
-            wanted = KeptOf<R>(hand, tiles, parts, discarding.trio).kinds.Bits();
-        return TileSet(DiscardRowsOf<R>(hand, tiles, parts, discarding, wanted, rows));
+        const std::uint64_t wanted = which == DiscardRows::Keeping ? KeptOf<R>(hand, tiles, parts, held, discarding.trio).kinds.Bits()
+                                                                   : held.once | held.more;
+        DiscardRowsOf<R>(hand, tiles, parts, held, discarding, wanted, rows);
+        return TileSet(wanted);
     });
 }
