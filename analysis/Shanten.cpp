@@ -55,15 +55,11 @@ struct Shares {
 
 Shares SharesOf(std::uint64_t none, std::uint64_t pair) { return Shares { reinterpret_cast<Bytes>(Words { none, pair }) }; }
 
-// The table's nibbles spread into bytes: combo 2m at byte m of the low word,
-// combo 2m + 1 at byte m of the high word. Combo 0's nibble holds the part's
-// tiles, not a share, and is cleared.
+// A part's figures from its entry (ShantenFigures).
 Shares SharesOf(const ShantenPartEntry& entry)
 {
-    static_assert(kShantenShareBits == 4);
-    constexpr std::uint64_t kLowNibbles = 0x0F0F0F0F0Fu;
-    const std::uint64_t nibbles = ShantenShareNibbles(entry);
-    return SharesOf(nibbles & kLowNibbles & ~kShantenShareMask, (nibbles >> kShantenShareBits) & kLowNibbles);
+    const ShantenFigureBytes figures = ShantenFigures(entry);
+    return SharesOf(figures.none, figures.pair);
 }
 
 // A tight split's bit (below) as the combo whose gain mask it takes: bit m is
@@ -96,22 +92,110 @@ const ShantenPartEntry& HonourEntry(const TileCounts& hand)
     return kShantenHonourTable[HonourShapeCode(&hand[static_cast<std::size_t>(kFirstHonour)])];
 }
 
+// The four parts' entries.
+using Entries = std::array<const ShantenPartEntry*, kParts>;
+
+Entries EntriesOf(const TileCounts& hand)
+{
+    Entries entries;
+    for (int suit = 0; suit < kSuits; ++suit)
+        entries[static_cast<std::size_t>(suit)] = &SuitEntry(hand, suit);
+    entries[kHonourPart] = &HonourEntry(hand);
+    return entries;
+}
+
 // The four parts' entries and shares.
 struct Parts {
-    std::array<const ShantenPartEntry*, kParts> entry;
+    Entries entry;
     std::array<Shares, kParts> shares;
 };
 
-Parts PartsOf(const TileCounts& hand)
+Parts PartsOf(const Entries& entries)
 {
     Parts parts;
-    for (int suit = 0; suit < kSuits; ++suit)
-        parts.entry[static_cast<std::size_t>(suit)] = &SuitEntry(hand, suit);
-    parts.entry[kHonourPart] = &HonourEntry(hand);
+    parts.entry = entries;
     for (std::size_t p = 0; p < kParts; ++p)
         parts.shares[p] = SharesOf(*parts.entry[p]);
     return parts;
 }
+
+Parts PartsOf(const TileCounts& hand) { return PartsOf(EntriesOf(hand)); }
+
+// Four 32-bit lanes.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+template <int a, int b, int c, int d>
+Lanes Shuffle(Lanes v)
+{
+    return __builtin_shufflevector(v, v, a, b, c, d);
+}
+
+// The parts' figures (ShantenTable.h) side by side: lane q is part q's.
+Lanes FigureBitsOf(const Entries& entries)
+{
+    return Lanes { static_cast<std::uint32_t>(entries[0]->word[0]), static_cast<std::uint32_t>(entries[1]->word[0]),
+        static_cast<std::uint32_t>(entries[2]->word[0]), static_cast<std::uint32_t>(entries[3]->word[0]) };
+}
+
+bool AllRegular(Lanes bits) { return ((bits[0] | bits[1] | bits[2] | bits[3]) & kShantenIrregular) == 0; }
+
+// Bytes 0..2 of a lane: a part's thresholds t1..t3 without the pair (None)
+// or with it (Pair); byte 3 the pair's own figure (Pair only).
+inline constexpr std::uint32_t kThresholdBytes = 0x000F0F0Fu;
+Lanes NoneThresholds(Lanes bits) { return bits & kThresholdBytes; }
+Lanes PairThresholds(Lanes bits) { return (bits >> 4) & (kThresholdBytes | 3u << 24); }
+
+// When every part is regular, the best split of `sets` sets over them takes
+// the `sets` largest rises of all parts (the pair's part taking its rises
+// with the pair): for each v = 1..3, as many rises reaching v as there are,
+// up to `sets`. Lane q works out the hand with the pair in part q: bytes
+// 0..2 the rises reaching 1..3 (all parts' without the pair, less q's, plus
+// q's with it), byte 3 q's figure of the pair alone.
+Lanes ReachingByPairPart(Lanes bits)
+{
+    const Lanes none = NoneThresholds(bits);
+    Lanes all = none + Shuffle<1, 0, 3, 2>(none);
+    all += Shuffle<2, 3, 0, 1>(all);
+    return all - none + PairThresholds(bits);
+}
+
+// Lane q's share: byte 3 plus bytes 0..2 each capped at `sets`, in byte 0.
+Lanes SharesByPairPart(Lanes reaching, int sets)
+{
+    const Bytes cap = reinterpret_cast<Bytes>(Lanes {} + (0xFF000000u | static_cast<std::uint32_t>(sets) * 0x010101u));
+    const Bytes bytes = reinterpret_cast<Bytes>(reaching);
+    Lanes taken = reinterpret_cast<Lanes>(bytes < cap ? bytes : cap);
+    taken += taken >> 16;
+    taken += taken >> 8;
+    return taken & 0xFFu;
+}
+
+// The best lane's share, in every lane.
+Lanes BestLane(Lanes shares)
+{
+    Bytes best = reinterpret_cast<Bytes>(shares);
+    best = Max(best, reinterpret_cast<Bytes>(Shuffle<2, 3, 0, 1>(reinterpret_cast<Lanes>(best))));
+    best = Max(best, reinterpret_cast<Bytes>(Shuffle<1, 0, 3, 2>(reinterpret_cast<Lanes>(best))));
+    return reinterpret_cast<Lanes>(best);
+}
+
+// The regular form's share when every part is regular, else -1.
+int RegularShareOfThresholds(const Entries& entries, int sets)
+{
+    const Lanes bits = FigureBitsOf(entries);
+    if (!AllRegular(bits))
+        return -1;
+    return static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(bits), sets))[0] & 0xFFu);
+}
+
+// Byte v (0..4) of a part's rises, or of all parts' with the pair in one:
+// how many reach v, `all` at v = 0 and none at v = 4.
+std::uint64_t ReachingBytes(std::uint32_t reaching, std::uint32_t all)
+{
+    return all | static_cast<std::uint64_t>(reaching & kThresholdBytes) << 8;
+}
+
+int ByteAt(std::uint64_t bytes, int v) { return static_cast<int>((bytes >> (8 * v)) & 0xFFu); }
 
 // The six pairs of parts: kPairParts[i] holds the two parts of pair i and then
 // the other two; kPairOf[x][y] is the pair of parts x and y.
@@ -441,24 +525,19 @@ struct Kinds {
 
 bool IsOrphan(TileIndex k) { return k >= kFirstHonour || RankOf(k) == 1 || RankOf(k) == kSuitKinds; }
 
-// The parts' entries count the kinds; every honour is an orphan kind, and a
-// suit's are its ranks 1 and 9.
-Kinds KindsOf(const TileCounts& hand, const Parts& parts)
+// The parts' entries count the kinds, and the orphan kinds among them (every
+// honour, a suit's ranks 1 and 9), in fields that sum in place.
+Kinds KindsOf(const Entries& entries)
 {
+    std::uint64_t sum = 0;
+    for (const ShantenPartEntry* entry : entries)
+        sum += entry->word[0] & kShantenCountFields;
+    const ShantenPartEntry counts { { sum, 0 } };
     Kinds kinds;
-    for (const ShantenPartEntry* entry : parts.entry) {
-        kinds.kinds += ShantenPartKinds(*entry);
-        kinds.pairs += ShantenPartPairs(*entry);
-    }
-    kinds.orphan_kinds = ShantenPartKinds(*parts.entry[kHonourPart]);
-    kinds.orphan_pairs = ShantenPartPairs(*parts.entry[kHonourPart]);
-    for (int suit = 0; suit < kSuits; ++suit) {
-        for (const int rank : { 1, kSuitKinds }) {
-            const std::int32_t c = hand[static_cast<std::size_t>(KindOf(suit, rank))];
-            kinds.orphan_kinds += c > 0;
-            kinds.orphan_pairs += c > 1;
-        }
-    }
+    kinds.kinds = ShantenPartKinds(counts);
+    kinds.pairs = ShantenPartPairs(counts);
+    kinds.orphan_kinds = ShantenPartOrphanKinds(counts);
+    kinds.orphan_pairs = ShantenPartOrphanPairs(counts);
     return kinds;
 }
 
@@ -582,14 +661,24 @@ void EachDiscard(const TileCounts& hand, std::uint64_t held, Work work)
     }
 }
 
+// The regular form's share of a hand of `tiles` tiles.
+int RegularShare(const Entries& entries, int tiles)
+{
+    const int share = RegularShareOfThresholds(entries, SetsFor(tiles));
+    if (share >= 0)
+        return share;
+    const Parts parts = PartsOf(entries);
+    return WithSets(tiles, [&](auto regular) { return regular.Share(parts); });
+}
+
 Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
 {
-    const Parts parts = PartsOf(hand);
+    const Entries entries = EntriesOf(hand);
     Shanten shanten;
-    shanten.regular = RegularFigure(tiles, WithSets(tiles, [&](auto regular) { return regular.Share(parts); }));
+    shanten.regular = RegularFigure(tiles, RegularShare(entries, tiles));
     shanten.least = shanten.regular;
     if (tiles >= kMaxTilesInHand - 1) {
-        const Kinds kinds = KindsOf(hand, parts);
+        const Kinds kinds = KindsOf(entries);
         shanten.pairs = kinds.SevenPairs();
         shanten.orphans = kinds.Orphans();
         shanten.least = std::min({ shanten.regular, *shanten.pairs, *shanten.orphans });
@@ -604,7 +693,7 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
     std::uint64_t wanted, DiscardAcceptance& rows)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
+    const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
     EachDiscard(hand, wanted, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
         std::uint64_t gains = 0;
         const int regular = RegularFigure(tiles - 1, discarding.After(static_cast<std::size_t>(part), entry, gains));
@@ -633,7 +722,7 @@ template <typename R>
 KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, const std::array<Shares, kParts>& trio)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(hand, parts) : Kinds {};
+    const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
     const std::uint64_t every = held.once | held.more;
     const int share = R::Best(parts.shares[0], trio[0]);
     const int kept_share = std::min(share, tiles - 1);
@@ -666,6 +755,51 @@ KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, co
     return kept;
 }
 
+// EffectiveTiles' regular share and gains when every part is regular, else
+// -1. A split is the best exactly when it takes every rise above the
+// `sets`-th largest (tau) and the rest of its rises at tau: part i then has m
+// sets for m from its rises above tau (a) to those reaching tau (b), as far
+// as the other parts can take the rest: m >= sets - B + b, m <= sets - A + a,
+// A and B the same counts over all parts. Each such split is tight; a draw
+// helps where it raises its part's figure under one (Regular::Gains).
+int RegularShareAndGainsOfThresholds(const Entries& entries, int sets, std::uint64_t& gains)
+{
+    const Lanes bits = FigureBitsOf(entries);
+    if (!AllRegular(bits))
+        return -1;
+    const Lanes reaching = ReachingByPairPart(bits);
+    const Lanes shares = SharesByPairPart(reaching, sets);
+    const Lanes best = BestLane(shares);
+    const Lanes none = NoneThresholds(bits);
+    const Lanes pair = PairThresholds(bits);
+    std::array<unsigned, kParts> tight {};
+    for (std::size_t q = 0; q < kParts; ++q) {
+        if (shares[q] != best[0])
+            continue;
+        const std::uint64_t all = ReachingBytes(reaching[q], 4 * kParts);
+        const int tau = (ByteAt(all, 1) >= sets) + (ByteAt(all, 2) >= sets) + (ByteAt(all, 3) >= sets);
+        const int above = ByteAt(all, tau + 1);
+        const int at = ByteAt(all, tau);
+        for (std::size_t i = 0; i < kParts; ++i) {
+            const std::uint64_t own = ReachingBytes(i == q ? pair[i] : none[i], kShantenRises);
+            const int a = ByteAt(own, tau + 1);
+            const int b = ByteAt(own, tau);
+            const int lo = std::max(a, sets - at + b);
+            const int hi = std::min(b, sets - above + a);
+            if (lo <= hi)
+                tight[i] |= ((2u << hi) - (1u << lo)) << (i == q ? 8 : 0);
+        }
+    }
+    gains = 0;
+    for (std::size_t i = 0; i < kParts; ++i) {
+        std::uint32_t mask = 0;
+        for (unsigned t = tight[i] & ~1u; t != 0; t &= t - 1)
+            mask |= GainAtBit(*entries[i], std::countr_zero(t));
+        gains |= static_cast<std::uint64_t>(mask) << (kSuitKinds * i);
+    }
+    return static_cast<int>(best[0] & 0xFFu);
+}
+
 } // namespace
 
 std::optional<Shanten> ShantenOf(const TileCounts& hand)
@@ -689,8 +823,7 @@ std::optional<int> RegularShanten(const TileCounts& hand)
     const std::optional<int> tiles = ShantenTiles(hand);
     if (!tiles)
         return std::nullopt;
-    const Parts parts = PartsOf(hand);
-    return RegularFigure(*tiles, WithSets(*tiles, [&](auto regular) { return regular.Share(parts); }));
+    return RegularFigure(*tiles, RegularShare(EntriesOf(hand), *tiles));
 }
 
 std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
@@ -699,11 +832,15 @@ std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
     if (!size || *size % 3 != 1)
         return std::nullopt;
     const int tiles = *size;
-    const Parts parts = PartsOf(hand);
+    const Entries entries = EntriesOf(hand);
     std::uint64_t gains = 0;
-    const int share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
+    int share = RegularShareAndGainsOfThresholds(entries, SetsFor(tiles), gains);
+    if (share < 0) {
+        const Parts parts = PartsOf(entries);
+        share = WithSets(tiles, [&](auto regular) { return regular.ShareAndGains(parts, gains); });
+    }
     const bool thirteen = tiles == kMaxTilesInHand - 1;
-    const Kinds kinds = thirteen ? KindsOf(hand, parts) : Kinds {};
+    const Kinds kinds = thirteen ? KindsOf(entries) : Kinds {};
     const Held held = thirteen ? HeldOf(hand) : Held {};
     return Accept(RegularFigure(tiles, share), gains, tiles, kinds, held);
 }

@@ -5,7 +5,22 @@
 #include "analysis/Score.h"
 #include "analysis/TileSet.h"
 
+#include <new>
+#include <optional>
+#include <type_traits>
+
 namespace {
+
+// Sets an optional that holds nothing to what make() returns, made in its
+// own room: an optional of a trivial type needs no destructor call first.
+template <class T, class Make>
+void MakeInPlace(std::optional<T>& value, Make make)
+{
+    static_assert(std::is_trivially_destructible_v<std::optional<T>>);
+    if (value) [[unlikely]]
+        value.reset();
+    ::new (static_cast<void*>(&value)) std::optional<T>(make());
+}
 
 TileSet KindsIn(const TileCounts& counts)
 {
@@ -110,7 +125,8 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         answer.shanten.value = ShantenOf(answer.counts);
     if (has_shanten && options.efficiency) {
         const TileSet river = KindsIn(seen->river);
-        answer.efficiency.value = Efficiency(answer.counts, answer.remaining, river);
+        // Made in its place: assigning would copy the table, hundreds of bytes.
+        MakeInPlace(answer.efficiency.value, [&] { return Efficiency(answer.counts, answer.remaining, river); });
         if (answer.efficiency.value && !answer.calls.Empty())
             DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
     }

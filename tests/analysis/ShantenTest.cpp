@@ -151,8 +151,31 @@ void ExpectExact(const TileCounts& hand, int& wrong)
                       << f.orphans;
 }
 
+// The least shanten of a hand the analysis answers.
+int Least(const TileCounts& hand) { return LeastShanten(hand).value(); }
+
+// The kinds (not held four times) whose draw lowers `least` of the hand:
+// every draw tried.
+template <typename Least>
+TileSet DrawsThatLower(TileCounts hand, Least least)
+{
+    const int before = least(hand);
+    TileSet lower;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        auto& c = hand[static_cast<std::size_t>(k)];
+        if (c == kMaxCopies)
+            continue;
+        ++c;
+        if (least(hand) < before)
+            lower.Insert(k);
+        --c;
+    }
+    return lower;
+}
+
 // Every count vector of `kinds` kinds from `base`, as a hand of its own
-// whatever its size; codes from `first` in steps of `step`.
+// whatever its size; codes from `first` in steps of `step`. Its shanten is
+// judged, and a 3n+1 hand's effective tiles too.
 void ExpectEveryShape(int base, int kinds, int first, int step, int& checked, int& wrong)
 {
     int codes = 1;
@@ -168,6 +191,14 @@ void ExpectEveryShape(int base, int kinds, int first, int step, int& checked, in
         if (!ShantenApplies(total))
             continue;
         ExpectExact(hand, wrong);
+        // And the effective tiles, every draw tried (the draws' shanten
+        // judged exact by the same sweep).
+        if (total % 3 == 1) {
+            const Acceptance got = EffectiveTiles(hand).value();
+            const TileSet expected = DrawsThatLower(hand, Least);
+            if ((got.shanten != Least(hand) || got.tiles != expected) && ++wrong <= kMaxReported)
+                ADD_FAILURE() << ToMpsz(hand) << ": effective tiles " << Kinds(got.tiles) << "; expected " << Kinds(expected);
+        }
         ++checked;
     }
 }
@@ -262,28 +293,6 @@ TileCounts HandOfKind(oracle::Wall& wall, int i, int remainder)
     if (i % 4 == 3)
         return wall.Deal(small[(i / 4) % 4 + (remainder == 2 ? 4 : 0)]);
     return wall.Deal(remainder == 1 ? 13 : 14);
-}
-
-// The least shanten of a hand the analysis answers.
-int Least(const TileCounts& hand) { return LeastShanten(hand).value(); }
-
-// The kinds (not held four times) whose draw lowers `least` of the hand:
-// every draw tried.
-template <typename Least>
-TileSet DrawsThatLower(TileCounts hand, Least least)
-{
-    const int before = least(hand);
-    TileSet lower;
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        auto& c = hand[static_cast<std::size_t>(k)];
-        if (c == kMaxCopies)
-            continue;
-        ++c;
-        if (least(hand) < before)
-            lower.Insert(k);
-        --c;
-    }
-    return lower;
 }
 
 // Every draw tried: the effective tiles are exactly the kinds (not held four
@@ -557,20 +566,28 @@ TEST(ShantenTableLayout, EveryEntryRoundTrips)
         check(kShantenHonourTable[c], c);
     EXPECT_EQ(wrong, 0);
 
+    // Figures rising by 3 with every set (a regular part), and figures whose
+    // rises grow (one that is not), with every other field at its edge.
     ShantenPartFacts edges;
-    edges.tiles = kMaxTilesInHand;
     edges.kinds = kSuitKinds;
     edges.pairs = kHonourKinds;
+    edges.orphan_kinds = kHonourKinds;
+    edges.orphan_pairs = kHonourKinds;
     for (int i = 1; i < kShantenCombos; ++i) {
-        edges.share[static_cast<std::size_t>(i)] = i % 2 == 0 ? kMaxTilesInHand : 1;
+        edges.share[static_cast<std::size_t>(i)] = 3 * (i / 2) + 2 * (i % 2);
         edges.gains[static_cast<std::size_t>(i)] = i % 2 == 0 ? 0x1FFu : 0x101u;
     }
     EXPECT_EQ(DecodeShantenPart(EncodeShantenPart(edges)), edges);
+    EXPECT_EQ(EncodeShantenPart(edges).word[0] & kShantenIrregular, 0u);
+    ShantenPartFacts growing = edges;
+    growing.share = { 0, 2, 1, 2, 1, 5, 4, 8, 7, 11 };
+    EXPECT_EQ(DecodeShantenPart(EncodeShantenPart(growing)), growing);
+    EXPECT_NE(EncodeShantenPart(growing).word[0] & kShantenIrregular, 0u);
     const ShantenPartFacts none;
     EXPECT_EQ(DecodeShantenPart(EncodeShantenPart(none)), none);
     // The shanten's own read of the layout agrees with the decoder.
     const ShantenPartFacts sample = DecodeShantenPart(kShantenSuitTable[12345]);
-    EXPECT_EQ(ShantenPartTiles(kShantenSuitTable[12345]), sample.tiles);
+    EXPECT_EQ(ShantenPartOrphanKinds(kShantenSuitTable[12345]), sample.orphan_kinds);
     EXPECT_EQ(ShantenGainMask(kShantenSuitTable[12345], 7), sample.gains[7]);
 }
 

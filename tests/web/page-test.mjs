@@ -396,6 +396,58 @@ test('the keyboard does everything: typing, Backspace, Tab and Enter', async () 
   await page.close();
 });
 
+// A tile acts when the finger lifts from it; the browser's click that follows
+// must not act again, whatever tile it lands on once the row has changed.
+test('a touch on a tile acts once, a press that scrolls not at all, and a mouse click after a tap still acts', async () => {
+  const page = await openPage(browser, origin, faults, { width: 360, height: 800, scale: 2, mobile: true });
+  const east = '#palette button[aria-label="東"]';
+  const centre = async (selector) => page.$eval(selector, (b) => {
+    const r = b.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  const settle = () => new Promise((resolve) => setTimeout(resolve, 300)); // past the browser's click
+  await page.tap('#palette button[aria-label="一萬"]');
+  await page.tap('#palette button[aria-label="二萬"]');
+  await page.tap(east);
+  await settle();
+  same(await rowNames(page, 'hand'), ['一萬', '二萬', '東'], 'a tap adds its tile once');
+  // A finger that slides a little is still a tap; one that drags scrolls the page.
+  let at = await centre(east);
+  await page.touchscreen.touchStart(at.x, at.y);
+  await page.touchscreen.touchMove(at.x + 5, at.y + 3);
+  await page.touchscreen.touchEnd();
+  await settle();
+  same(await rowNames(page, 'hand'), ['一萬', '二萬', '東', '東'], 'a tap that slides 6 px');
+  await page.touchscreen.touchStart(at.x, at.y);
+  await page.touchscreen.touchMove(at.x, at.y - 150);
+  await page.touchscreen.touchEnd();
+  await settle();
+  assert.ok(await page.evaluate(() => scrollY) > 0, 'the drag scrolled the page');
+  same(await rowNames(page, 'hand'), ['一萬', '二萬', '東', '東'], 'a drag that scrolls adds no tile');
+  await page.evaluate(() => scrollTo(0, 0));
+  // A long press is the browser's to make a click of, or not: once at most.
+  at = await centre(east);
+  await page.touchscreen.touchStart(at.x, at.y);
+  await new Promise((resolve) => setTimeout(resolve, 800));
+  await page.touchscreen.touchEnd();
+  await settle();
+  const afterLong = await rowNames(page, 'hand');
+  assert.ok(afterLong.length === 4 || afterLong.length === 5, `a long press added ${afterLong.length - 4} tiles`);
+  // A tap on the first tile of the hand takes out that one only (the click
+  // that follows lands on the tile that moved under the finger).
+  await page.tap('#hand button');
+  await settle();
+  same(await rowNames(page, 'hand'), afterLong.slice(1), 'a tap on the hand takes one tile out');
+  // A mouse click right after a tap is a click of its own.
+  await page.tap('#palette button[aria-label="九索"]');
+  await page.click('#palette button[aria-label="九索"]');
+  await settle();
+  same(await rowNames(page, 'hand'), ['二萬', '九索', '九索', ...afterLong.slice(2)], 'a tap and a mouse click');
+  assert.equal(await boxText(page), (afterLong.length === 5 ? '2m99s111z' : '2m99s11z'));
+  same(await answer(page), cliAnswers(options.cli, [await boxText(page)])[0]);
+  await page.close();
+});
+
 test('screenshots at 360 and 1280 px, with no sideways scrolling', async () => {
   const hand = ['一萬', '二萬', '三萬', '四筒', '赤五筒', '六筒', '七索', '八索', '九索', '東', '東', '南', '南', '北'];
   for (const [width, scale, mobile] of [[360, 2, true], [1280, 1, false]]) {

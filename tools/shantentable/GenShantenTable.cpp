@@ -156,10 +156,12 @@ std::vector<ShantenPartEntry> BuildTable(const Part& part)
             ShantenPartFacts facts;
             for (int i = 1; i < kShantenCombos; ++i)
                 facts.share[static_cast<std::size_t>(i)] = share[at][static_cast<std::size_t>(i)];
-            facts.tiles = total;
             for (int j = 0; j < part.positions; ++j) {
+                const bool orphan = !part.runs || j == 0 || j == part.positions - 1;
                 facts.kinds += s[static_cast<std::size_t>(j)] > 0;
                 facts.pairs += s[static_cast<std::size_t>(j)] > 1;
+                facts.orphan_kinds += orphan && s[static_cast<std::size_t>(j)] > 0;
+                facts.orphan_pairs += orphan && s[static_cast<std::size_t>(j)] > 1;
             }
             if (total < kSuitShapeMaxTiles) {
                 for (int j = 0; j < part.positions; ++j) {

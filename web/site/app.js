@@ -627,12 +627,71 @@
 
   // Marks the time from the tap to the painted result: performance.measure
   // "torvanel-tap" from the event's time stamp (when the browser took the
-  // input), "torvanel-tap-handler" from the handler's start, both to the end
-  // of the frame that paints the change (a message after its animation frame).
+  // input), "torvanel-tap-handler" from the handler's start (a tap's
+  // pointerup, a click's first listener), both to the end of the frame that
+  // paints the change (a message after its animation frame).
   let handlerStart = 0;
-  document.addEventListener('click', () => {
+
+  // A tile acts when the finger lifts from it (pointerup), not at the click
+  // the browser makes of the touch a moment later, once the page has had the
+  // touch's end: the answer is that much sooner on its way to the screen. Only
+  // a plain tap counts: one finger, shorter than a long press, lifted on the
+  // tile it went down on. A press that becomes a scroll ends in pointercancel;
+  // a long or sliding one is left to the browser, which makes a click of it
+  // or not. The click that follows a tap already acted on does nothing, on
+  // whatever it lands (the tiles under the finger may have moved).
+  const kTapSlop = 10; // CSS px
+  const kLongPress = 500; // ms
+  const kEchoTime = 1000; // ms from the lift to the browser's click
+  const tileActions = new Map(); // a row's element -> act(button): whether it changed
+  let press = null; // the touch on a tile: { id, button, act, x, y, time }
+  let tapped = null; // the last touch acted on at its lift: { id, time }
+  const echoOfTap = (event) => {
+    if (!tapped || event.timeStamp - tapped.time > kEchoTime) return false;
+    // Where the click is not a pointer event, one made by a pointing device (detail > 0).
+    const echo = event.pointerId === tapped.id || (event.pointerId === undefined && event.detail > 0);
+    if (echo) tapped = null;
+    return echo;
+  };
+  document.addEventListener('pointerdown', (event) => {
+    press = null;
+    tapped = null;
+    if (event.pointerType !== 'touch' || !event.isPrimary) return;
+    const button = event.target.closest('button.tile');
+    if (!button) return;
+    for (const [row, act] of tileActions) {
+      if (row.contains(button)) press = { id: event.pointerId, button, act, x: event.clientX, y: event.clientY, time: event.timeStamp };
+    }
+  });
+  document.addEventListener('pointercancel', () => {
+    press = null;
+  });
+  document.addEventListener('pointerup', (event) => {
+    const down = press;
+    press = null;
+    if (!down || event.pointerId !== down.id || !module) return;
+    if (event.timeStamp - down.time >= kLongPress || Math.hypot(event.clientX - down.x, event.clientY - down.y) > kTapSlop) return;
+    const under = document.elementFromPoint(event.clientX, event.clientY);
+    if (!down.button.isConnected || !under || under.closest('button') !== down.button) return;
+    tapped = { id: event.pointerId, time: event.timeStamp };
     handlerStart = performance.now();
+    if (down.act(down.button)) markPaint(event);
+  });
+  document.addEventListener('click', (event) => {
+    handlerStart = performance.now();
+    if (echoOfTap(event)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
   }, true);
+  // A row of tile buttons: a tap (above) or a click (a mouse, the keyboard) on one acts.
+  const onTiles = (row, act) => {
+    tileActions.set(row, act);
+    row.addEventListener('click', (event) => {
+      const button = event.target.closest('button');
+      if (button && module && act(button)) markPaint(event);
+    });
+  };
   const markPaint = (event) => {
     const start = event.timeStamp;
     const handler = handlerStart || performance.now();
@@ -705,29 +764,19 @@
     (next || box).focus();
   };
 
-  $('calls').addEventListener('click', (event) => {
-    const button = event.target.closest('button');
-    if (!button || !module) return;
+  onTiles($('calls'), (button) => {
     state.calls.splice(Number(button.dataset.call), 1);
     handChanged();
-    markPaint(event);
+    return true;
   });
-
-  $('palette').addEventListener('click', (event) => {
-    const button = event.target.closest('button');
-    if (!button || !module) return;
-    if (addTile(Number(button.dataset.kind), button.dataset.red === '1')) markPaint(event);
-  });
+  onTiles($('palette'), (button) => addTile(Number(button.dataset.kind), button.dataset.red === '1'));
   for (const rowName of kRows) {
-    $(rowName).addEventListener('click', (event) => {
-      const button = event.target.closest('button');
-      if (!button || !module) return;
+    onTiles($(rowName), (button) => {
       const index = Number(button.dataset.index);
       const hadFocus = document.activeElement === button;
-      if (removeTile(rowName, index)) {
-        markPaint(event);
-        if (hadFocus) focusAfterRemove(rowName, index);
-      }
+      if (!removeTile(rowName, index)) return false;
+      if (hadFocus) focusAfterRemove(rowName, index);
+      return true;
     });
   }
   $('clear').addEventListener('click', (event) => {

@@ -1,0 +1,139 @@
+// The JSON of answers made by hand: the rows of a press and of the
+// efficiency table with counts no hand can have through the CLI (of two
+// digits, below zero), rows with no tile and with every kind, into a writer
+// that starts with no room at all.
+
+#include "cli/JsonReport.h"
+#include "cli/Writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TileIndex Kind(const char* name)
+{
+    const int rank = name[0] - '0';
+    const char suit = name[1];
+    const int base = suit == 'm' ? 0 : suit == 'p' ? 9
+        : suit == 's'                              ? 18
+                                                   : 27;
+    return base + rank - 1;
+}
+
+TileSet Kinds(std::initializer_list<const char*> names)
+{
+    TileSet kinds;
+    for (const char* name : names)
+        kinds.Insert(Kind(name));
+    return kinds;
+}
+
+// A 14-tile answer with no press rows and the given efficiency rows; every
+// kind has 4 copies left but those given.
+Answer EfficiencyAnswer(std::vector<EfficiencyRow> rows, std::vector<std::pair<const char*, int>> counts = {})
+{
+    Answer answer;
+    answer.echo = Echo { "hand" };
+    answer.tiles = 14;
+    answer.remaining.fill(4);
+    for (const auto& [name, count] : counts)
+        answer.remaining[static_cast<std::size_t>(Kind(name))] = count;
+    answer.shanten.asked = true;
+    answer.shanten.value = Shanten { 1, 1, 3, 7 };
+    answer.efficiency.asked = true;
+    answer.efficiency.value.emplace();
+    for (const EfficiencyRow& row : rows)
+        answer.efficiency.value->rows[static_cast<std::size_t>(answer.efficiency.value->count++)] = row;
+    answer.keep.asked = true;
+    answer.keep.value = TileSet();
+    return answer;
+}
+
+std::string Json(const Answer& answer)
+{
+    Writer out; // no room: every row makes its own
+    WriteJson(answer, out);
+    return std::string(out.View());
+}
+
+const std::string kHead = R"({"hand": "hand", "tiles": 14, "shanten": {"least": 1, "regular": 1, "pairs": 3, "orphans": 7}, )"
+                          R"("header": null, "rows": [], "efficiency": )";
+
+TEST(EfficiencyJson, RowsWithAnyCounts)
+{
+    const EfficiencyRow three { Kind("1m"), 1, Kinds({ "1m", "2m", "7z" }), 15, false };
+    const EfficiencyRow none { Kind("7z"), 2, TileSet(), 0, true };
+    const EfficiencyRow waiting { Kind("5p"), 0, Kinds({ "5p" }), 123, true };
+    struct Case {
+        const char* what;
+        Answer answer;
+        std::string efficiency;
+    };
+    const Case cases[] = {
+        { "counts of one digit", EfficiencyAnswer({ three }, { { "1m", 0 }, { "7z", 3 } }),
+            R"([{"discard": "1m", "shanten": 1, "tiles": ["1m", "2m", "7z"], "remaining": [0, 4, 3], "total": 15, "furiten": false}])" },
+        { "counts of two digits and below zero", EfficiencyAnswer({ three }, { { "1m", 12 }, { "2m", -1 }, { "7z", 10 } }),
+            R"([{"discard": "1m", "shanten": 1, "tiles": ["1m", "2m", "7z"], "remaining": [12, -1, 10], "total": 15, "furiten": false}])" },
+        { "a row with no tile, then a waiting one of a total past 99", EfficiencyAnswer({ none, waiting }),
+            R"([{"discard": "7z", "shanten": 2, "tiles": [], "remaining": [], "total": 0, "furiten": true}, )"
+            R"({"discard": "5p", "shanten": 0, "tiles": ["5p"], "remaining": [4], "total": 123, "furiten": true}])" },
+        { "no row", EfficiencyAnswer({}), "[]" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Json(c.answer), kHead + c.efficiency + R"(, "keep": []})" + "\n") << c.what;
+}
+
+TEST(EfficiencyJson, EveryKindInEveryRow)
+{
+    // The longest rows there are, many of them, each with the room it makes.
+    std::string names, counts;
+    EfficiencyRow all { std::nullopt, 6, TileSet((std::uint64_t { 1 } << kTileKinds) - 1), 136, false };
+    std::vector<std::pair<const char*, int>> odd_counts;
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        names += std::string(k == 0 ? "" : ", ") + "\"" + TileName(k) + "\"";
+        counts += std::string(k == 0 ? "" : ", ") + std::to_string(k % 5);
+    }
+    for (const bool long_counts : { false, true }) {
+        Answer answer = EfficiencyAnswer(std::vector<EfficiencyRow>(kMaxTilesInHand, all));
+        std::string row_counts = counts;
+        if (long_counts) {
+            // The last kind with a count of many digits: every count is then
+            // written in full.
+            answer.remaining[kTileKinds - 1] = -1000000;
+            row_counts = counts.substr(0, counts.rfind(' ') + 1) + "-1000000";
+        }
+        for (TileIndex k = 0; k < kTileKinds - (long_counts ? 1 : 0); ++k)
+            answer.remaining[static_cast<std::size_t>(k)] = k % 5;
+        const std::string row = R"({"discard": null, "shanten": 6, "tiles": [)" + names + R"(], "remaining": [)" + row_counts
+            + R"(], "total": 136, "furiten": false})";
+        std::string rows;
+        for (int r = 0; r < kMaxTilesInHand; ++r)
+            rows += (r == 0 ? "" : ", ") + row;
+        EXPECT_EQ(Json(answer), kHead + "[" + rows + R"(], "keep": []})" + "\n") << long_counts;
+    }
+}
+
+TEST(EfficiencyJson, PressRowsWithAnyCounts)
+{
+    Answer answer;
+    answer.echo = Echo { "hand" };
+    answer.tiles = 14;
+    answer.remaining.fill(4);
+    answer.remaining[static_cast<std::size_t>(Kind("3s"))] = 0;
+    answer.outcome.rows.push_back(WaitRow { Kind("3s"), WaitKinds(Kinds({ "1m", "3s", "7z" })) });
+    answer.outcome.rows.push_back(WaitRow { std::nullopt, WaitKinds() });
+    const std::string head = R"({"hand": "hand", "tiles": 14, "shanten": null, "header": null, "rows": [)";
+    EXPECT_EQ(Json(answer),
+        head + R"({"discard": "3s", "waits": ["1m", "3s", "7z"], "remaining": [4, 0, 4]}, {"discard": null, "waits": [], "remaining": []}]})" + "\n");
+    answer.remaining[static_cast<std::size_t>(Kind("7z"))] = 41;
+    EXPECT_EQ(Json(answer),
+        head + R"({"discard": "3s", "waits": ["1m", "3s", "7z"], "remaining": [4, 0, 41]}, {"discard": null, "waits": [], "remaining": []}]})" + "\n");
+}
+
+} // namespace
