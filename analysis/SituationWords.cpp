@@ -427,7 +427,7 @@ public:
     }
 
     // equals: the place of the first '=' in narrow, or npos; key: KeyOf(narrow).
-    bool Read(std::string_view narrow, std::size_t equals, std::uint64_t key);
+    [[gnu::always_inline]] bool Read(std::string_view narrow, std::size_t equals, std::uint64_t key);
 
 private:
     // Sets a field, refused when the words have already said another value.

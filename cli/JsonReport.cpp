@@ -549,14 +549,15 @@ public:
     {
         char* name = at;
         char* count = m_aside.data();
-        for (const TileIndex k : kinds) {
-            if (m_digits) [[likely]] {
+        if (m_digits) [[likely]] {
+            for (const TileIndex k : kinds) {
                 PutItem(name, count, static_cast<unsigned>(k), 0);
                 name += kTileItemBytes;
                 count += kCountItemBytes;
-            } else {
-                PutAnyItem(name, count, static_cast<unsigned>(k));
             }
+        } else {
+            for (const TileIndex k : kinds)
+                PutAnyItem(name, count, static_cast<unsigned>(k));
         }
         return PutCounts(at, name, count);
     }

@@ -7,7 +7,11 @@
 //     reaches the page some 15 ms after its time stamp and just after a frame,
 //     the longest wait for the next; a finger's touch is not held so. The
 //     line says how long the input took to reach the page, the browser's
-//     part, beside the time from the page's handler to the painted change;
+//     part, beside the time from the page's handler to the painted change.
+//     Chromium's gesture synthesizer (Input.synthesizeTapGesture) sends its
+//     touches at a frame's start instead, the shortest wait for the paint
+//     (and makes no click of them: the tiles act on the finger's lift). A
+//     finger's touch lands wherever it falls in a frame;
 //   - the module's answer per hand in node beside torvanel-cli's for the
 //     same hands (complete and nearly complete hands, and random draws).
 //   node tests/web/bench.mjs --site build-web/site --cli build/torvanel-cli
@@ -58,7 +62,14 @@ async function measureTaps(browser, origin, faults, viewport) {
   const hand = seededHands(1, 5)[0].concat(seededHands(1, 6)[0]).slice(0, 14);
   const taps = [];
   let inHand = 0;
-  const press = (selector) => (viewport.mobile ? page.tap(selector) : page.click(selector));
+  const session = await page.createCDPSession();
+  const synthesized = async (selector) => {
+    const button = await page.waitForSelector(selector);
+    const { x, y } = await button.clickablePoint();
+    await button.dispose();
+    await session.send('Input.synthesizeTapGesture', { x, y, duration: 50, gestureSourceType: 'touch' });
+  };
+  const press = (selector) => (viewport.synthesized ? synthesized(selector) : viewport.mobile ? page.tap(selector) : page.click(selector));
   while (taps.length < 200) {
     // Add up to 14 tiles, then take them out from the front, and again.
     if (inHand < 14) {
@@ -121,6 +132,7 @@ console.log(`load, cold cache, 360 px at scale 2: ${load.ms.toFixed(0)} ms to th
 for (const [what, viewport] of [
   ['360 px at scale 2, clicks', { width: 360, height: 800, scale: 2 }],
   ['360 px at scale 2, touch taps', { width: 360, height: 800, scale: 2, mobile: true }],
+  ['360 px at scale 2, touch taps from the gesture synthesizer', { width: 360, height: 800, scale: 2, mobile: true, synthesized: true }],
   ['1280 px, clicks', { width: 1280, height: 900 }]]) {
   const taps = await measureTaps(browser, origin, faults, viewport);
   console.log(`tap to paint, ${what}: median ${taps.median.toFixed(1)} ms (from the handler ${taps.handler.toFixed(1)} ms; `
