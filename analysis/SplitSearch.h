@@ -4,8 +4,10 @@
 #include "analysis/Tiles.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The search for the regular splits of 3n + 2 tiles, shared by the
 // explanation (which lists them) and the scorer (which values each one as it
@@ -16,6 +18,27 @@ namespace split_search {
 inline std::int32_t& At(TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
 inline std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
 
+// The kinds of `counts` held at least once, one bit each. Two counts at a
+// time: a count of 0 to 4 plus 0x7FFFFFFF sets its lane's top bit only when
+// it is not 0, and carries into no other lane.
+inline std::uint64_t HeldKinds(const TileCounts& counts)
+{
+    static_assert(sizeof(counts[0]) == 4 && kTileKinds % 2 == 0);
+    std::uint64_t held = 0;
+#pragma GCC unroll 17
+    for (int k = 0; k < kTileKinds; k += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, &counts[static_cast<std::size_t>(k)], sizeof two);
+        const std::uint64_t tops = (two + 0x7FFFFFFF7FFFFFFFu) >> 31 & 0x100000001u;
+        // The lower kind's bit in bit 0 on every machine: the low half of
+        // `two` is the lower kind where the machine is little-endian.
+        const std::uint64_t pair = std::endian::native == std::endian::little ? (tops | tops >> 31) & 3u
+                                                                              : (tops >> 32 | (tops & 1u) << 1) & 3u;
+        held |= pair << k;
+    }
+    return held;
+}
+
 // Walks the kinds upwards. Every block holding the lowest kind left starts
 // there, so a split is fixed by how many triplets (0 or 1), pairs (0 or 1) and
 // runs start at each kind: the runs are what the triplet and pair leave, and
@@ -23,23 +46,29 @@ inline std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[st
 template <typename Sink>
 class RegularSearch {
 public:
-    RegularSearch(const TileCounts& tiles, int sets, Sink sink)
+    // `held`: the kinds of `tiles`, HeldKinds(tiles).
+    RegularSearch(const TileCounts& tiles, int sets, Sink sink, std::uint64_t held)
         : m_left(tiles)
         , m_sink(sink)
         , m_sets_wanted(sets)
+        , m_held(held)
     {
-        while (m_end > 0 && At(m_left, m_end - 1) == 0)
-            --m_end;
+    }
+    RegularSearch(const TileCounts& tiles, int sets, Sink sink)
+        : RegularSearch(tiles, sets, sink, HeldKinds(tiles))
+    {
     }
 
     void Visit(TileIndex k)
     {
-        while (k < m_end && At(m_left, k) == 0)
-            ++k;
-        if (k >= m_end) {
+        // The next kind left, from the bits of the kinds left.
+        const std::uint64_t rest = m_held >> k;
+        if (rest == 0) {
             Emit();
             return;
         }
+        k += std::countr_zero(rest);
+        const std::uint64_t held = m_held;
         const int count = At(m_left, k);
         const bool runs_fit = k < kFirstHonour && k % kSuitKinds <= kSuitKinds - 3;
         for (int triplets = count >= 3 ? 1 : 0; triplets >= 0; --triplets) {
@@ -52,6 +81,7 @@ public:
                 Take(k, runs, triplets, pairs);
                 Visit(k + 1);
                 Untake(k, count, runs, triplets, pairs);
+                m_held = held;
             }
         }
     }
@@ -60,9 +90,12 @@ private:
     void Take(TileIndex k, int runs, int triplets, int pairs)
     {
         At(m_left, k) = 0;
+        m_held &= ~(std::uint64_t { 1 } << k);
         if (runs > 0) {
-            At(m_left, k + 1) -= runs;
-            At(m_left, k + 2) -= runs;
+            if ((At(m_left, k + 1) -= runs) == 0)
+                m_held &= ~(std::uint64_t { 1 } << (k + 1));
+            if ((At(m_left, k + 2) -= runs) == 0)
+                m_held &= ~(std::uint64_t { 1 } << (k + 2));
         }
         for (int r = 0; r < runs; ++r)
             m_blocks[static_cast<std::size_t>(1 + m_sets++)] = Block { BlockKind::Run, k };
@@ -97,7 +130,7 @@ private:
     int m_sets = 0;
     int m_sets_wanted;
     TileIndex m_pair = NoTile;
-    TileIndex m_end = kTileKinds; // past the highest kind held: nothing is left beyond
+    std::uint64_t m_held; // the kinds left, one bit each
 };
 
 // Sets never cross a suit, so a regular split needs exactly one part (a suit
