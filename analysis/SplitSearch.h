@@ -61,14 +61,16 @@ public:
 
     void Visit(TileIndex k)
     {
-        // The next kind left, from the bits of the kinds left.
-        const std::uint64_t rest = m_held >> k;
+        // The next kind left: a kind held at the start, unless runs have
+        // taken all of it since.
+        std::uint64_t rest = m_held >> k;
+        while (rest != 0 && At(m_left, k + std::countr_zero(rest)) == 0)
+            rest &= rest - 1;
         if (rest == 0) {
             Emit();
             return;
         }
         k += std::countr_zero(rest);
-        const std::uint64_t held = m_held;
         const int count = At(m_left, k);
         const bool runs_fit = k < kFirstHonour && k % kSuitKinds <= kSuitKinds - 3;
         for (int triplets = count >= 3 ? 1 : 0; triplets >= 0; --triplets) {
@@ -81,7 +83,6 @@ public:
                 Take(k, runs, triplets, pairs);
                 Visit(k + 1);
                 Untake(k, count, runs, triplets, pairs);
-                m_held = held;
             }
         }
     }
@@ -90,12 +91,9 @@ private:
     void Take(TileIndex k, int runs, int triplets, int pairs)
     {
         At(m_left, k) = 0;
-        m_held &= ~(std::uint64_t { 1 } << k);
         if (runs > 0) {
-            if ((At(m_left, k + 1) -= runs) == 0)
-                m_held &= ~(std::uint64_t { 1 } << (k + 1));
-            if ((At(m_left, k + 2) -= runs) == 0)
-                m_held &= ~(std::uint64_t { 1 } << (k + 2));
+            At(m_left, k + 1) -= runs;
+            At(m_left, k + 2) -= runs;
         }
         for (int r = 0; r < runs; ++r)
             m_blocks[static_cast<std::size_t>(1 + m_sets++)] = Block { BlockKind::Run, k };
@@ -130,7 +128,7 @@ private:
     int m_sets = 0;
     int m_sets_wanted;
     TileIndex m_pair = NoTile;
-    std::uint64_t m_held; // the kinds left, one bit each
+    std::uint64_t m_held; // the kinds held at the start, one bit each
 };
 
 // Sets never cross a suit, so a regular split needs exactly one part (a suit
