@@ -4,6 +4,7 @@
 #include "analysis/Tiles.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,11 +27,7 @@ enum class ResultHeader {
 class WaitKinds {
 public:
     WaitKinds() = default;
-    explicit WaitKinds(TileSet kinds)
-    {
-        for (TileIndex k : kinds)
-            m_kinds[m_count++] = static_cast<std::int8_t>(k);
-    }
+    explicit WaitKinds(TileSet kinds) { Assign(kinds); }
     // The kinds in the order given (ascending where a row is compared).
     WaitKinds(const std::vector<TileIndex>& kinds)
     {
@@ -47,6 +44,20 @@ public:
     std::vector<TileIndex> ToVector() const { return std::vector<TileIndex>(begin(), end()); }
 
     bool operator==(const WaitKinds&) const = default;
+
+    // Holds `kinds` from now on, written where the object lies: a row filled
+    // in place is not built aside and copied, which would read its bytes
+    // back at once as wider words.
+    void Assign(TileSet kinds)
+    {
+        *this = WaitKinds();
+        // The count kept aside while the kinds are written: a byte written to
+        // the array could otherwise be the count, read again after each.
+        std::uint8_t count = 0;
+        for (std::uint64_t rest = kinds.Bits(); rest != 0; rest &= rest - 1)
+            m_kinds[count++] = static_cast<std::int8_t>(std::countr_zero(rest));
+        m_count = count;
+    }
 
 private:
     std::array<std::int8_t, kTileKinds> m_kinds {}; // past m_count: zero

@@ -99,10 +99,16 @@ std::uint32_t HonourFacts(const Honours& honours)
 
 Parts ReadParts(const TileCounts& tiles, const Honours& honours)
 {
-    Parts parts {};
-    for (int suit = 0; suit < kSuits; ++suit)
-        parts.Set(suit, kSuitFacts[SuitShapeRank(&tiles[static_cast<std::size_t>(kSuitKinds * suit)])]);
-    parts.Set(kHonourPart, HonourFacts(honours));
+    Parts parts;
+    parts.flags = 0;
+    for (int suit = 0; suit < kSuits; ++suit) {
+        const std::uint32_t facts = kSuitFacts[SuitShapeRank(&tiles[static_cast<std::size_t>(kSuitKinds * suit)])];
+        parts.facts[static_cast<std::size_t>(suit)] = facts;
+        parts.flags |= (facts & kFactFlags) << PartShift(suit);
+    }
+    const std::uint32_t facts = HonourFacts(honours);
+    parts.facts[kHonourPart] = facts;
+    parts.flags |= (facts & kFactFlags) << PartShift(kHonourPart);
     return parts;
 }
 

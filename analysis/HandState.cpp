@@ -3,6 +3,8 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
+#include <bit>
+
 HandState HandState::Entered(const TileCounts& counts)
 {
     HandState state;
@@ -74,17 +76,17 @@ TenpaiResult HandState::CheckTenpai(TileIndex excluded)
 // tried, TestHand that plus one of kind 33.
 std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten)
 {
-    const bool shown = furiten == FuritenRows::Shown;
-    std::uint64_t listed = 0;
-    for (TileIndex k : waiting)
-        listed |= static_cast<std::uint64_t>(shown || !waits[k].Contains(k)) << k;
+    std::uint64_t listed = waiting.Bits();
+    if (furiten == FuritenRows::Hidden)
+        for (TileIndex k : waiting)
+            listed &= ~(static_cast<std::uint64_t>(waits[k].Contains(k)) << k);
     // The rows are made in place, one allocation for all of them.
     std::vector<WaitRow> rows(static_cast<std::size_t>(TileSet(listed).Size()));
     WaitRow* row = rows.data();
-    for (TileIndex k : TileSet(listed)) {
+    for (std::uint64_t rest = listed; rest != 0; rest &= rest - 1, ++row) {
+        const TileIndex k = std::countr_zero(rest);
         row->discard = k;
-        row->waits = WaitKinds(waits[k]);
-        ++row;
+        row->waits.Assign(waits[k]);
     }
     ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
     TileIndex last = kTileKinds - 1;
@@ -92,7 +94,9 @@ std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWa
         --last;
     BaseHand = Hand;
     BaseHand[last] -= 1;
-    TestHand = BaseHand;
+    // Copied from Hand, not from BaseHand just written.
+    TestHand = Hand;
+    TestHand[last] -= 1;
     TestHand[kTileKinds - 1] += 1;
     return rows;
 }

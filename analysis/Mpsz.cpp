@@ -614,6 +614,8 @@ MpszParse MpszReader::Finish()
         std::copy_n(m_tiles.begin(), m_count, result.hand.tiles.begin());
         result.hand.count = m_count;
         result.hand.reds = m_reds;
+        // The counts kept while reading hold the calls' tiles too.
+        result.counts = m_calls.Empty() ? m_counts : result.hand.Counts();
         if (!m_calls.Empty())
             result.hand.calls = m_calls;
     } else {

@@ -54,6 +54,8 @@ struct MpszHand {
 struct MpszParse {
     bool ok = false;
     MpszHand hand;
+    // hand.Counts(), counted as the tiles were read.
+    TileCounts counts {};
     std::string error; // empty when ok
 };
 

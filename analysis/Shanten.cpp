@@ -82,6 +82,46 @@ std::uint32_t GainAtBit(const ShantenPartEntry& entry, int bit)
     return static_cast<std::uint32_t>((entry.word[place[0]] >> place[1]) & kShantenGainMask);
 }
 
+// The gain masks of a part's tight splits (bits as GainAtBit takes them,
+// combo 0's left out) OR-ed together without a branch: the masks of the
+// tight combos picked out of each word by a looked-up pattern, then folded.
+// Word 0 holds combos 1 (tight bit 8) and 2 (bit 1); word 1 combos 3..9,
+// the pair's (bits 9..12) at fields 0, 2, 4, 6 and the others' (bits 2..4)
+// at fields 1, 3, 5.
+constexpr auto kLowGainPattern = [] {
+    std::array<std::uint64_t, 4> pattern {};
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        for (int combo = 1; combo <= kShantenLowGainCombos; ++combo)
+            if ((i >> (combo - 1) & 1u) != 0)
+                pattern[i] |= kShantenGainMask << ShantenGainShift(combo);
+    return pattern;
+}();
+constexpr auto kHighGainPattern = [] {
+    std::array<std::uint64_t, 128> pattern {};
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        for (int j = 0; j < 4; ++j)
+            if ((i >> j & 1u) != 0)
+                pattern[i] |= kShantenGainMask << ShantenGainShift(ShantenCombo(j + 1, 1));
+        for (int j = 0; j < 3; ++j)
+            if ((i >> (4 + j) & 1u) != 0)
+                pattern[i] |= kShantenGainMask << ShantenGainShift(ShantenCombo(j + 2, 0));
+    }
+    return pattern;
+}();
+
+std::uint32_t GainsOfTight(const ShantenPartEntry& entry, unsigned tight)
+{
+    const unsigned low = (tight >> 8 & 1u) | (tight >> 1 & 1u) << 1;
+    const unsigned high = (tight >> 9 & 0xFu) | (tight >> 2 & 7u) << 4;
+    std::uint64_t word = entry.word[1] & kHighGainPattern[high];
+    word |= word >> 36;
+    word |= word >> 18;
+    word |= word >> 9;
+    std::uint64_t first = (entry.word[0] & kLowGainPattern[low]) >> kShantenLowGainShift;
+    first |= first >> kShantenGainBits;
+    return static_cast<std::uint32_t>((word | first) & kShantenGainMask);
+}
+
 const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
 {
     return kShantenSuitTable[SuitShapeRank(&hand[static_cast<std::size_t>(KindOf(suit, 1))])];
@@ -769,35 +809,43 @@ int RegularShareAndGainsOfThresholds(const Entries& entries, int sets, std::uint
         return -1;
     const Lanes reaching = ReachingByPairPart(bits);
     const Lanes shares = SharesByPairPart(reaching, sets);
-    const Lanes best = BestLane(shares);
+    const std::uint32_t best = BestLane(shares)[0];
     const Lanes none = NoneThresholds(bits);
     const Lanes pair = PairThresholds(bits);
+    std::array<std::uint64_t, kParts> none_at;
+    std::array<std::uint64_t, kParts> pair_at;
+    for (std::size_t i = 0; i < kParts; ++i) {
+        none_at[i] = ReachingBytes(none[i], kShantenRises);
+        pair_at[i] = ReachingBytes(pair[i], kShantenRises);
+    }
+    // The lanes (parts holding the pair) whose share is the best.
+    unsigned lanes = 0;
+    for (std::size_t q = 0; q < kParts; ++q)
+        lanes |= static_cast<unsigned>(shares[q] == best) << q;
     std::array<unsigned, kParts> tight {};
-    for (std::size_t q = 0; q < kParts; ++q) {
-        if (shares[q] != best[0])
-            continue;
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const auto q = static_cast<std::size_t>(std::countr_zero(lanes));
         const std::uint64_t all = ReachingBytes(reaching[q], 4 * kParts);
         const int tau = (ByteAt(all, 1) >= sets) + (ByteAt(all, 2) >= sets) + (ByteAt(all, 3) >= sets);
-        const int above = ByteAt(all, tau + 1);
-        const int at = ByteAt(all, tau);
+        const int shift = 8 * tau;
+        // m >= a and m >= b + low; m <= b and m <= a + high. Those bounds
+        // never cross: b - a <= B - A.
+        const int low = sets - static_cast<int>((all >> shift) & 0xFFu);
+        const int high = sets - static_cast<int>((all >> shift >> 8) & 0xFFu);
         for (std::size_t i = 0; i < kParts; ++i) {
-            const std::uint64_t own = ReachingBytes(i == q ? pair[i] : none[i], kShantenRises);
-            const int a = ByteAt(own, tau + 1);
-            const int b = ByteAt(own, tau);
-            const int lo = std::max(a, sets - at + b);
-            const int hi = std::min(b, sets - above + a);
-            if (lo <= hi)
-                tight[i] |= ((2u << hi) - (1u << lo)) << (i == q ? 8 : 0);
+            const std::uint64_t own = (i == q ? pair_at[i] : none_at[i]) >> shift;
+            const int b = static_cast<int>(own & 0xFFu);
+            const int a = static_cast<int>((own >> 8) & 0xFFu);
+            const int lo = std::max(a, b + low);
+            const int hi = std::min(b, a + high);
+            tight[i] |= ((2u << hi) - (1u << lo)) << (i == q ? 8 : 0);
         }
     }
     gains = 0;
     for (std::size_t i = 0; i < kParts; ++i) {
-        std::uint32_t mask = 0;
-        for (unsigned t = tight[i] & ~1u; t != 0; t &= t - 1)
-            mask |= GainAtBit(*entries[i], std::countr_zero(t));
-        gains |= static_cast<std::uint64_t>(mask) << (kSuitKinds * i);
+        gains |= static_cast<std::uint64_t>(GainsOfTight(*entries[i], tight[i])) << (kSuitKinds * i);
     }
-    return static_cast<int>(best[0] & 0xFFu);
+    return static_cast<int>(best & 0xFFu);
 }
 
 } // namespace
@@ -841,8 +889,10 @@ std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
     }
     const bool thirteen = tiles == kMaxTilesInHand - 1;
     const Kinds kinds = thirteen ? KindsOf(entries) : Kinds {};
-    const Held held = thirteen ? HeldOf(hand) : Held {};
-    return Accept(RegularFigure(tiles, share), gains, tiles, kinds, held);
+    const int regular = RegularFigure(tiles, share);
+    // The held kinds matter only where seven pairs or orphans reach the least.
+    const bool others = thirteen && std::min(kinds.SevenPairs(), kinds.Orphans()) <= regular;
+    return Accept(regular, gains, tiles, kinds, others ? HeldOf(hand) : Held {});
 }
 
 std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)

@@ -95,7 +95,7 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         return;
     }
     answer.tiles = parsed.hand.Size();
-    answer.counts = parsed.hand.Counts();
+    answer.counts = parsed.counts;
     answer.calls = parsed.hand.calls;
     // The indicators of a scored line are tiles on the table: seen, and
     // counted with the rest.

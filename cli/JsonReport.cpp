@@ -546,8 +546,6 @@ public:
         if (!used)
             return;
         m_digits = MakeCountItems(remaining, m_items);
-        // The bytes a fixed-size copy takes past a row's counts are known ones.
-        std::memset(m_aside.data(), 0, kDigitCounts);
     }
     RowLists(const RowLists&) = delete;
     RowLists& operator=(const RowLists&) = delete;
@@ -630,10 +628,19 @@ private:
         return at + count_bytes - last_separator;
     }
 
+    using Aside = std::array<char, kTileKinds*(Writer::kNumberBytes + 2)>;
+    // A thread's, cleared once: the bytes a fixed-size copy takes past a
+    // row's counts are known ones, from rows before if not zero.
+    static Aside& ThreadAside()
+    {
+        thread_local Aside aside {};
+        return aside;
+    }
+
     const TileCounts& m_remaining;
     CountItems m_items;
     bool m_digits = false;
-    std::array<char, kTileKinds*(Writer::kNumberBytes + 2)> m_aside;
+    Aside& m_aside = ThreadAside();
 };
 
 // ---------------------------------------------------------------- the press

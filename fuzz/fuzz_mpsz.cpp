@@ -169,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(k >= 0 && k < kTileKinds);
         }
         const TileCounts counts = parsed.hand.Counts();
+        Require(parsed.counts == counts);
         for (auto c : parsed.hand.AllCounts())
             Require(c >= 0 && c <= kMaxCopies);
         Require(parsed.hand.Size() <= kMaxTilesInHand);

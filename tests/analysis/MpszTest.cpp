@@ -62,6 +62,7 @@ TEST(ParseMpsz, Accepted)
         ASSERT_TRUE(parsed.ok) << c.text << ": " << parsed.error;
         EXPECT_TRUE(parsed.error.empty());
         EXPECT_EQ(TilesInOrder(parsed.hand), c.tiles) << c.text;
+        EXPECT_EQ(parsed.counts, parsed.hand.Counts()) << c.text;
     }
 }
 
@@ -180,6 +181,7 @@ TEST(ParseMpsz, AcceptedCalls)
         const MpszParse parsed = ParseMpsz(c.text);
         ASSERT_TRUE(parsed.ok) << c.text << ": " << parsed.error;
         EXPECT_EQ(TilesInOrder(parsed.hand), c.concealed) << c.text;
+        EXPECT_EQ(parsed.counts, parsed.hand.Counts()) << c.text << ": the concealed tiles alone";
         ASSERT_EQ(parsed.hand.calls.count, static_cast<int>(c.calls.size())) << c.text << " read as " << CallsOf(parsed.hand);
         for (std::size_t i = 0; i < c.calls.size(); ++i)
             EXPECT_EQ(parsed.hand.calls.items[i], c.calls[i]) << c.text << " call " << i << " read as " << ToMpsz(parsed.hand.calls.items[i]);
@@ -376,6 +378,7 @@ TEST(MpszReader, EverySplitReadsAsTheWholeText)
             EXPECT_EQ(parsed.ok, expected.ok);
             EXPECT_EQ(parsed.error, expected.error);
             EXPECT_EQ(TilesInOrder(parsed.hand), TilesInOrder(expected.hand));
+            EXPECT_EQ(parsed.counts, expected.counts);
             EXPECT_EQ(parsed.hand.calls, expected.hand.calls);
             EXPECT_EQ(parsed.hand.reds, expected.hand.reds);
             EXPECT_EQ(reader.ContentBegin(), whole.ContentBegin());
@@ -417,6 +420,7 @@ TEST(ParseMpsz, RoundTripOfDealtHands)
         const MpszParse parsed = ParseMpsz(text);
         ASSERT_TRUE(parsed.ok) << text << ": " << parsed.error;
         ASSERT_EQ(parsed.hand.Counts(), hand) << text;
+        ASSERT_EQ(parsed.counts, hand) << text;
     }
 }
 
