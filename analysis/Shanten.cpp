@@ -867,7 +867,12 @@ std::optional<int> LeastShanten(const TileCounts& hand)
     const std::optional<int> tiles = ShantenTiles(hand);
     if (!tiles)
         return std::nullopt;
-    return ShantenOfChecked(hand, *tiles).least;
+    const Entries entries = EntriesOf(hand);
+    const int regular = RegularFigure(*tiles, RegularShare(entries, *tiles));
+    if (*tiles < kMaxTilesInHand - 1)
+        return regular;
+    const Kinds kinds = KindsOf(entries);
+    return std::min({ regular, kinds.SevenPairs(), kinds.Orphans() });
 }
 
 std::optional<int> RegularShanten(const TileCounts& hand)
