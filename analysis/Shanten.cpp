@@ -122,12 +122,12 @@ std::uint32_t GainsOfTight(const ShantenPartEntry& entry, unsigned tight)
     return static_cast<std::uint32_t>((word | first) & kShantenGainMask);
 }
 
-const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
+[[gnu::always_inline]] inline const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
 {
     return kShantenSuitTable[SuitShapeRank(&hand[static_cast<std::size_t>(KindOf(suit, 1))])];
 }
 
-const ShantenPartEntry& HonourEntry(const TileCounts& hand)
+[[gnu::always_inline]] inline const ShantenPartEntry& HonourEntry(const TileCounts& hand)
 {
     return kShantenHonourTable[HonourShapeCode(&hand[static_cast<std::size_t>(kFirstHonour)])];
 }
@@ -135,7 +135,7 @@ const ShantenPartEntry& HonourEntry(const TileCounts& hand)
 // The four parts' entries.
 using Entries = std::array<const ShantenPartEntry*, kParts>;
 
-Entries EntriesOf(const TileCounts& hand)
+[[gnu::always_inline]] inline Entries EntriesOf(const TileCounts& hand)
 {
     Entries entries;
     for (int suit = 0; suit < kSuits; ++suit)
@@ -665,7 +665,7 @@ Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kind
 
 // The hand's tiles when the calls below answer it (counts 0..4, a size with
 // a shanten), else std::nullopt: the one check before any table is indexed.
-std::optional<int> ShantenTiles(const TileCounts& hand)
+[[gnu::always_inline]] inline std::optional<int> ShantenTiles(const TileCounts& hand)
 {
     const int tiles = HeldTiles(hand);
     if (!ShantenApplies(tiles))
@@ -701,14 +701,18 @@ void EachDiscard(const TileCounts& hand, std::uint64_t held, Work work)
     }
 }
 
-// The regular form's share of a hand of `tiles` tiles.
-int RegularShare(const Entries& entries, int tiles)
+// The regular form's share of a hand of `tiles` tiles: from the thresholds,
+// or where a part is not regular by combining the parts' figures.
+[[gnu::noinline]] int CombinedShare(const Entries& entries, int tiles)
 {
-    const int share = RegularShareOfThresholds(entries, SetsFor(tiles));
-    if (share >= 0)
-        return share;
     const Parts parts = PartsOf(entries);
     return WithSets(tiles, [&](auto regular) { return regular.Share(parts); });
+}
+
+[[gnu::always_inline]] inline int RegularShare(const Entries& entries, int tiles)
+{
+    const int share = RegularShareOfThresholds(entries, SetsFor(tiles));
+    return share >= 0 ? share : CombinedShare(entries, tiles);
 }
 
 Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
@@ -756,24 +760,47 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
 // keeps the share, and a complete one leaves its tiles less one. Nor does a
 // discard lower seven pairs' or thirteen orphans' figure. So the least is
 // known before any discard is looked at, and while the other forms stay
-// above the regular one, a discard keeps exactly when its part still
-// reaches the kept share beside the other three.
+// above the regular one, a discard keeps exactly when the hand less its tile
+// still reaches the kept share. A discard changes its own part only: while
+// that part and the others are regular, the share is the thresholds'
+// (RegularShareOfThresholds) with the part's lane replaced; else the other
+// three parts' combination (`trio`, made at the first such discard when not
+// given) meets the part's figures.
 template <typename R>
-KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, const std::array<Shares, kParts>& trio)
+KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Entries& entries, const Held& held, const std::array<Shares, kParts>* given)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
-    const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    const Kinds kinds = fourteen ? KindsOf(entries) : Kinds {};
     const std::uint64_t every = held.once | held.more;
-    const int share = R::Best(parts.shares[0], trio[0]);
-    const int kept_share = std::min(share, tiles - 1);
-    const int regular = RegularFigure(tiles - 1, kept_share);
+    const int share = RegularShare(entries, tiles);
     // A complete hand: every discard leaves it waiting.
     if (share == tiles || (fourteen && std::min(kinds.SevenPairs(), kinds.Orphans()) < 0))
         return KeepingDiscards { 0, TileSet(every) };
+    const int kept_share = std::min(share, tiles - 1);
+    const int regular = RegularFigure(tiles - 1, kept_share);
+    const Lanes bits = FigureBitsOf(entries);
+    std::array<Shares, kParts> made;
+    const std::array<Shares, kParts>* trio = given;
+    // The share once a discard leaves `part` with `entry`, or for `reaches`
+    // only whether it is the kept share.
+    const auto share_after = [&](int part, const ShantenPartEntry& entry, bool reaches) {
+        Lanes with = bits;
+        with[part] = static_cast<std::uint32_t>(entry.word[0]);
+        if (AllRegular(with))
+            return static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(with), SetsFor(tiles)))[0] & 0xFFu);
+        if (trio == nullptr) {
+            made = R::TriosOf(PartsOf(entries));
+            trio = &made;
+        }
+        const Shares& rest = (*trio)[static_cast<std::size_t>(part)];
+        if (reaches)
+            return R::Reaches(SharesOf(entry), rest, kept_share) ? kept_share : kept_share - 1;
+        return R::Best(SharesOf(entry), rest);
+    };
     if (!fourteen || (kinds.SevenPairs() > regular && kinds.Orphans() > regular)) {
         std::uint64_t kept = 0;
         EachDiscard(hand, every, [&](TileIndex k, int, int part, const ShantenPartEntry& entry) {
-            kept |= static_cast<std::uint64_t>(R::Reaches(SharesOf(entry), trio[static_cast<std::size_t>(part)], kept_share)) << k;
+            kept |= static_cast<std::uint64_t>(share_after(part, entry, true) == kept_share) << k;
         });
         return KeepingDiscards { regular, TileSet(kept) };
     }
@@ -781,7 +808,7 @@ KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Parts& parts, co
     kept.shanten = kMaxTilesInHand;
     std::uint64_t kinds_kept = 0;
     EachDiscard(hand, every, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
-        int least = RegularFigure(tiles - 1, R::Best(SharesOf(entry), trio[static_cast<std::size_t>(part)]));
+        int least = RegularFigure(tiles - 1, share_after(part, entry, false));
         Kinds after = kinds;
         after.Discard(count, IsOrphan(k));
         least = std::min({ least, after.SevenPairs(), after.Orphans() });
@@ -863,7 +890,12 @@ std::optional<int> LeastShanten(const TileCounts& hand)
     const std::optional<int> tiles = ShantenTiles(hand);
     if (!tiles)
         return std::nullopt;
-    return ShantenOfChecked(hand, *tiles).least;
+    const Entries entries = EntriesOf(hand);
+    const int regular = RegularFigure(*tiles, RegularShare(entries, *tiles));
+    if (*tiles < kMaxTilesInHand - 1)
+        return regular;
+    const Kinds kinds = KindsOf(entries);
+    return std::min({ regular, kinds.SevenPairs(), kinds.Orphans() });
 }
 
 std::optional<int> RegularShanten(const TileCounts& hand)
@@ -901,11 +933,8 @@ std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
     if (!size || *size % 3 != 2)
         return std::nullopt;
     const int tiles = *size;
-    const Parts parts = PartsOf(hand);
-    return WithSets(tiles, [&](auto regular) {
-        using R = decltype(regular);
-        return KeptOf<R>(hand, tiles, parts, HeldOf(hand), R::TriosOf(parts));
-    });
+    const Entries entries = EntriesOf(hand);
+    return WithSets(tiles, [&](auto regular) { return KeptOf<decltype(regular)>(hand, tiles, entries, HeldOf(hand), nullptr); });
 }
 
 std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which)
@@ -919,7 +948,7 @@ std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcce
     return WithSets(tiles, [&](auto regular) {
         using R = decltype(regular);
         typename R::Discarding discarding(parts);
-        const std::uint64_t wanted = which == DiscardRows::Keeping ? KeptOf<R>(hand, tiles, parts, held, discarding.trio).kinds.Bits()
+        const std::uint64_t wanted = which == DiscardRows::Keeping ? KeptOf<R>(hand, tiles, parts.entry, held, &discarding.trio).kinds.Bits()
                                                                    : held.once | held.more;
         DiscardRowsOf<R>(hand, tiles, parts, held, discarding, wanted, rows);
         return TileSet(wanted);
