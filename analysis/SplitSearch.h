@@ -19,22 +19,30 @@ inline std::int32_t& At(TileCounts& counts, TileIndex k) { return counts[static_
 inline std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
 
 // The kinds of `counts` held at least once, one bit each. Two counts at a
-// time: a count of 0 to 4 plus 0x7FFFFFFF sets its lane's top bit only when
-// it is not 0, and carries into no other lane.
+// time where the machine is little-endian: a count of 0 to 4 plus
+// 0x7FFFFFFF sets its lane's top bit only when it is not 0, and carries into
+// no other lane; the lower kind's bit goes to its place, the higher kind's 32
+// places above, and one fold brings those down.
 inline std::uint64_t HeldKinds(const TileCounts& counts)
 {
-    static_assert(sizeof(counts[0]) == 4 && kTileKinds % 2 == 0);
+    static_assert(sizeof(counts[0]) == 4 && kTileKinds == 34);
     std::uint64_t held = 0;
-#pragma GCC unroll 17
-    for (int k = 0; k < kTileKinds; k += 2) {
-        std::uint64_t two;
-        std::memcpy(&two, &counts[static_cast<std::size_t>(k)], sizeof two);
-        const std::uint64_t tops = (two + 0x7FFFFFFF7FFFFFFFu) >> 31 & 0x100000001u;
-        // The lower kind's bit in bit 0 on every machine: the low half of
-        // `two` is the lower kind where the machine is little-endian.
-        const std::uint64_t pair = std::endian::native == std::endian::little ? (tops | tops >> 31) & 3u
-                                                                              : (tops >> 32 | (tops & 1u) << 1) & 3u;
-        held |= pair << k;
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto tops = [&](int k) {
+            std::uint64_t two;
+            std::memcpy(&two, &counts[static_cast<std::size_t>(k)], sizeof two);
+            return (two + 0x7FFFFFFF7FFFFFFFu) & 0x8000000080000000u;
+        };
+        std::uint64_t placed = 0;
+#pragma GCC unroll 16
+        for (int k = 0; k < 32; k += 2)
+            placed |= tops(k) >> (31 - k);
+        held = (placed & 0x55555555u) | (placed >> 31 & 0xAAAAAAAAu);
+        const std::uint64_t last = tops(32);
+        held |= (last >> 31 & 1u) << 32 | (last >> 63) << 33;
+    } else {
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            held |= static_cast<std::uint64_t>(counts[static_cast<std::size_t>(k)] != 0) << k;
     }
     return held;
 }
