@@ -122,12 +122,12 @@ std::uint32_t GainsOfTight(const ShantenPartEntry& entry, unsigned tight)
     return static_cast<std::uint32_t>((word | first) & kShantenGainMask);
 }
 
-const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
+[[gnu::always_inline]] inline const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
 {
     return kShantenSuitTable[SuitShapeRank(&hand[static_cast<std::size_t>(KindOf(suit, 1))])];
 }
 
-const ShantenPartEntry& HonourEntry(const TileCounts& hand)
+[[gnu::always_inline]] inline const ShantenPartEntry& HonourEntry(const TileCounts& hand)
 {
     return kShantenHonourTable[HonourShapeCode(&hand[static_cast<std::size_t>(kFirstHonour)])];
 }
@@ -135,7 +135,7 @@ const ShantenPartEntry& HonourEntry(const TileCounts& hand)
 // The four parts' entries.
 using Entries = std::array<const ShantenPartEntry*, kParts>;
 
-Entries EntriesOf(const TileCounts& hand)
+[[gnu::always_inline]] inline Entries EntriesOf(const TileCounts& hand)
 {
     Entries entries;
     for (int suit = 0; suit < kSuits; ++suit)
@@ -651,7 +651,7 @@ Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kind
 
 // The hand's tiles when the calls below answer it (counts 0..4, a size with
 // a shanten), else std::nullopt: the one check before any table is indexed.
-std::optional<int> ShantenTiles(const TileCounts& hand)
+[[gnu::always_inline]] inline std::optional<int> ShantenTiles(const TileCounts& hand)
 {
     const int tiles = HeldTiles(hand);
     if (!ShantenApplies(tiles))
@@ -687,14 +687,18 @@ void EachDiscard(const TileCounts& hand, std::uint64_t held, Work work)
     }
 }
 
-// The regular form's share of a hand of `tiles` tiles.
-int RegularShare(const Entries& entries, int tiles)
+// The regular form's share of a hand of `tiles` tiles: from the thresholds,
+// or where a part is not regular by combining the parts' figures.
+[[gnu::noinline]] int CombinedShare(const Entries& entries, int tiles)
 {
-    const int share = RegularShareOfThresholds(entries, SetsFor(tiles));
-    if (share >= 0)
-        return share;
     const Parts parts = PartsOf(entries);
     return WithSets(tiles, [&](auto regular) { return regular.Share(parts); });
+}
+
+[[gnu::always_inline]] inline int RegularShare(const Entries& entries, int tiles)
+{
+    const int share = RegularShareOfThresholds(entries, SetsFor(tiles));
+    return share >= 0 ? share : CombinedShare(entries, tiles);
 }
 
 Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
@@ -872,7 +876,12 @@ std::optional<int> LeastShanten(const TileCounts& hand)
     const std::optional<int> tiles = ShantenTiles(hand);
     if (!tiles)
         return std::nullopt;
-    return ShantenOfChecked(hand, *tiles).least;
+    const Entries entries = EntriesOf(hand);
+    const int regular = RegularFigure(*tiles, RegularShare(entries, *tiles));
+    if (*tiles < kMaxTilesInHand - 1)
+        return regular;
+    const Kinds kinds = KindsOf(entries);
+    return std::min({ regular, kinds.SevenPairs(), kinds.Orphans() });
 }
 
 std::optional<int> RegularShanten(const TileCounts& hand)

@@ -782,6 +782,11 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
 
 Situation ResolveSituation(const SituationWords& defaults, const SituationWords& line)
 {
+    // With no defaults and no rule set of its own, a line's words are the
+    // situation: the fields they did not say kept Situation's defaults, the
+    // rules those of the default set with the line's single rules on them.
+    if (defaults.said == 0 && !line.Said(SituationField::RuleSet))
+        return line.values;
     Situation s;
     const RuleSet set = line.Said(SituationField::RuleSet) ? line.rule_set
         : defaults.Said(SituationField::RuleSet)           ? defaults.rule_set

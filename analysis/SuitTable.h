@@ -45,12 +45,14 @@ inline constexpr int kFactHeldShift = 23;
 // at it and after it.
 inline constexpr int kRankGroups = 3;
 inline constexpr int kRankGroupCodes = 125;
+// Each row of codes padded to 128 entries, so that a row is found by a shift.
+inline constexpr int kRankGroupRow = 128;
 
 struct SuitRankTable {
     // group[g][r][code]: with r tiles at positions 3g..8, of which group g
     // holds those in `code`, how many shapes come before those that agree with
     // this one up to group g. Group 0 adds the shapes with fewer tiles in all.
-    std::uint32_t group[kRankGroups][kSuitShapeMaxTiles + 1][kRankGroupCodes];
+    std::uint32_t group[kRankGroups][kSuitShapeMaxTiles + 1][kRankGroupRow];
     std::uint32_t shapes;
 };
 
@@ -110,14 +112,15 @@ constexpr std::int32_t RankGroupCode(const std::int32_t* group)
 }
 
 // The rank of the shape in suit[0..8]: every count 0..4, at most 14 in all.
+// (Unsigned sums and codes index the rows without widening a sign.)
 constexpr std::uint32_t SuitShapeRank(const std::int32_t* suit)
 {
-    const std::int32_t last = suit[6] + suit[7] + suit[8];
-    const std::int32_t middle = suit[3] + suit[4] + suit[5] + last;
-    const std::int32_t all = suit[0] + suit[1] + suit[2] + middle;
-    return kSuitRank.group[0][all][RankGroupCode(suit)]
-        + kSuitRank.group[1][middle][RankGroupCode(suit + 3)]
-        + kSuitRank.group[2][last][RankGroupCode(suit + 6)];
+    const auto count = [suit](int j) { return static_cast<std::uint32_t>(suit[j]); };
+    const auto code = [&](int j) { return count(j) * 25 + count(j + 1) * 5 + count(j + 2); };
+    const std::uint32_t last = count(6) + count(7) + count(8);
+    const std::uint32_t middle = count(3) + count(4) + count(5) + last;
+    const std::uint32_t all = count(0) + count(1) + count(2) + middle;
+    return kSuitRank.group[0][all][code(0)] + kSuitRank.group[1][middle][code(3)] + kSuitRank.group[2][last][code(6)];
 }
 
 // One suit's shape less one tile at any position it holds: the rank of the

@@ -187,6 +187,13 @@ public:
         std::memcpy(m_at, name.bytes.data(), kNameBytes);
         m_at += name.size;
     }
+    // Eight bytes copied at once, `size` of them kept (kBlockBytes leaves room).
+    template <class Text>
+    void PutEight(const Text& text)
+    {
+        std::memcpy(m_at, text.bytes.data(), 8);
+        m_at += text.size;
+    }
     // ", " before an item but the first.
     void Separator(bool first)
     {
@@ -247,10 +254,39 @@ char Digit(TileIndex k, int& reds)
     return static_cast<char>('0' + RankOf(k));
 }
 
+// Each concealed block without a red five in quotes ("123m", "555p",
+// "55p"), by kind of block and lowest kind, eight bytes copied at once.
+struct BlockText {
+    std::array<char, 8> bytes {};
+    std::uint8_t size = 0;
+};
+constexpr std::array<std::array<BlockText, kTileKinds>, 3> kBlockTexts = [] {
+    std::array<std::array<BlockText, kTileKinds>, 3> texts {};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            BlockText& t = texts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)];
+            const auto block = static_cast<BlockKind>(kind);
+            const int length = block == BlockKind::Pair ? 2 : 3;
+            // A run past its suit's 7 is no block; its text is never read.
+            const bool run = block == BlockKind::Run && k < kFirstHonour && k % 9 <= 6;
+            t.bytes[t.size++] = '"';
+            for (int i = 0; i < length; ++i)
+                t.bytes[t.size++] = static_cast<char>('0' + RankOf(run ? k + i : k));
+            t.bytes[t.size++] = kSuitLetters[static_cast<std::size_t>(SuitOf(k))];
+            t.bytes[t.size++] = '"';
+        }
+    }
+    return texts;
+}();
+
 // A block of the reading scored as a string: its digits (0 for a red five)
 // and suit letter, or the call it is.
 [[gnu::always_inline]] inline void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 {
+    if (b.meld < 0 && b.reds == 0 && !b.quad) {
+        out.PutEight(kBlockTexts[static_cast<std::size_t>(b.kind)][static_cast<std::size_t>(b.first)]);
+        return;
+    }
     out.Put('"');
     if (b.meld >= 0) {
         // The reader's own form of a call.
@@ -609,24 +645,29 @@ private:
 
 // ---------------------------------------------------------------- the press
 
-// `{"least": 3, "regular": 3, "pairs": 5, "orphans": 7}`, the value of the
-// key just written, in one run; null for a form that does not apply.
+// `{"least": 3, "regular": 3, "pairs": 5, "orphans": 7}` at `at`, null for a
+// form that does not apply; returns the place after it.
+constexpr std::string_view kLeastKey = "{\"least\": ";
+constexpr std::string_view kRegularKey = ", \"regular\": ";
+constexpr std::string_view kPairsKey = ", \"pairs\": ";
+constexpr std::string_view kOrphansKey = ", \"orphans\": ";
+constexpr std::size_t kShantenMostBytes
+    = kLeastKey.size() + kRegularKey.size() + kPairsKey.size() + kOrphansKey.size() + 4 * Writer::kNumberBytes + 1;
+char* PutShanten(char* at, const Shanten& shanten)
+{
+    const auto figure = [](char* to, std::optional<int> value) { return value ? NumberAt(to, *value) : PutFixed<4>(to, "null"); };
+    at = NumberAt(PutFixed<kLeastKey.size()>(at, kLeastKey), shanten.least);
+    at = NumberAt(PutFixed<kRegularKey.size()>(at, kRegularKey), shanten.regular);
+    at = figure(PutFixed<kPairsKey.size()>(at, kPairsKey), shanten.pairs);
+    at = figure(PutFixed<kOrphansKey.size()>(at, kOrphansKey), shanten.orphans);
+    *at++ = '}';
+    return at;
+}
+
+// The shanten object, the value of the key just written, in one run.
 void ShantenValue(Writer& out, const Shanten& shanten)
 {
-    static constexpr std::string_view kLeast = "{\"least\": ";
-    static constexpr std::string_view kRegular = ", \"regular\": ";
-    static constexpr std::string_view kPairs = ", \"pairs\": ";
-    static constexpr std::string_view kOrphans = ", \"orphans\": ";
-    static constexpr std::size_t kMost = kLeast.size() + kRegular.size() + kPairs.size() + kOrphans.size() + 4 * Writer::kNumberBytes + 1;
-    const auto figure = [](char* at, std::optional<int> value) { return value ? NumberAt(at, *value) : PutFixed<4>(at, "null"); };
-    out.Items(kMost, [&](char* at) {
-        at = NumberAt(PutFixed<kLeast.size()>(at, kLeast), shanten.least);
-        at = NumberAt(PutFixed<kRegular.size()>(at, kRegular), shanten.regular);
-        at = figure(PutFixed<kPairs.size()>(at, kPairs), shanten.pairs);
-        at = figure(PutFixed<kOrphans.size()>(at, kOrphans), shanten.orphans);
-        *at++ = '}';
-        return at;
-    });
+    out.Items(kShantenMostBytes, [&](char* at) { return PutShanten(at, shanten); });
 }
 
 void ShantenKey(Writer& out, const std::optional<Shanten>& shanten)
@@ -652,6 +693,40 @@ void Header(Writer& out, ResultHeader header)
         out.Null();
         break;
     }
+}
+
+// The header's value for each ResultHeader: its name in quotes, or null.
+const Piece& HeaderValue(ResultHeader header)
+{
+    static constexpr Piece kNull = PieceOf("null");
+    static constexpr Piece kComplete = PieceOf("\"complete\"");
+    static constexpr Piece kNotWaiting = PieceOf("\"not_waiting\"");
+    switch (header) {
+    case ResultHeader::Complete:
+        return kComplete;
+    case ResultHeader::NotWaiting:
+        return kNotWaiting;
+    case ResultHeader::None:
+        break;
+    }
+    return kNull;
+}
+
+// `, "tiles": 14, "shanten": {...}, "header": null` in one run: the keys
+// after the hand's of an answer without calls.
+void TilesShantenHeader(const Answer& answer, Writer& out)
+{
+    static constexpr std::string_view kTilesKey = ", \"tiles\": ";
+    static constexpr std::string_view kShantenKey = ", \"shanten\": ";
+    static constexpr std::string_view kHeaderKey = ", \"header\": ";
+    static constexpr std::size_t kMost = kTilesKey.size() + Writer::kNumberBytes + kShantenKey.size() + kShantenMostBytes
+        + kHeaderKey.size() + sizeof(Piece);
+    out.Items(kMost, [&](char* at) {
+        at = NumberAt(PutFixed<kTilesKey.size()>(at, kTilesKey), answer.tiles);
+        at = PutFixed<kShantenKey.size()>(at, kShantenKey);
+        at = answer.shanten.value ? PutShanten(at, *answer.shanten.value) : PutFixed<4>(at, "null");
+        return PutPiece(PutFixed<kHeaderKey.size()>(at, kHeaderKey), HeaderValue(answer.outcome.header));
+    });
 }
 
 // `{"discard": "5m", "waits": [` for each discard, `{"discard": null, ...`
@@ -781,9 +856,11 @@ void WriteJson(const Answer& answer, Writer& out)
         out.EndLine();
         return;
     }
-    out.Key("tiles");
-    out.NumberValue(answer.tiles);
-    if (!answer.calls.Empty()) {
+    if (answer.calls.Empty()) {
+        TilesShantenHeader(answer, out);
+    } else {
+        out.Key("tiles");
+        out.NumberValue(answer.tiles);
         // Each call in the reader's own form, written in place.
         out.Key("calls");
         out.BeginArray();
@@ -801,9 +878,9 @@ void WriteJson(const Answer& answer, Writer& out)
             return at;
         });
         out.EndArray();
+        ShantenKey(out, answer.shanten.value);
+        Header(out, answer.outcome.header);
     }
-    ShantenKey(out, answer.shanten.value);
-    Header(out, answer.outcome.header);
     const HandExplanation* explanation = answer.explanation.value ? &*answer.explanation.value : nullptr;
     if (explanation)
         CompleteSplits(out, explanation->complete_splits, answer.outcome.header == ResultHeader::Complete);
