@@ -155,7 +155,7 @@ struct Set {
 
 // What the tiles and the situation say whatever the reading.
 struct HandFacts {
-    TileCounts all {}; // the concealed tiles and the calls'
+    TileCounts all; // the concealed tiles and the calls' (ReadFacts sets it first)
     int concealed_total = 0;
     bool closed = true;
     bool has_simple = false;
