@@ -96,6 +96,7 @@ const char* ChankanRefusal(const WinningHand& hand, const Situation& s)
 namespace {
 
 using split_search::At;
+using split_search::HeldKinds;
 using split_search::PartsCanSplit;
 using split_search::RegularBefore;
 using split_search::RegularSearch;
@@ -154,7 +155,7 @@ struct Set {
 
 // What the tiles and the situation say whatever the reading.
 struct HandFacts {
-    TileCounts all {}; // the concealed tiles and the calls'
+    TileCounts all; // the concealed tiles and the calls' (ReadFacts sets it first)
     int concealed_total = 0;
     bool closed = true;
     bool has_simple = false;
@@ -178,28 +179,8 @@ struct HandFacts {
     int pao_winds = -1; // the seat that fed the fourth wind call
 };
 
-// The kinds of `counts` held at least once, one bit each. Two counts at a
-// time: a count of 0 to 4 plus 0x7FFFFFFF sets its lane's top bit only when
-// it is not 0, and carries into no other lane.
-inline std::uint64_t HeldKinds(const TileCounts& counts)
-{
-    static_assert(sizeof(counts[0]) == 4 && kTileKinds % 2 == 0);
-    std::uint64_t held = 0;
-#pragma GCC unroll 17
-    for (int k = 0; k < kTileKinds; k += 2) {
-        std::uint64_t two;
-        std::memcpy(&two, &counts[static_cast<std::size_t>(k)], sizeof two);
-        const std::uint64_t tops = (two + 0x7FFFFFFF7FFFFFFFu) >> 31 & 0x100000001u;
-        // The lower kind's bit in bit 0 on every machine: the low half of
-        // `two` is the lower kind where the machine is little-endian.
-        const std::uint64_t pair = std::endian::native == std::endian::little ? (tops | tops >> 31) & 3u
-                                                                              : (tops >> 32 | (tops & 1u) << 1) & 3u;
-        held |= pair << k;
-    }
-    return held;
-}
-
-void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
+// `concealed_held`: the kinds of the concealed tiles, one bit each.
+void ReadFacts(const WinningHand& hand, const Situation& s, std::uint64_t concealed_held, HandFacts& f)
 {
     f.all = hand.concealed;
     f.concealed_total = TotalTiles(hand.concealed);
@@ -223,7 +204,9 @@ void ReadFacts(const WinningHand& hand, const Situation& s, HandFacts& f)
             f.pao_winds = static_cast<int>(SeatFrom(s.seat, m.from));
     }
     // The kinds held as one bit each: the hand's colours in a few masks.
-    const std::uint64_t held = HeldKinds(f.all);
+    std::uint64_t held = concealed_held;
+    for (const Meld& m : hand.melds)
+        held |= (m.kind == MeldKind::Chi ? std::uint64_t { 7 } : std::uint64_t { 1 }) << m.first;
     constexpr std::uint64_t kSuit = 0x1ff;
     constexpr std::uint64_t kTerminals = 0x101 | 0x101ull << 9 | 0x101ull << 18;
     constexpr std::uint64_t kGreens = 1ull << 19 | 1ull << 20 | 1ull << 21 | 1ull << 23 | 1ull << 25 | 1ull << kGreen;
@@ -714,13 +697,14 @@ void FindBest(const WinningHand& hand, const Forms& forms, const Target* targets
     const TileIndex w = hand.winning;
     const int total = TotalTiles(tiles);
     const int sets = (total - 2) / 3;
+    const std::uint64_t held = HeldKinds(tiles);
     bool read = false;
     const auto prepare = [&] {
         if (read)
             return;
         read = true;
         for (int t = 0; t < target_count; ++t)
-            ReadFacts(hand, *targets[t].situation, *targets[t].facts);
+            ReadFacts(hand, *targets[t].situation, held, *targets[t].facts);
     };
     if (forms.regular) {
         HandSplit split;
@@ -745,7 +729,7 @@ void FindBest(const WinningHand& hand, const Forms& forms, const Target* targets
                 }
             }
         };
-        RegularSearch<decltype(sink)&>(tiles, sets, sink).Visit(0);
+        RegularSearch<decltype(sink)&>(tiles, sets, sink, held).Visit(0);
     }
     if (forms.seven_pairs) {
         HandSplit split;

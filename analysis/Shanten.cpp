@@ -420,8 +420,6 @@ struct Regular {
         std::array<Shares, kParts> trio;
         std::array<Shares, kPairs> pair; // pair[i]: the two parts of kPairParts[i] together
         unsigned pairs_made = 0; // bit i: pair[i] is made
-        // Each part's gain masks by tight bit, at the part's kinds.
-        std::array<std::array<std::uint64_t, 16>, kParts> masks;
         std::array<std::array<std::uint64_t, 16>, kParts> others; // by part q and tight bit of q
         std::array<unsigned, kParts> others_made {}; // bit b of [q]: others[q][b] is made
         // The last tight bits of each part and the other parts' gains under them.
@@ -437,15 +435,6 @@ struct Regular {
             pairs_made = 1u << kPairOf[0][1] | 1u << kPairOf[2][3];
             trio = { Combine(s[1], pair[kPairOf[2][3]]), Combine(s[0], pair[kPairOf[2][3]]), Combine(s[3], pair[kPairOf[0][1]]),
                 Combine(s[2], pair[kPairOf[0][1]]) };
-            for (std::size_t r = 0; r < kParts; ++r) {
-                for (int m = 0; m <= kSets; ++m) {
-                    const auto shifted = [&](int bit) {
-                        return static_cast<std::uint64_t>(GainAtBit(*parts.entry[r], bit)) << (kSuitKinds * r);
-                    };
-                    masks[r][static_cast<std::size_t>(m)] = m == 0 ? 0 : shifted(m);
-                    masks[r][static_cast<std::size_t>(8 + m)] = shifted(8 + m);
-                }
-            }
             // No tight bits yet: none gains.
             last_others.fill(0);
         }
@@ -478,8 +467,7 @@ struct Regular {
                 const std::uint64_t none = own.None() + (__builtin_bswap64(pair_in_q ? two.None() : two.Pair()) >> shift);
                 const std::uint64_t with = own.Pair() + (__builtin_bswap64(two.None()) >> shift);
                 unsigned tight = (TopBits(ZeroBytes(none ^ target)) & unpaired) | (TopBits(ZeroBytes(with ^ target)) & paired) << 8;
-                for (; tight != 0; tight &= tight - 1)
-                    gains |= masks[r][static_cast<std::size_t>(std::countr_zero(tight))];
+                gains |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[r], tight)) << (kSuitKinds * r);
             }
             others[q][static_cast<std::size_t>(bit)] = gains;
             others_made[q] |= 1u << bit;
@@ -493,9 +481,7 @@ struct Regular {
             unsigned tight = 0;
             const int best = BestAndTight(SharesOf(entry), trio[q], tight);
             constexpr unsigned kGaining = ~1u; // combo 0 never gains
-            std::uint32_t mask = 0;
-            for (unsigned own = tight & kGaining; own != 0; own &= own - 1)
-                mask |= GainAtBit(entry, std::countr_zero(own));
+            const std::uint32_t mask = GainsOfTight(entry, tight & kGaining);
             if (tight != last_tight[q]) {
                 last_tight[q] = tight;
                 std::uint64_t from_others = 0;

@@ -460,11 +460,11 @@ private:
         return false;
     }
 
-    bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
+    [[gnu::always_inline]] bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
         RedsBySuit& reds);
     [[gnu::noinline]] bool ReadIndicatorList(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles,
         int& count, RedsBySuit& reds);
-    bool ReadValue(ValueName name, std::string_view value);
+    [[gnu::always_inline]] bool ReadValue(ValueName name, std::string_view value);
 
     SituationWords& m_words;
     std::string_view m_word;
@@ -526,7 +526,7 @@ bool WordReader::ReadIndicatorList(SituationField field, std::string_view value,
     return true;
 }
 
-bool WordReader::ReadValue(ValueName name, std::string_view value)
+inline bool WordReader::ReadValue(ValueName name, std::string_view value)
 {
     Situation& v = m_words.values;
     switch (name) {
@@ -686,6 +686,14 @@ bool IsLetter(char32_t c)
 // Whether a token that starts here is a word rather than tiles or a call.
 bool StartsWord(std::string_view token)
 {
+    // Two bytes of ASCII, the common case, told at once: digits and calls
+    // start no word, and neither does a letter before a digit or a space.
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(token[i]); };
+    if (byte(0) < 0x80 && (token.size() == 1 || byte(1) < 0x80)) {
+        if (!IsLetter(byte(0)) || token.size() == 1)
+            return false;
+        return IsLetter(byte(1)) || byte(1) == '-' || byte(1) == '=';
+    }
     const Symbol first = FirstSymbol(token);
     if (first.length == 0)
         return false; // a broken byte: the hand's reader names it
@@ -782,6 +790,11 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
 
 Situation ResolveSituation(const SituationWords& defaults, const SituationWords& line)
 {
+    // With no defaults and no rule set of its own, a line's words are the
+    // situation: the fields they did not say kept Situation's defaults, the
+    // rules those of the default set with the line's single rules on them.
+    if (defaults.said == 0 && !line.Said(SituationField::RuleSet))
+        return line.values;
     Situation s;
     const RuleSet set = line.Said(SituationField::RuleSet) ? line.rule_set
         : defaults.Said(SituationField::RuleSet)           ? defaults.rule_set

@@ -4,8 +4,10 @@
 #include "analysis/Tiles.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The search for the regular splits of 3n + 2 tiles, shared by the
 // explanation (which lists them) and the scorer (which values each one as it
@@ -16,6 +18,35 @@ namespace split_search {
 inline std::int32_t& At(TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
 inline std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[static_cast<std::size_t>(k)]; }
 
+// The kinds of `counts` held at least once, one bit each. Two counts at a
+// time where the machine is little-endian: a count of 0 to 4 plus
+// 0x7FFFFFFF sets its lane's top bit only when it is not 0, and carries into
+// no other lane; the lower kind's bit goes to its place, the higher kind's 32
+// places above, and one fold brings those down.
+inline std::uint64_t HeldKinds(const TileCounts& counts)
+{
+    static_assert(sizeof(counts[0]) == 4 && kTileKinds == 34);
+    std::uint64_t held = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto tops = [&](int k) {
+            std::uint64_t two;
+            std::memcpy(&two, &counts[static_cast<std::size_t>(k)], sizeof two);
+            return (two + 0x7FFFFFFF7FFFFFFFu) & 0x8000000080000000u;
+        };
+        std::uint64_t placed = 0;
+#pragma GCC unroll 16
+        for (int k = 0; k < 32; k += 2)
+            placed |= tops(k) >> (31 - k);
+        held = (placed & 0x55555555u) | (placed >> 31 & 0xAAAAAAAAu);
+        const std::uint64_t last = tops(32);
+        held |= (last >> 31 & 1u) << 32 | (last >> 63) << 33;
+    } else {
+        for (TileIndex k = 0; k < kTileKinds; ++k)
+            held |= static_cast<std::uint64_t>(counts[static_cast<std::size_t>(k)] != 0) << k;
+    }
+    return held;
+}
+
 // Walks the kinds upwards. Every block holding the lowest kind left starts
 // there, so a split is fixed by how many triplets (0 or 1), pairs (0 or 1) and
 // runs start at each kind: the runs are what the triplet and pair leave, and
@@ -23,23 +54,31 @@ inline std::int32_t At(const TileCounts& counts, TileIndex k) { return counts[st
 template <typename Sink>
 class RegularSearch {
 public:
-    RegularSearch(const TileCounts& tiles, int sets, Sink sink)
+    // `held`: the kinds of `tiles`, HeldKinds(tiles).
+    RegularSearch(const TileCounts& tiles, int sets, Sink sink, std::uint64_t held)
         : m_left(tiles)
         , m_sink(sink)
         , m_sets_wanted(sets)
+        , m_held(held)
     {
-        while (m_end > 0 && At(m_left, m_end - 1) == 0)
-            --m_end;
+    }
+    RegularSearch(const TileCounts& tiles, int sets, Sink sink)
+        : RegularSearch(tiles, sets, sink, HeldKinds(tiles))
+    {
     }
 
     void Visit(TileIndex k)
     {
-        while (k < m_end && At(m_left, k) == 0)
-            ++k;
-        if (k >= m_end) {
+        // The next kind left: a kind held at the start, unless runs have
+        // taken all of it since.
+        std::uint64_t rest = m_held >> k;
+        while (rest != 0 && At(m_left, k + std::countr_zero(rest)) == 0)
+            rest &= rest - 1;
+        if (rest == 0) {
             Emit();
             return;
         }
+        k += std::countr_zero(rest);
         const int count = At(m_left, k);
         const bool runs_fit = k < kFirstHonour && k % kSuitKinds <= kSuitKinds - 3;
         for (int triplets = count >= 3 ? 1 : 0; triplets >= 0; --triplets) {
@@ -97,7 +136,7 @@ private:
     int m_sets = 0;
     int m_sets_wanted;
     TileIndex m_pair = NoTile;
-    TileIndex m_end = kTileKinds; // past the highest kind held: nothing is left beyond
+    std::uint64_t m_held; // the kinds held at the start, one bit each
 };
 
 // Sets never cross a suit, so a regular split needs exactly one part (a suit

@@ -187,6 +187,13 @@ public:
         std::memcpy(m_at, name.bytes.data(), kNameBytes);
         m_at += name.size;
     }
+    // Eight bytes copied at once, `size` of them kept (kBlockBytes leaves room).
+    template <class Text>
+    void PutEight(const Text& text)
+    {
+        std::memcpy(m_at, text.bytes.data(), 8);
+        m_at += text.size;
+    }
     // ", " before an item but the first.
     void Separator(bool first)
     {
@@ -247,10 +254,39 @@ char Digit(TileIndex k, int& reds)
     return static_cast<char>('0' + RankOf(k));
 }
 
+// Each concealed block without a red five in quotes ("123m", "555p",
+// "55p"), by kind of block and lowest kind, eight bytes copied at once.
+struct BlockText {
+    std::array<char, 8> bytes {};
+    std::uint8_t size = 0;
+};
+constexpr std::array<std::array<BlockText, kTileKinds>, 3> kBlockTexts = [] {
+    std::array<std::array<BlockText, kTileKinds>, 3> texts {};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            BlockText& t = texts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)];
+            const auto block = static_cast<BlockKind>(kind);
+            const int length = block == BlockKind::Pair ? 2 : 3;
+            // A run past its suit's 7 is no block; its text is never read.
+            const bool run = block == BlockKind::Run && k < kFirstHonour && k % 9 <= 6;
+            t.bytes[t.size++] = '"';
+            for (int i = 0; i < length; ++i)
+                t.bytes[t.size++] = static_cast<char>('0' + RankOf(run ? k + i : k));
+            t.bytes[t.size++] = kSuitLetters[static_cast<std::size_t>(SuitOf(k))];
+            t.bytes[t.size++] = '"';
+        }
+    }
+    return texts;
+}();
+
 // A block of the reading scored as a string: its digits (0 for a red five)
 // and suit letter, or the call it is.
 [[gnu::always_inline]] inline void PutBlock(ScoreText& out, const ScoredBlock& b, const WinningHand& hand)
 {
+    if (b.meld < 0 && b.reds == 0 && !b.quad) {
+        out.PutEight(kBlockTexts[static_cast<std::size_t>(b.kind)][static_cast<std::size_t>(b.first)]);
+        return;
+    }
     out.Put('"');
     if (b.meld >= 0) {
         // The reader's own form of a call.

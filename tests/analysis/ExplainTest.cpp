@@ -4,6 +4,7 @@
 
 #include "analysis/Explain.h"
 #include "analysis/HandState.h"
+#include "analysis/SplitSearch.h"
 #include "tests/analysis/Oracle.h"
 #include "tests/analysis/SplitOracle.h"
 #include "tests/analysis/TestHands.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,30 @@ TEST(ExplainOutcome, FollowsTheRowsOfAPress)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(rows, 3'000);
+}
+
+// The kinds held, as the search starts from them: each kind alone at every
+// count, then random counts of 0 to 4 over all 34 kinds (the two halves of a
+// pair of counts, the last pair and the fold between them included).
+TEST(SplitSearch, HeldKinds)
+{
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        for (int count = 1; count <= kMaxCopies; ++count) {
+            TileCounts counts {};
+            counts[static_cast<std::size_t>(k)] = count;
+            EXPECT_EQ(split_search::HeldKinds(counts), std::uint64_t { 1 } << k) << TileName(k) << " x" << count;
+        }
+    }
+    std::mt19937_64 rng(3);
+    for (int round = 0; round < 20000; ++round) {
+        TileCounts counts {};
+        std::uint64_t expected = 0;
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            counts[static_cast<std::size_t>(k)] = static_cast<int>(rng() % 3 == 0 ? rng() % (kMaxCopies + 1) : 0);
+            expected |= static_cast<std::uint64_t>(counts[static_cast<std::size_t>(k)] != 0) << k;
+        }
+        ASSERT_EQ(split_search::HeldKinds(counts), expected) << ToMpsz(counts);
+    }
 }
 
 } // namespace

@@ -371,6 +371,12 @@ TEST(SituationWords, LinesReadAsTheirWords)
             continue;
         }
         EXPECT_EQ(at_once.values, one_by_one.values);
+        // Resolved over no defaults, and over defaults that say only the
+        // default rule set (which the line's own words all go over).
+        SituationWords tenhou;
+        std::string no_error;
+        ASSERT_TRUE(ReadSituationWords("rules=tenhou", tenhou, no_error));
+        EXPECT_EQ(ResolveSituation({}, at_once), ResolveSituation(tenhou, at_once));
         EXPECT_EQ(at_once.said, one_by_one.said);
         EXPECT_EQ(at_once.rule_set, one_by_one.rule_set);
         EXPECT_EQ(at_once.dora_reds, one_by_one.dora_reds);
