@@ -228,15 +228,6 @@ int RegularShareOfThresholds(const Entries& entries, int sets)
     return static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(bits), sets))[0] & 0xFFu);
 }
 
-// Byte v (0..4) of a part's rises, or of all parts' with the pair in one:
-// how many reach v, `all` at v = 0 and none at v = 4.
-std::uint64_t ReachingBytes(std::uint32_t reaching, std::uint32_t all)
-{
-    return all | static_cast<std::uint64_t>(reaching & kThresholdBytes) << 8;
-}
-
-int ByteAt(std::uint64_t bytes, int v) { return static_cast<int>((bytes >> (8 * v)) & 0xFFu); }
-
 // The six pairs of parts: kPairParts[i] holds the two parts of pair i and then
 // the other two; kPairOf[x][y] is the pair of parts x and y.
 inline constexpr std::size_t kPairs = 6;
@@ -808,13 +799,45 @@ KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Entries& entries
     return kept;
 }
 
+// Byte 4v + i of the result is byte 4i + v of `x`: lanes and bytes swapped.
+Bytes Transposed(Bytes x)
+{
+    const Bytes y = __builtin_shufflevector(x, x, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    return __builtin_shufflevector(y, y, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+
+// Lane v of x in every lane.
+template <int v>
+Bytes LaneEverywhere(Bytes x)
+{
+    return reinterpret_cast<Bytes>(Shuffle<v, v, v, v>(reinterpret_cast<Lanes>(x)));
+}
+
+// Byte v of each lane in all four bytes of that lane.
+Bytes ByteThroughLane(Lanes x, int v)
+{
+    Lanes byte = (x >> (8 * v)) & 0xFFu;
+    byte |= byte << 8;
+    return reinterpret_cast<Bytes>(byte | byte << 16);
+}
+
+// Lanes whose byte v holds its top bit, as all ones.
+Bytes LanesWithTopBit(Bytes x, int v)
+{
+    using Signed = std::int32_t __attribute__((vector_size(16)));
+    return reinterpret_cast<Bytes>(reinterpret_cast<Signed>(reinterpret_cast<Lanes>(x) << (24 - 8 * v)) >> 31);
+}
+
+Bytes Min(Bytes a, Bytes b) { return a < b ? a : b; }
+
 // EffectiveTiles' regular share and gains when every part is regular, else
-// -1. A split is the best exactly when it takes every rise above the
-// `sets`-th largest (tau) and the rest of its rises at tau: part i then has m
-// sets for m from its rises above tau (a) to those reaching tau (b), as far
-// as the other parts can take the rest: m >= sets - B + b, m <= sets - A + a,
-// A and B the same counts over all parts. Each such split is tight; a draw
-// helps where it raises its part's figure under one (Regular::Gains).
+// -1. With the pair in part q, a split is the best exactly when it takes
+// every rise above the `sets`-th largest (tau) and the rest of its rises at
+// tau: part i then has m sets for m from its rises above tau (a) to those
+// reaching tau (b), as far as the other parts can take the rest: m >= sets -
+// B + b, m <= sets - A + a, A and B the same counts over all parts. Each such
+// split is tight; a draw helps where it raises its part's figure under one
+// (Regular::Gains). All sixteen (q, i) at once, one a byte.
 int RegularShareAndGainsOfThresholds(const Entries& entries, int sets, std::uint64_t& gains)
 {
     const Lanes bits = FigureBitsOf(entries);
@@ -822,43 +845,61 @@ int RegularShareAndGainsOfThresholds(const Entries& entries, int sets, std::uint
         return -1;
     const Lanes reaching = ReachingByPairPart(bits);
     const Lanes shares = SharesByPairPart(reaching, sets);
-    const std::uint32_t best = BestLane(shares)[0];
-    const Lanes none = NoneThresholds(bits);
-    const Lanes pair = PairThresholds(bits);
-    std::array<std::uint64_t, kParts> none_at;
-    std::array<std::uint64_t, kParts> pair_at;
-    for (std::size_t i = 0; i < kParts; ++i) {
-        none_at[i] = ReachingBytes(none[i], kShantenRises);
-        pair_at[i] = ReachingBytes(pair[i], kShantenRises);
+    const Lanes best = BestLane(shares);
+    // Byte 4q + i works out part i while part q holds the pair, if that is a
+    // best split (`valid`). From the rows of the parts' thresholds (lane
+    // v - 1, byte i: part i's rises reaching v), without the pair and with
+    // it, each byte takes part i's: with the pair where i = q.
+    const Bytes none = Transposed(reinterpret_cast<Bytes>(NoneThresholds(bits)));
+    const Bytes pair = Transposed(reinterpret_cast<Bytes>(PairThresholds(bits)));
+    const Bytes diagonal = reinterpret_cast<Bytes>(Lanes { 0xFFu, 0xFF00u, 0xFF0000u, 0xFF000000u });
+    const std::array<Bytes, kShantenThresholds> own = { (LaneEverywhere<0>(none) & ~diagonal) | (LaneEverywhere<0>(pair) & diagonal),
+        (LaneEverywhere<1>(none) & ~diagonal) | (LaneEverywhere<1>(pair) & diagonal),
+        (LaneEverywhere<2>(none) & ~diagonal) | (LaneEverywhere<2>(pair) & diagonal) };
+    const Bytes valid = reinterpret_cast<Bytes>(shares == best[0]);
+    // Whether lane q's rises reaching v (over all parts) are at least the
+    // sets: then v <= tau. b and a, B and A (see above) are the counts at
+    // tau and tau + 1: the least of those with v <= tau (4 and 16 for v = 0),
+    // the most of those with v > tau (0 for v = 4).
+    const Bytes enough = reinterpret_cast<Bytes>(reinterpret_cast<Bytes>(reaching) >= static_cast<std::uint8_t>(sets));
+    Bytes b = Bytes {} + 4;
+    Bytes a = Bytes {};
+    Bytes at = Bytes {} + 4 * kParts;
+    Bytes above = Bytes {};
+    for (int v = 0; v < kShantenThresholds; ++v) {
+        const Bytes up_to = LanesWithTopBit(enough, v);
+        const Bytes count = ByteThroughLane(reaching, v);
+        b = Min(b, own[static_cast<std::size_t>(v)] | ~up_to);
+        a = Max(a, own[static_cast<std::size_t>(v)] & ~up_to);
+        at = Min(at, count | ~up_to);
+        above = Max(above, count & ~up_to);
     }
-    // The lanes (parts holding the pair) whose share is the best.
-    unsigned lanes = 0;
-    for (std::size_t q = 0; q < kParts; ++q)
-        lanes |= static_cast<unsigned>(shares[q] == best) << q;
-    std::array<unsigned, kParts> tight {};
-    for (; lanes != 0; lanes &= lanes - 1) {
-        const auto q = static_cast<std::size_t>(std::countr_zero(lanes));
-        const std::uint64_t all = ReachingBytes(reaching[q], 4 * kParts);
-        const int tau = (ByteAt(all, 1) >= sets) + (ByteAt(all, 2) >= sets) + (ByteAt(all, 3) >= sets);
-        const int shift = 8 * tau;
-        // m >= a and m >= b + low; m <= b and m <= a + high. Those bounds
-        // never cross: b - a <= B - A.
-        const int low = sets - static_cast<int>((all >> shift) & 0xFFu);
-        const int high = sets - static_cast<int>((all >> shift >> 8) & 0xFFu);
-        for (std::size_t i = 0; i < kParts; ++i) {
-            const std::uint64_t own = (i == q ? pair_at[i] : none_at[i]) >> shift;
-            const int b = static_cast<int>(own & 0xFFu);
-            const int a = static_cast<int>((own >> 8) & 0xFFu);
-            const int lo = std::max(a, b + low);
-            const int hi = std::min(b, a + high);
-            tight[i] |= ((2u << hi) - (1u << lo)) << (i == q ? 8 : 0);
-        }
+    // lo and hi, 16 added: m from max(a, b + sets - B) to min(b, a + sets - A).
+    const auto bias = static_cast<std::uint8_t>(16 + sets);
+    const Bytes lo = Max(a + 16, b + bias - at);
+    const Bytes hi = Min(b + 16, a + bias - above);
+    Bytes ranges {};
+    for (int m = 0; m <= kShantenRises; ++m) {
+        const auto place = static_cast<std::uint8_t>(16 + m);
+        ranges |= reinterpret_cast<Bytes>((lo <= place) & (hi >= place)) & static_cast<std::uint8_t>(1u << m);
     }
+    ranges &= valid;
+    // Each part's tight splits: without the pair under every lane but its
+    // own, with it under its own.
+    const auto gathered = [](Bytes x) {
+        Lanes lanes = reinterpret_cast<Lanes>(x);
+        lanes |= Shuffle<1, 0, 3, 2>(lanes);
+        lanes |= Shuffle<2, 3, 0, 1>(lanes);
+        return lanes[0];
+    };
+    const std::uint32_t without = gathered(ranges & ~diagonal);
+    const std::uint32_t with = gathered(ranges & diagonal);
     gains = 0;
     for (std::size_t i = 0; i < kParts; ++i) {
-        gains |= static_cast<std::uint64_t>(GainsOfTight(*entries[i], tight[i])) << (kSuitKinds * i);
+        const unsigned tight = ((without >> (8 * i)) & 0x1Fu) | ((with >> (8 * i)) & 0x1Fu) << 8;
+        gains |= static_cast<std::uint64_t>(GainsOfTight(*entries[i], tight)) << (kSuitKinds * i);
     }
-    return static_cast<int>(best & 0xFFu);
+    return static_cast<int>(best[0] & 0xFFu);
 }
 
 } // namespace

@@ -460,11 +460,11 @@ private:
         return false;
     }
 
-    bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
+    [[gnu::always_inline]] bool ReadIndicators(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles, int& count,
         RedsBySuit& reds);
     [[gnu::noinline]] bool ReadIndicatorList(SituationField field, std::string_view value, std::array<TileIndex, kMaxIndicators>& tiles,
         int& count, RedsBySuit& reds);
-    bool ReadValue(ValueName name, std::string_view value);
+    [[gnu::always_inline]] bool ReadValue(ValueName name, std::string_view value);
 
     SituationWords& m_words;
     std::string_view m_word;
@@ -526,7 +526,7 @@ bool WordReader::ReadIndicatorList(SituationField field, std::string_view value,
     return true;
 }
 
-bool WordReader::ReadValue(ValueName name, std::string_view value)
+inline bool WordReader::ReadValue(ValueName name, std::string_view value)
 {
     Situation& v = m_words.values;
     switch (name) {
@@ -686,6 +686,14 @@ bool IsLetter(char32_t c)
 // Whether a token that starts here is a word rather than tiles or a call.
 bool StartsWord(std::string_view token)
 {
+    // Two bytes of ASCII, the common case, told at once: digits and calls
+    // start no word, and neither does a letter before a digit or a space.
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(token[i]); };
+    if (byte(0) < 0x80 && (token.size() == 1 || byte(1) < 0x80)) {
+        if (!IsLetter(byte(0)) || token.size() == 1)
+            return false;
+        return IsLetter(byte(1)) || byte(1) == '-' || byte(1) == '=';
+    }
     const Symbol first = FirstSymbol(token);
     if (first.length == 0)
         return false; // a broken byte: the hand's reader names it
@@ -775,7 +783,8 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
             key &= (std::uint64_t { 1 } << (8 * (end - i))) - 1;
         if (!ReadWord(text.substr(i, end - i), wide, equals, key, words, error))
             return false;
-        i = end;
+        // Past the space that ended it, the most common separator.
+        i = end + (end < n && text[end] == ' ' ? 1 : 0);
     }
     return true;
 }
@@ -827,6 +836,7 @@ HandAndWords SplitSituationWords(std::string_view line)
         do
             i = NextMark(line, i + 1);
         while (i < line.size() && !IsSeparator(line, i, length));
+        i += length; // past the separator that ended the token (or past the end)
     }
     return { line, {} };
 }

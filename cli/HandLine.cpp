@@ -117,8 +117,7 @@ bool WriteScored(std::string_view text, bool line, const ReportOptions& options,
     for (std::size_t suit = 0; suit < reds.size(); ++suit)
         if (reds[suit] > 1)
             return refuse(std::string("a second red five of ") + kSuitLetters[suit] + " (a suit has one)");
-    LineSituation situation;
-    situation.situation = ResolveSituation(options.answer.situation, words);
+    LineSituation situation { ResolveSituation(options.answer.situation, words), {} };
     const Situation& s = situation.situation;
     for (int i = 0; i < s.dora_count; ++i)
         ++situation.indicators[static_cast<std::size_t>(s.dora[static_cast<std::size_t>(i)])];
