@@ -108,7 +108,28 @@ constexpr int kWinds = 4;
 constexpr int kDragons = 3;
 
 constexpr bool IsHonour(TileIndex k) { return k >= kFirstHonour; }
-constexpr bool IsOrphan(TileIndex k) { return k >= kFirstHonour || k % 9 == 0 || k % 9 == 8; }
+// The terminals and honours, one bit a kind: a kind is looked up, not divided.
+constexpr std::uint64_t kOrphanBits = [] {
+    std::uint64_t bits = 0;
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        if (k >= kFirstHonour || k % 9 == 0 || k % 9 == 8)
+            bits |= std::uint64_t { 1 } << k;
+    return bits;
+}();
+constexpr bool IsOrphan(TileIndex k) { return (kOrphanBits >> k & 1u) != 0; }
+// Each kind's place in its suit (0 to 8) and its suit (3 for the honours).
+constexpr std::array<std::uint8_t, kTileKinds> kPlaces = [] {
+    std::array<std::uint8_t, kTileKinds> places {};
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        places[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k % 9);
+    return places;
+}();
+constexpr std::array<std::uint8_t, kTileKinds> kSuits = [] {
+    std::array<std::uint8_t, kTileKinds> suits {};
+    for (TileIndex k = 0; k < kTileKinds; ++k)
+        suits[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k / 9);
+    return suits;
+}();
 
 // The dora an indicator shows: the next kind, 9 to 1 in a suit, North to
 // East among the winds, Red to White among the dragons.
@@ -491,16 +512,17 @@ Value RegularValue(const HandFacts& f, const Situation& s, TileIndex pair, const
     bool outside = IsOrphan(pair);
     for (const Set& set : sets) {
         const bool honour = IsHonour(set.first);
-        const int rank = set.first % 9;
+        const int rank = kPlaces[static_cast<std::size_t>(set.first)];
+        const std::size_t suit = kSuits[static_cast<std::size_t>(set.first)];
         if (set.run) {
-            run_suits[set.first / 9] |= 1u << rank;
+            run_suits[suit] |= 1u << rank;
             const std::uint32_t bit = 1u << set.first;
             peikou += (odd & bit) != 0;
             odd ^= bit;
             outside = outside && (rank == 0 || rank == 6);
         } else {
             if (!honour)
-                triplet_suits[set.first / 9] |= 1u << rank;
+                triplet_suits[suit] |= 1u << rank;
             outside = outside && IsOrphan(set.first);
         }
     }

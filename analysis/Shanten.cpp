@@ -389,23 +389,6 @@ struct Regular {
         return { Combine(s[1], cd), Combine(s[0], cd), Combine(s[3], ab), Combine(s[2], ab) };
     }
 
-    // The best of a part beside the rest, and its tight splits with combo 0
-    // among them (Tight leaves it out: it never gains in the part itself, but
-    // the other parts may gain while the part holds nothing).
-    static int BestAndTight(const Shares& own, const Shares& rest, unsigned& tight)
-    {
-        const Bytes totals = Totals(own, rest);
-        Bytes most = Max(totals, SwapHalves(totals));
-        for (int shift = 32; shift >= 8; shift /= 2)
-            most = Max(most, reinterpret_cast<Bytes>(reinterpret_cast<Words>(most) >> shift));
-        const int best = most[0];
-        const std::uint64_t target = static_cast<std::uint64_t>(best) * kEveryByte;
-        const Words words = reinterpret_cast<Words>(totals);
-        constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
-        tight = (TopBits(ZeroBytes(words[0] ^ target)) | TopBits(ZeroBytes(words[1] ^ target)) << 8) & (kUsedBits | kUsedBits << 8);
-        return best;
-    }
-
     // What every discard of a 3n+2 hand shares. A discard changes its own
     // part q only; the best after it is q's new shares beside trio[q], the
     // other three parts together. Another part r gains where one of its
@@ -425,6 +408,7 @@ struct Regular {
         // The last tight bits of each part and the other parts' gains under them.
         std::array<unsigned, kParts> last_tight {};
         std::array<std::uint64_t, kParts> last_others {};
+        int top = 0;
 
         explicit Discarding(const Parts& of)
             : parts(of)
@@ -437,6 +421,9 @@ struct Regular {
                 Combine(s[2], pair[kPairOf[0][1]]) };
             // No tight bits yet: none gains.
             last_others.fill(0);
+            // The most a discard can leave: the hand's share, or all but one
+            // tile of a complete hand.
+            top = std::min(Best(s[0], trio[0]), 3 * kSets + 1);
         }
 
         // The gains of the parts other than q while q's split is tight bit
@@ -478,8 +465,22 @@ struct Regular {
         // the kinds whose draw then raises it.
         int After(std::size_t q, const ShantenPartEntry& entry, std::uint64_t& gains)
         {
-            unsigned tight = 0;
-            const int best = BestAndTight(SharesOf(entry), trio[q], tight);
+            // The best is `top` or one less (a discard keeps the share or
+            // loses one tile of it): the tight splits of both are found side
+            // by side and one is taken, with no search for the best first.
+            // Combo 0 is among them: it never gains in the part itself, but
+            // the other parts may gain while the part holds nothing.
+            const Words totals = reinterpret_cast<Words>(Totals(SharesOf(entry), trio[q]));
+            constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
+            const auto tight_at = [&](std::uint64_t share) {
+                const std::uint64_t target = share * kEveryByte;
+                return (TopBits(ZeroBytes(totals[0] ^ target)) | TopBits(ZeroBytes(totals[1] ^ target)) << 8)
+                    & (kUsedBits | kUsedBits << 8);
+            };
+            const unsigned at_top = tight_at(static_cast<std::uint64_t>(top));
+            const unsigned below = tight_at(static_cast<std::uint64_t>(top - 1));
+            const unsigned tight = at_top != 0 ? at_top : below;
+            const int best = top - static_cast<int>(at_top == 0);
             constexpr unsigned kGaining = ~1u; // combo 0 never gains
             const std::uint32_t mask = GainsOfTight(entry, tight & kGaining);
             if (tight != last_tight[q]) {

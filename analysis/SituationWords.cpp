@@ -783,7 +783,8 @@ bool ReadSituationWords(std::string_view text, SituationWords& words, std::strin
             key &= (std::uint64_t { 1 } << (8 * (end - i))) - 1;
         if (!ReadWord(text.substr(i, end - i), wide, equals, key, words, error))
             return false;
-        i = end;
+        // Past the space that ended it, the most common separator.
+        i = end + (end < n && text[end] == ' ' ? 1 : 0);
     }
     return true;
 }
@@ -835,6 +836,7 @@ HandAndWords SplitSituationWords(std::string_view line)
         do
             i = NextMark(line, i + 1);
         while (i < line.size() && !IsSeparator(line, i, length));
+        i += length; // past the separator that ended the token (or past the end)
     }
     return { line, {} };
 }
