@@ -894,7 +894,8 @@ int RegularShareAndGainsOfThresholds(const Entries& entries, int sets, std::uint
     Bytes ranges {};
     for (int m = 0; m <= kShantenRises; ++m) {
         const auto place = static_cast<std::uint8_t>(16 + m);
-        ranges |= reinterpret_cast<Bytes>((lo <= place) & (hi >= place)) & static_cast<std::uint8_t>(1u << m);
+        const auto bit = static_cast<std::uint8_t>(1u << m);
+        ranges |= reinterpret_cast<Bytes>((lo <= place) & (hi >= place)) & bit;
     }
     ranges &= valid;
     // Each part's tight splits: without the pair under every lane but its
