@@ -177,7 +177,19 @@ Lanes FigureBitsOf(const Entries& entries)
         static_cast<std::uint32_t>(entries[2]->word[0]), static_cast<std::uint32_t>(entries[3]->word[0]) };
 }
 
-bool AllRegular(Lanes bits) { return ((bits[0] | bits[1] | bits[2] | bits[3]) & kShantenIrregular) == 0; }
+// Whether no lane has its part's bit kShantenIrregular (its top bit): with
+// SSE2 read from the vector's byte signs, so that the figures go from memory
+// into the vector without passing through other registers.
+bool AllRegular(Lanes bits)
+{
+    static_assert(kShantenIrregular == 1u << 31);
+#if defined(__SSE2__) && defined(__x86_64__)
+    using Chars = char __attribute__((vector_size(16)));
+    return (__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bits)) & 0x8888) == 0;
+#else
+    return ((bits[0] | bits[1] | bits[2] | bits[3]) & kShantenIrregular) == 0;
+#endif
+}
 
 // Bytes 0..2 of a lane: a part's thresholds t1..t3 without the pair (None)
 // or with it (Pair); byte 3 the pair's own figure (Pair only).
@@ -882,7 +894,8 @@ int RegularShareAndGainsOfThresholds(const Entries& entries, int sets, std::uint
     Bytes ranges {};
     for (int m = 0; m <= kShantenRises; ++m) {
         const auto place = static_cast<std::uint8_t>(16 + m);
-        ranges |= reinterpret_cast<Bytes>((lo <= place) & (hi >= place)) & static_cast<std::uint8_t>(1u << m);
+        const auto bit = static_cast<std::uint8_t>(1u << m);
+        ranges |= reinterpret_cast<Bytes>((lo <= place) & (hi >= place)) & bit;
     }
     ranges &= valid;
     // Each part's tight splits: without the pair under every lane but its
