@@ -203,12 +203,12 @@ Lanes PairThresholds(Lanes bits) { return (bits >> 4) & (kThresholdBytes | 3u <<
 // up to `sets`. Lane q works out the hand with the pair in part q: bytes
 // 0..2 the rises reaching 1..3 (all parts' without the pair, less q's, plus
 // q's with it), byte 3 q's figure of the pair alone.
+// The other three lanes' sums are added as a tree, not as the four lanes'
+// sum less lane q's, so that fewer steps wait on each other.
 Lanes ReachingByPairPart(Lanes bits)
 {
     const Lanes none = NoneThresholds(bits);
-    Lanes all = none + Shuffle<1, 0, 3, 2>(none);
-    all += Shuffle<2, 3, 0, 1>(all);
-    return all - none + PairThresholds(bits);
+    return (Shuffle<1, 0, 3, 2>(none) + Shuffle<2, 3, 0, 1>(none)) + (Shuffle<3, 2, 1, 0>(none) + PairThresholds(bits));
 }
 
 // Lane q's share: byte 3 plus bytes 0..2 each capped at `sets`, in byte 0.
@@ -231,13 +231,46 @@ Lanes BestLane(Lanes shares)
     return reinterpret_cast<Lanes>(best);
 }
 
+// The best lane's share (SharesByPairPart, BestLane) in fewer dependent
+// steps: lanes 0 and 2 capped in one vector and lanes 1 and 3 in another
+// (the other lanes capped at zero), so that with SSE2 one sum of absolute
+// differences against zero adds each vector's bytes by halves, giving lanes
+// 0 and 2 (1 and 3) in a step; then the best of the four.
+int BestShare(Lanes reaching, int sets)
+{
+    const std::uint32_t cap = 0xFF000000u | static_cast<std::uint32_t>(sets) * 0x010101u;
+    const Bytes bytes = reinterpret_cast<Bytes>(reaching);
+    const Bytes even_cap = reinterpret_cast<Bytes>(Lanes { cap, 0, cap, 0 });
+    const Bytes odd_cap = reinterpret_cast<Bytes>(Lanes { 0, cap, 0, cap });
+    const Bytes even = bytes < even_cap ? bytes : even_cap;
+    const Bytes odd = bytes < odd_cap ? bytes : odd_cap;
+#if defined(__SSE2__) && defined(__x86_64__)
+    using Chars = char __attribute__((vector_size(16)));
+    const Bytes even_sums = reinterpret_cast<Bytes>(__builtin_ia32_psadbw128(reinterpret_cast<Chars>(even), Chars {}));
+    const Bytes odd_sums = reinterpret_cast<Bytes>(__builtin_ia32_psadbw128(reinterpret_cast<Chars>(odd), Chars {}));
+    // Each half's byte 0 holds its sum (at most 14), its other bytes zero.
+    const Bytes best = Max(even_sums, odd_sums);
+    return Max(best, SwapHalves(best))[0];
+#else
+    const auto sums = [](Bytes x) {
+        Lanes lanes = reinterpret_cast<Lanes>(x);
+        lanes += lanes >> 16;
+        lanes += lanes >> 8;
+        return reinterpret_cast<Bytes>(lanes);
+    };
+    // Byte 0 of a lane is its sum; the bytes above are not read.
+    const Bytes best = Max(sums(even), sums(odd));
+    return reinterpret_cast<Bytes>(BestLane(reinterpret_cast<Lanes>(best)))[0];
+#endif
+}
+
 // The regular form's share when every part is regular, else -1.
 int RegularShareOfThresholds(const Entries& entries, int sets)
 {
     const Lanes bits = FigureBitsOf(entries);
     if (!AllRegular(bits))
         return -1;
-    return static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(bits), sets))[0] & 0xFFu);
+    return BestShare(ReachingByPairPart(bits), sets);
 }
 
 // The six pairs of parts: kPairParts[i] holds the two parts of pair i and then
@@ -777,7 +810,7 @@ KeepingDiscards KeptOf(const TileCounts& hand, int tiles, const Entries& entries
         Lanes with = bits;
         with[part] = static_cast<std::uint32_t>(entry.word[0]);
         if (AllRegular(with))
-            return static_cast<int>(BestLane(SharesByPairPart(ReachingByPairPart(with), SetsFor(tiles)))[0] & 0xFFu);
+            return BestShare(ReachingByPairPart(with), SetsFor(tiles));
         if (trio == nullptr) {
             made = R::TriosOf(PartsOf(entries));
             trio = &made;
