@@ -1,6 +1,5 @@
 #include "analysis/Efficiency.h"
 
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -35,8 +34,9 @@ RemainingPlanes PlanesOf(const TileCounts& remaining)
         planes.plane[0] |= std::uint64_t(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(lanes << 7))) << shift;
         planes.plane[1] |= std::uint64_t(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(lanes << 6))) << shift;
         planes.plane[2] |= std::uint64_t(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(lanes << 5))) << shift;
-        for (int b = 3; b < 8; ++b)
-            outside |= static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(lanes << (7 - b))));
+        // Negative (the sign bit) or above 7.
+        const Chars seven = Chars {} + 7;
+        outside |= static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(bytes) | __builtin_ia32_pmovmskb128(bytes > seven));
     }
     for (std::size_t k = 32; k < remaining.size(); ++k) {
         const auto count = static_cast<std::uint32_t>(remaining[k]);
@@ -68,21 +68,48 @@ constexpr std::uint64_t ByteCounts(std::uint64_t x)
     return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
 }
 
-inline int TotalOf(TileSet tiles, const TileCounts& remaining, const RemainingPlanes& planes)
-{
-    const std::uint64_t mask = tiles.Bits();
-    if (planes.exact) [[likely]] {
-        // Each byte at most 8 + 16 + 32, and all of them together at most
-        // 34 kinds of 7: the bytes' sum fits the top byte.
-        const std::uint64_t bytes = ByteCounts(mask & planes.plane[0]) + 2 * ByteCounts(mask & planes.plane[1])
-            + 4 * ByteCounts(mask & planes.plane[2]);
-        return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+// The rows' totals of remaining copies. Four kinds or fewer (a waiting row's
+// few) are added one by one; more in three population counts of the planes,
+// made at the first such row.
+class RowTotals {
+public:
+    explicit RowTotals(const TileCounts& remaining)
+        : m_remaining(remaining)
+    {
     }
-    int total = 0;
-    for (TileIndex k : tiles)
-        total += remaining[static_cast<std::size_t>(k)];
-    return total;
-}
+
+    int Of(TileSet tiles)
+    {
+        const std::uint64_t mask = tiles.Bits();
+        // The kinds past the fourth.
+        std::uint64_t fifth = mask & (mask - 1);
+        fifth &= fifth - 1;
+        fifth &= fifth - 1;
+        fifth &= fifth - 1;
+        if (fifth != 0) {
+            if (!m_made) {
+                m_planes = PlanesOf(m_remaining);
+                m_made = true;
+            }
+            if (m_planes.exact) [[likely]] {
+                // Each byte at most 8 + 16 + 32, and all of them together at
+                // most 34 kinds of 7: the bytes' sum fits the top byte.
+                const std::uint64_t bytes = ByteCounts(mask & m_planes.plane[0])
+                    + 2 * ByteCounts(mask & m_planes.plane[1]) + 4 * ByteCounts(mask & m_planes.plane[2]);
+                return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+            }
+        }
+        int total = 0;
+        for (TileIndex k : tiles)
+            total += m_remaining[static_cast<std::size_t>(k)];
+        return total;
+    }
+
+private:
+    const TileCounts& m_remaining;
+    RemainingPlanes m_planes;
+    bool m_made = false;
+};
 
 void FillRow(EfficiencyRow& row, std::optional<TileIndex> discard, const Acceptance& acceptance, int total, TileSet river)
 {
@@ -105,8 +132,7 @@ std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCoun
     std::optional<EfficiencyTable> answer;
     if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand)) {
         EfficiencyTable& table = answer.emplace();
-        const RemainingPlanes planes = PlanesOf(remaining);
-        FillRow(table.rows[0], std::nullopt, *acceptance, TotalOf(acceptance->tiles, remaining, planes), river);
+        FillRow(table.rows[0], std::nullopt, *acceptance, RowTotals(remaining).Of(acceptance->tiles), river);
         table.count = 1;
         return answer;
     }
@@ -114,53 +140,32 @@ std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCoun
     const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after);
     if (!held)
         return answer;
-    const RemainingPlanes planes = PlanesOf(remaining);
+    RowTotals totals_of(remaining);
+    // One key a row, ordered as the rows are: shanten ascending, total
+    // descending, then the row's place among the kinds (ascending) in the low
+    // byte. A total, at most 34 counts of 32 bits, stays clear of the
+    // shanten's bits. Each key is put in among those before it.
     TileIndex kinds[kMaxTilesInHand];
     int totals[kMaxTilesInHand];
+    std::int64_t keys[kMaxTilesInHand];
     int count = 0;
     for (TileIndex k : *held) {
+        const Acceptance& row = after[static_cast<std::size_t>(k)];
+        const int total = totals_of.Of(row.tiles);
+        const std::int64_t key = (std::int64_t { row.shanten } << 48) - (std::int64_t { total } << 8) + count;
         kinds[count] = k;
-        totals[count++] = TotalOf(after[static_cast<std::size_t>(k)].tiles, remaining, planes);
-    }
-    // Row i goes to place[i]: the rows ordered by shanten ascending, total
-    // descending, then kind ascending (i ascending).
-    int place[kMaxTilesInHand];
-    if (planes.exact) [[likely]] {
-        // A total is then 0..238, so one 32-bit key a row orders them, and
-        // a row's place is the number of keys below its own: no branch on the
-        // rows' values. The keys past the rows are above them all.
-        std::int32_t keys[16];
-        for (std::int32_t& key : keys)
-            key = INT32_MAX;
-        for (int i = 0; i < count; ++i)
-            keys[i] = (after[static_cast<std::size_t>(kinds[i])].shanten + 2) << 16 | (255 - totals[i]) << 8 | i;
-        for (int i = 0; i < count; ++i) {
-            int below = 0;
-            for (const std::int32_t key : keys)
-                below += key < keys[i];
-            place[i] = below;
-        }
-    } else {
-        // Any totals: each row put in among those before it.
-        int order[kMaxTilesInHand];
-        for (int i = 0; i < count; ++i) {
-            const auto before = [&](int r) {
-                const int earlier = after[static_cast<std::size_t>(kinds[r])].shanten;
-                const int shanten = after[static_cast<std::size_t>(kinds[i])].shanten;
-                return earlier < shanten || (earlier == shanten && totals[r] >= totals[i]);
-            };
-            int at = i;
-            for (; at > 0 && !before(order[at - 1]); --at)
-                order[at] = order[at - 1];
-            order[at] = i;
-        }
-        for (int r = 0; r < count; ++r)
-            place[order[r]] = r;
+        totals[count] = total;
+        int at = count++;
+        for (; at > 0 && keys[at - 1] > key; --at)
+            keys[at] = keys[at - 1];
+        keys[at] = key;
     }
     EfficiencyTable& table = answer.emplace();
     table.count = count;
-    for (int i = 0; i < count; ++i)
-        FillRow(table.rows[static_cast<std::size_t>(place[i])], kinds[i], after[static_cast<std::size_t>(kinds[i])], totals[i], river);
+    for (int r = 0; r < count; ++r) {
+        const auto i = static_cast<std::size_t>(keys[r] & 0xFF);
+        FillRow(table.rows[static_cast<std::size_t>(r)], kinds[i], after[static_cast<std::size_t>(kinds[i])], totals[i], river);
+    }
     return answer;
 }
 
