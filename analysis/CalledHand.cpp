@@ -122,8 +122,7 @@ CalcOutcome CalculateWithCalls(const TileCounts& concealed, const Melds& calls, 
         }
         waiting = TileSet(bits);
     }
-    // The rows' waits first, so that the rows are made with one allocation
-    // (none when no row is listed).
+    // The rows' waits first, then the rows listed, in the outcome itself.
     std::uint64_t listed = 0;
     for (TileIndex k : waiting) {
         // The discard leaves its own kind short of four in the hand.
@@ -132,7 +131,6 @@ CalcOutcome CalculateWithCalls(const TileCounts& concealed, const Melds& calls, 
         if (!left.Empty() && (furiten == FuritenRows::Shown || !left.Contains(k)))
             listed |= Bit(k);
     }
-    outcome.rows.reserve(static_cast<std::size_t>(std::popcount(listed)));
     for (TileIndex k : TileSet(listed))
         outcome.rows.push_back(WaitRow { k, WaitKinds(waits[static_cast<std::size_t>(k)]) });
     if (complete) {

@@ -74,19 +74,17 @@ TenpaiResult HandState::CheckTenpai(TileIndex excluded)
 // The rows of the fast discard analysis of Hand, and what the wait search of
 // each discard in turn would leave: BaseHand less one tile of the last kind
 // tried, TestHand that plus one of kind 33.
-std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten)
+void HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten, WaitRows& rows)
 {
     std::uint64_t listed = waiting.Bits();
     if (furiten == FuritenRows::Hidden)
         for (TileIndex k : waiting)
             listed &= ~(static_cast<std::uint64_t>(waits[k].Contains(k)) << k);
-    // The rows are made in place, one allocation for all of them.
-    std::vector<WaitRow> rows(static_cast<std::size_t>(TileSet(listed).Size()));
-    WaitRow* row = rows.data();
-    for (std::uint64_t rest = listed; rest != 0; rest &= rest - 1, ++row) {
+    // The rows are made in place, in the caller's outcome.
+    rows.clear();
+    for (std::uint64_t rest = listed; rest != 0; rest &= rest - 1) {
         const TileIndex k = std::countr_zero(rest);
-        row->discard = k;
-        row->waits.Assign(waits[k]);
+        rows.push_back(WaitRow { k, WaitKinds(waits[k]) });
     }
     ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
     TileIndex last = kTileKinds - 1;
@@ -98,16 +96,16 @@ std::vector<WaitRow> HandState::FastDiscardRows(TileSet waiting, const DiscardWa
     TestHand = Hand;
     TestHand[last] -= 1;
     TestHand[kTileKinds - 1] += 1;
-    return rows;
 }
 
-std::vector<WaitRow> HandState::CheckDiscards(FuritenRows furiten)
+WaitRows HandState::CheckDiscards(FuritenRows furiten)
 {
+    WaitRows rows;
     if (FastPathTakes(Hand, kMaxTilesInHand)) {
         DiscardWaits waits;
-        return FastDiscardRows(DiscardWaitsUnchecked(Hand, waits), waits, furiten);
+        FastDiscardRows(DiscardWaitsUnchecked(Hand, waits), waits, furiten, rows);
+        return rows;
     }
-    std::vector<WaitRow> rows;
     ResultHeight = 0;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (Hand[k] == 0)
@@ -136,7 +134,7 @@ CalcOutcome HandState::Calculate(FuritenRows furiten)
             DiscardWaits waits;
             const FourteenAnalysis analysis = AnalyseFourteenUnchecked(Hand, waits);
             complete = analysis.complete;
-            outcome.rows = FastDiscardRows(analysis.waiting, waits, furiten);
+            FastDiscardRows(analysis.waiting, waits, furiten, outcome.rows);
         } else {
             TestHand = Hand;
             complete = CheckAgari();

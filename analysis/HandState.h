@@ -55,10 +55,10 @@ public:
     // One row per kind held whose discard leaves a waiting hand; with
     // FuritenRows::Hidden a discard that waits on its own kind is left out.
     // Sets ResultHeight to 34 per row.
-    std::vector<WaitRow> CheckDiscards(FuritenRows furiten);
+    WaitRows CheckDiscards(FuritenRows furiten);
     // The calculate button's analysis, chosen by the number of tiles in Hand.
     CalcOutcome Calculate(FuritenRows furiten);
 
 private:
-    std::vector<WaitRow> FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten);
+    void FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten, WaitRows& rows);
 };

@@ -154,7 +154,7 @@ TEST(CheckDiscards, Table)
         state.ResultHeight = 340;
         const HandState before = state;
 
-        const std::vector<WaitRow> rows = state.CheckDiscards(c.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
+        const WaitRows rows = state.CheckDiscards(c.furiten ? FuritenRows::Shown : FuritenRows::Hidden);
 
         EXPECT_EQ(Rows(rows), c.rows) << c.hand;
         EXPECT_EQ(state.ResultHeight, c.result_height) << c.hand;

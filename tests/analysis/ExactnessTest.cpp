@@ -149,9 +149,9 @@ TEST(Exactness, NearlyCompleteHands)
 // What the calculation must list for a 14-tile hand, by the judge: one row
 // for every kind held (ascending) whose discard leaves waits, unless furiten
 // is off and the discarded kind is one of them.
-std::vector<WaitRow> ExpectedRows(const TileCounts& hand, bool furiten)
+WaitRows ExpectedRows(const TileCounts& hand, bool furiten)
 {
-    std::vector<WaitRow> rows;
+    WaitRows rows;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (hand[static_cast<std::size_t>(k)] == 0)
             continue;
@@ -184,7 +184,7 @@ bool PressAgrees(const TileCounts& hand, bool furiten)
     if (TotalTiles(hand) == 14) {
         const bool complete = oracle::IsComplete(hand);
         check(outcome.header == (complete ? ResultHeader::Complete : ResultHeader::None), "header");
-        const std::vector<WaitRow> expected = ExpectedRows(hand, furiten);
+        const WaitRows expected = ExpectedRows(hand, furiten);
         check(outcome.rows == expected, "rows " + Rows(outcome.rows) + ", expected " + Rows(expected));
         check(outcome.result_height == 34 * static_cast<int>(expected.size()), "result height");
         check(outcome.image_height == (complete ? 20 : 0) + outcome.result_height, "image height");

@@ -35,7 +35,7 @@ std::string Names(TileSet kinds)
     return text.empty() ? "-" : text;
 }
 
-std::string RowsText(const std::vector<WaitRow>& rows)
+std::string RowsText(const WaitRows& rows)
 {
     std::string text;
     for (const WaitRow& row : rows) {

@@ -35,7 +35,8 @@ inline std::string Names(const std::vector<TileIndex>& kinds)
 
 // Rows as "discard:waits" separated by spaces, "-" for no discard:
 // "1m:1m4m7m 2m:2m", or "-:1m2m3m" for a 13-tile hand.
-inline std::string Rows(const std::vector<WaitRow>& rows)
+template <class RowList>
+inline std::string Rows(const RowList& rows)
 {
     std::string text;
     for (const WaitRow& row : rows) {

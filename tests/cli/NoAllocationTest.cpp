@@ -1,6 +1,6 @@
 // The CLI's hot path allocates nothing of its own: parsing a hand and writing
 // its JSON line only use the output buffer's reserved room, so that streaming
-// millions of hands costs no heap traffic beyond the outcome's own lists.
+// millions of hands costs no heap traffic.
 
 #include "analysis/Mpsz.h"
 #include "cli/HandLine.h"
@@ -59,6 +59,21 @@ TEST(NoAllocation, JsonLineOfAHandWithoutRows)
     json.Use(Format::Json);
     for (const char* hand : { "1359m159p159s1234z", "13579m2468p1357s", "123456789m123p55s", "5m", "1m [111-m] [234p] [567s] [789s]",
              "55m [123p] [456p] [789p] (1111z)" }) {
+        EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(ReportHand(hand, json, out, err)); }), 0) << hand;
+    }
+    EXPECT_EQ(err.View(), "");
+}
+
+TEST(NoAllocation, JsonLineOfAHandWithRows)
+{
+    // The rows are held in the outcome itself: a complete hand with a row
+    // for each kind, a hand one tile from waiting on many discards, a
+    // 13-tile hand's one row and a hand with calls allocate nothing either.
+    Writer out(1 << 16), err(1 << 16);
+    ReportOptions json;
+    json.Use(Format::Json);
+    for (const char* hand : { "123m456p789s11122z", "11123456789999m", "19m19p19s12345677z", "1112345678999m",
+             "55m67s [123p] [456p] [789p]" }) {
         EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(ReportHand(hand, json, out, err)); }), 0) << hand;
     }
     EXPECT_EQ(err.View(), "");

@@ -20,9 +20,9 @@ TenpaiResult ReferenceState::CheckTenpai(TileIndex excluded)
     return result;
 }
 
-std::vector<WaitRow> ReferenceState::CheckDiscards(FuritenRows furiten)
+WaitRows ReferenceState::CheckDiscards(FuritenRows furiten)
 {
-    std::vector<WaitRow> rows;
+    WaitRows rows;
     ResultHeight = 0;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         if (Hand[k] == 0)

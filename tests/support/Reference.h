@@ -24,7 +24,7 @@ struct ReferenceState {
 
     bool CheckAgari() const;
     TenpaiResult CheckTenpai(TileIndex excluded);
-    std::vector<WaitRow> CheckDiscards(FuritenRows furiten);
+    WaitRows CheckDiscards(FuritenRows furiten);
     CalcOutcome Calculate(FuritenRows furiten);
 };
 
