@@ -453,6 +453,34 @@ TEST(Efficiency, Table)
     }
 }
 
+// The totals add whatever counts the caller gives, up to 7 a kind as well as
+// past that or below zero, and order the rows by them alike.
+TEST(Efficiency, TotalsOfAnyCounts)
+{
+    const TileCounts hand = Tiles("123m456p789s11123z");
+    const auto with = [](std::int32_t two, std::int32_t three, std::int32_t others) {
+        TileCounts remaining;
+        remaining.fill(others);
+        remaining[kFirstHonour + 1] = two;
+        remaining[kFirstHonour + 2] = three;
+        return remaining;
+    };
+    const struct {
+        const char* name;
+        TileCounts remaining;
+        const char* rows;
+    } cases[] = {
+        { "SevenAndSix", with(7, 6, 7), "3z:0:2z:7 2z:0:3z:6 1m:1:1m4m2z3z:27" },
+        { "SixAndSeven", with(6, 7, 0), "2z:0:3z:7 3z:0:2z:6 1m:1:1m4m2z3z:13" },
+        { "PastSeven", with(-3, 100, 1), "2z:0:3z:100 3z:0:2z:-3 1m:1:1m4m2z3z:99" },
+        { "BelowZero", with(2, 3, -1), "2z:0:3z:3 3z:0:2z:2 2m:1:2m2z3z:4" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Describe(Efficiency(hand, c.remaining, TileSet()).value(), 3), c.rows);
+    }
+}
+
 // The discards that keep the shanten, by hand.
 TEST(KeepingDiscards, Table)
 {
