@@ -124,15 +124,36 @@ constexpr auto kHighGainPattern = [] {
     return pattern;
 }();
 
+// The two words' patterns for the tight bits without the pair (bits 0..4 of
+// a tight split's bits) and with it (bits 8..12), looked up by those five
+// bits each and OR-ed, so that no bit is moved at run time.
+struct GainPatterns {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+constexpr auto GainPatternsOf(unsigned shift)
+{
+    std::array<GainPatterns, 32> patterns {};
+    for (unsigned i = 0; i < patterns.size(); ++i) {
+        const unsigned tight = i << shift;
+        const unsigned low = (tight >> 8 & 1u) | (tight >> 1 & 1u) << 1;
+        const unsigned high = (tight >> 9 & 0xFu) | (tight >> 2 & 7u) << 4;
+        patterns[i] = { kLowGainPattern[low], kHighGainPattern[high] };
+    }
+    return patterns;
+}
+constexpr auto kUnpairedGainPatterns = GainPatternsOf(0);
+constexpr auto kPairedGainPatterns = GainPatternsOf(8);
+
 std::uint32_t GainsOfTight(const ShantenPartEntry& entry, unsigned tight)
 {
-    const unsigned low = (tight >> 8 & 1u) | (tight >> 1 & 1u) << 1;
-    const unsigned high = (tight >> 9 & 0xFu) | (tight >> 2 & 7u) << 4;
-    std::uint64_t word = entry.word[1] & kHighGainPattern[high];
+    const GainPatterns& unpaired = kUnpairedGainPatterns[tight & 0x1Fu];
+    const GainPatterns& paired = kPairedGainPatterns[(tight >> 8) & 0x1Fu];
+    std::uint64_t word = entry.word[1] & (unpaired.high | paired.high);
     word |= word >> 36;
     word |= word >> 18;
     word |= word >> 9;
-    std::uint64_t first = (entry.word[0] & kLowGainPattern[low]) >> kShantenLowGainShift;
+    std::uint64_t first = (entry.word[0] & (unpaired.low | paired.low)) >> kShantenLowGainShift;
     first |= first >> kShantenGainBits;
     return static_cast<std::uint32_t>((word | first) & kShantenGainMask);
 }
