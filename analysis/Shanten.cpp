@@ -41,6 +41,21 @@ constexpr unsigned TopBits(std::uint64_t bytes)
     return static_cast<unsigned>(((bytes & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
 }
 
+// Bit i where byte i of the low word equals `value`'s low byte, bit 8 + i where
+// byte i of the high word does: with SSE2 one comparison and the bytes' signs.
+unsigned EqualBytes(Words v, unsigned value)
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    using Chars = char __attribute__((vector_size(16)));
+    const char byte = static_cast<char>(value);
+    const Chars target = Chars {} + byte;
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(reinterpret_cast<Chars>(v) == target)));
+#else
+    const std::uint64_t target = (value & 0xFFu) * kEveryByte;
+    return TopBits(ZeroBytes(v[0] ^ target)) | TopBits(ZeroBytes(v[1] ^ target)) << 8;
+#endif
+}
+
 // A part's shares by the number of sets m, byte m: without the pair in the low
 // word, with it in the high word. Figures are at most 14, and a sum of two at
 // most the hand's tiles, so bytes never carry into each other. Bytes past the
@@ -109,15 +124,36 @@ constexpr auto kHighGainPattern = [] {
     return pattern;
 }();
 
+// The two words' patterns for the tight bits without the pair (bits 0..4 of
+// a tight split's bits) and with it (bits 8..12), looked up by those five
+// bits each and OR-ed, so that no bit is moved at run time.
+struct GainPatterns {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+constexpr auto GainPatternsOf(unsigned shift)
+{
+    std::array<GainPatterns, 32> patterns {};
+    for (unsigned i = 0; i < patterns.size(); ++i) {
+        const unsigned tight = i << shift;
+        const unsigned low = (tight >> 8 & 1u) | (tight >> 1 & 1u) << 1;
+        const unsigned high = (tight >> 9 & 0xFu) | (tight >> 2 & 7u) << 4;
+        patterns[i] = { kLowGainPattern[low], kHighGainPattern[high] };
+    }
+    return patterns;
+}
+constexpr auto kUnpairedGainPatterns = GainPatternsOf(0);
+constexpr auto kPairedGainPatterns = GainPatternsOf(8);
+
 std::uint32_t GainsOfTight(const ShantenPartEntry& entry, unsigned tight)
 {
-    const unsigned low = (tight >> 8 & 1u) | (tight >> 1 & 1u) << 1;
-    const unsigned high = (tight >> 9 & 0xFu) | (tight >> 2 & 7u) << 4;
-    std::uint64_t word = entry.word[1] & kHighGainPattern[high];
+    const GainPatterns& unpaired = kUnpairedGainPatterns[tight & 0x1Fu];
+    const GainPatterns& paired = kPairedGainPatterns[(tight >> 8) & 0x1Fu];
+    std::uint64_t word = entry.word[1] & (unpaired.high | paired.high);
     word |= word >> 36;
     word |= word >> 18;
     word |= word >> 9;
-    std::uint64_t first = (entry.word[0] & kLowGainPattern[low]) >> kShantenLowGainShift;
+    std::uint64_t first = (entry.word[0] & (unpaired.low | paired.low)) >> kShantenLowGainShift;
     first |= first >> kShantenGainBits;
     return static_cast<std::uint32_t>((word | first) & kShantenGainMask);
 }
@@ -393,11 +429,10 @@ struct Regular {
     static unsigned Tight(const Shares& own, const Shares& rest, int best)
     {
         const Words totals = reinterpret_cast<Words>(Totals(own, rest));
-        const std::uint64_t target = static_cast<std::uint64_t>(best) * kEveryByte;
         // Combo 0 (no set, no pair) never gains.
         constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
         constexpr unsigned kGaining = (kUsedBits & ~1u) | kUsedBits << 8;
-        return (TopBits(ZeroBytes(totals[0] ^ target)) | TopBits(ZeroBytes(totals[1] ^ target)) << 8) & kGaining;
+        return EqualBytes(totals, static_cast<unsigned>(best)) & kGaining;
     }
 
     // The positions of a part whose draw raises the best: a draw changes one
@@ -487,7 +522,7 @@ struct Regular {
             const bool pair_in_q = bit >= 8;
             const int shift = 8 * (7 - left);
             const Shares& three = trio[q];
-            const std::uint64_t target = ((pair_in_q ? three.None() : three.Pair()) >> (8 * left) & 0xFFu) * kEveryByte;
+            const auto target = static_cast<unsigned>((pair_in_q ? three.None() : three.Pair()) >> (8 * left) & 0xFFu);
             const unsigned used = (1u << (left + 1)) - 1;
             // r with the pair only while q has none; combo 0 never gains.
             const unsigned paired = pair_in_q ? 0 : used;
@@ -498,7 +533,8 @@ struct Regular {
                 const Shares& own = parts.shares[r];
                 const std::uint64_t none = own.None() + (__builtin_bswap64(pair_in_q ? two.None() : two.Pair()) >> shift);
                 const std::uint64_t with = own.Pair() + (__builtin_bswap64(two.None()) >> shift);
-                unsigned tight = (TopBits(ZeroBytes(none ^ target)) & unpaired) | (TopBits(ZeroBytes(with ^ target)) & paired) << 8;
+                const unsigned equal = EqualBytes(Words { none, with }, target);
+                const unsigned tight = (equal & unpaired) | (equal & paired << 8);
                 gains |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[r], tight)) << (kSuitKinds * r);
             }
             others[q][static_cast<std::size_t>(bit)] = gains;
@@ -517,13 +553,9 @@ struct Regular {
             // the other parts may gain while the part holds nothing.
             const Words totals = reinterpret_cast<Words>(Totals(SharesOf(entry), trio[q]));
             constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
-            const auto tight_at = [&](std::uint64_t share) {
-                const std::uint64_t target = share * kEveryByte;
-                return (TopBits(ZeroBytes(totals[0] ^ target)) | TopBits(ZeroBytes(totals[1] ^ target)) << 8)
-                    & (kUsedBits | kUsedBits << 8);
-            };
-            const unsigned at_top = tight_at(static_cast<std::uint64_t>(top));
-            const unsigned below = tight_at(static_cast<std::uint64_t>(top - 1));
+            const auto tight_at = [&](int share) { return EqualBytes(totals, static_cast<unsigned>(share)) & (kUsedBits | kUsedBits << 8); };
+            const unsigned at_top = tight_at(top);
+            const unsigned below = tight_at(top - 1);
             const unsigned tight = at_top != 0 ? at_top : below;
             const int best = top - static_cast<int>(at_top == 0);
             constexpr unsigned kGaining = ~1u; // combo 0 never gains
