@@ -14,6 +14,8 @@ namespace {
 // baseline), whatever the target has elsewhere.
 using Bytes = std::uint8_t __attribute__((vector_size(16)));
 using Words = std::uint64_t __attribute__((vector_size(16)));
+// The element type SSE2's built-ins take.
+using Chars = char __attribute__((vector_size(16)));
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
 
@@ -46,7 +48,6 @@ constexpr unsigned TopBits(std::uint64_t bytes)
 unsigned EqualBytes(Words v, unsigned value)
 {
 #if defined(__SSE2__) && defined(__x86_64__)
-    using Chars = char __attribute__((vector_size(16)));
     const char byte = static_cast<char>(value);
     const Chars target = Chars {} + byte;
     return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(reinterpret_cast<Chars>(v) == target)));
@@ -220,7 +221,6 @@ bool AllRegular(Lanes bits)
 {
     static_assert(kShantenIrregular == 1u << 31);
 #if defined(__SSE2__) && defined(__x86_64__)
-    using Chars = char __attribute__((vector_size(16)));
     return (__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bits)) & 0x8888) == 0;
 #else
     return ((bits[0] | bits[1] | bits[2] | bits[3]) & kShantenIrregular) == 0;
@@ -281,7 +281,6 @@ int BestShare(Lanes reaching, int sets)
     const Bytes even = bytes < even_cap ? bytes : even_cap;
     const Bytes odd = bytes < odd_cap ? bytes : odd_cap;
 #if defined(__SSE2__) && defined(__x86_64__)
-    using Chars = char __attribute__((vector_size(16)));
     const Bytes even_sums = reinterpret_cast<Bytes>(__builtin_ia32_psadbw128(reinterpret_cast<Chars>(even), Chars {}));
     const Bytes odd_sums = reinterpret_cast<Bytes>(__builtin_ia32_psadbw128(reinterpret_cast<Chars>(odd), Chars {}));
     // Each half's byte 0 holds its sum (at most 14), its other bytes zero.
@@ -666,7 +665,6 @@ Held HeldOf(const TileCounts& hand)
     // 32 counts narrowed to bytes, then compared 16 at a time (the
     // compiler's own SSE2 built-ins, which need no header).
     using Ints = int __attribute__((vector_size(16)));
-    using Chars = char __attribute__((vector_size(16)));
     for (; k < 32; k += 16) {
         Ints v[4];
         std::memcpy(v, hand.data() + k, sizeof v);
