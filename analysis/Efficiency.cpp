@@ -1,7 +1,5 @@
 #include "analysis/Efficiency.h"
 
-#include <cstring>
-
 namespace {
 
 // The kinds' remaining copies as three bit planes, bit b of kind k's count at
@@ -16,19 +14,15 @@ RemainingPlanes PlanesOf(const TileCounts& remaining)
 {
     RemainingPlanes planes;
 #if defined(__SSE2__) && defined(__x86_64__)
-    // The 32 first counts narrowed to bytes with signed saturation, as
-    // HeldTiles does: a count outside 0..7 keeps a bit above the lowest three.
-    // A 16-bit lane shifted left by 7 - b puts bit b of both its bytes at the
-    // top of each byte, where the byte mask reads it.
-    using Ints = int __attribute__((vector_size(16)));
+    // The 32 first counts as bytes (saturated: a count outside 0..7 keeps a
+    // bit above the lowest three). A 16-bit lane shifted left by 7 - b puts
+    // bit b of both its bytes at the top of each byte, where the byte mask
+    // reads it.
     using Shorts = unsigned short __attribute__((vector_size(16)));
-    using Chars = char __attribute__((vector_size(16)));
+    using Chars = CountBytes;
     std::uint32_t outside = 0;
     for (int half = 0; half < 2; ++half) {
-        Ints v[4];
-        std::memcpy(v, remaining.data() + 16 * half, sizeof v);
-        const Chars bytes = reinterpret_cast<Chars>(
-            __builtin_ia32_packsswb128(__builtin_ia32_packssdw128(v[0], v[1]), __builtin_ia32_packssdw128(v[2], v[3])));
+        const Chars bytes = SixteenCountsAsBytes(remaining, static_cast<std::size_t>(16 * half));
         const Shorts lanes = reinterpret_cast<Shorts>(bytes);
         const int shift = 16 * half;
         planes.plane[0] |= std::uint64_t(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(lanes << 7))) << shift;

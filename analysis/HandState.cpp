@@ -3,8 +3,6 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
-#include <bit>
-
 HandState HandState::Entered(const TileCounts& counts)
 {
     HandState state;
@@ -82,10 +80,8 @@ void HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, Furi
             listed &= ~(static_cast<std::uint64_t>(waits[k].Contains(k)) << k);
     // The rows are made in place, in the caller's outcome.
     rows.clear();
-    for (std::uint64_t rest = listed; rest != 0; rest &= rest - 1) {
-        const TileIndex k = std::countr_zero(rest);
+    for (TileIndex k : TileSet(listed))
         rows.push_back(WaitRow { k, WaitKinds(waits[k]) });
-    }
     ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
     TileIndex last = kTileKinds - 1;
     while (Hand[last] == 0)

@@ -662,13 +662,9 @@ Held HeldOf(const TileCounts& hand)
     Held held;
     std::size_t k = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    // 32 counts narrowed to bytes, then compared 16 at a time (the
-    // compiler's own SSE2 built-ins, which need no header).
-    using Ints = int __attribute__((vector_size(16)));
+    // 32 counts as bytes, compared 16 at a time.
     for (; k < 32; k += 16) {
-        Ints v[4];
-        std::memcpy(v, hand.data() + k, sizeof v);
-        const Chars bytes = __builtin_ia32_packsswb128(__builtin_ia32_packssdw128(v[0], v[1]), __builtin_ia32_packssdw128(v[2], v[3]));
+        const Chars bytes = SixteenCountsAsBytes(hand, k);
         const Chars one = Chars {} + 1;
         held.once |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes == one)))) << k;
         held.more |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes > one)))) << k;

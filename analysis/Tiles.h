@@ -72,30 +72,35 @@ constexpr std::int32_t TotalTiles(const TileCounts& counts)
     return total + counts[32] + counts[33];
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// Sixteen counts from `first` narrowed to bytes with signed saturation (a
+// negative count stays negative, a large one becomes 127), for the analyses
+// that compare or sum counts 16 at a time. (The compiler's own SSE2
+// built-ins, which need no header.)
+using CountBytes = char __attribute__((vector_size(16)));
+inline CountBytes SixteenCountsAsBytes(const TileCounts& counts, std::size_t first)
+{
+    using Ints = int __attribute__((vector_size(16)));
+    Ints v[4];
+    std::memcpy(v, counts.data() + first, sizeof v);
+    return __builtin_ia32_packsswb128(__builtin_ia32_packssdw128(v[0], v[1]), __builtin_ia32_packssdw128(v[2], v[3]));
+}
+#endif
+
 // The number of tiles in `counts` when every count is 0..4 (tiles that can be
 // held), else -1. The analyses check their input with it before they index a
 // table by the counts.
 inline int HeldTiles(const TileCounts& counts)
 {
 #if defined(__SSE2__) && defined(__x86_64__)
-    // The 32 first counts narrowed to bytes with signed saturation (a
-    // negative count stays negative, a large one becomes 127), so that a
-    // count is outside 0..4 exactly when its byte is above 4 unsigned; the
-    // bytes are then compared and summed 16 at a time. (The compiler's own
-    // SSE2 built-ins, which need no header.)
-    using Ints = int __attribute__((vector_size(16)));
-    using Shorts = short __attribute__((vector_size(16)));
-    using Chars = char __attribute__((vector_size(16)));
+    // The 32 first counts as bytes, so that a count is outside 0..4 exactly
+    // when its byte is above 4 unsigned; the bytes are then compared and
+    // summed 16 at a time.
+    using Chars = CountBytes;
     using Bytes = unsigned char __attribute__((vector_size(16)));
     using Longs = long long __attribute__((vector_size(16)));
-    Bytes bytes[2];
-    for (int half = 0; half < 2; ++half) {
-        Ints v[4];
-        std::memcpy(v, counts.data() + 16 * half, sizeof v);
-        const Shorts low = __builtin_ia32_packssdw128(v[0], v[1]);
-        const Shorts high = __builtin_ia32_packssdw128(v[2], v[3]);
-        bytes[half] = reinterpret_cast<Bytes>(__builtin_ia32_packsswb128(low, high));
-    }
+    const Bytes bytes[2] = { reinterpret_cast<Bytes>(SixteenCountsAsBytes(counts, 0)),
+        reinterpret_cast<Bytes>(SixteenCountsAsBytes(counts, 16)) };
     const Bytes four = Bytes {} + static_cast<unsigned char>(kMaxCopies);
     const auto within = [&](Bytes b) { return (b > four ? four + 1 : four) == four; };
     const Chars fits = reinterpret_cast<Chars>(within(bytes[0]) & within(bytes[1]));

@@ -451,7 +451,8 @@ constexpr std::array<Piece, kTileKinds + 1> PiecesByKind(std::string_view head, 
 {
     std::array<Piece, kTileKinds + 1> pieces {};
     for (TileIndex k = 0; k < kTileKinds; ++k) {
-        const char name[] = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"' };
+        char name[4] = { '"', 0, 0, '"' };
+        WriteTileName(name + 1, k);
         pieces[static_cast<std::size_t>(k)] = PieceOf(head, std::string_view(name, 4), tail);
     }
     pieces[kTileKinds] = PieceOf(head, "null", tail);
@@ -463,9 +464,11 @@ std::size_t PieceIndex(std::optional<TileIndex> kind) { return kind ? static_cas
 constexpr std::size_t kTileItemBytes = 6;
 constexpr auto kTileItems = [] {
     std::array<std::array<char, 8>, kTileKinds> items {};
-    for (TileIndex k = 0; k < kTileKinds; ++k)
-        items[static_cast<std::size_t>(k)]
-            = { '"', static_cast<char>('0' + RankOf(k)), kSuitLetters[static_cast<std::size_t>(SuitOf(k))], '"', ',', ' ', 0, 0 };
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        std::array<char, 8>& item = items[static_cast<std::size_t>(k)];
+        item = { '"', 0, 0, '"', ',', ' ', 0, 0 };
+        WriteTileName(item.data() + 1, k);
+    }
     return items;
 }();
 
