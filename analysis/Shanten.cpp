@@ -501,7 +501,9 @@ struct Regular {
     struct Discarding {
         const Parts& parts;
         std::array<Shares, kParts> trio;
-        std::array<Shares, kPairs> pair; // pair[i]: the two parts of kPairParts[i] together
+        // pair[i]: the two parts of kPairParts[i] together, each word
+        // byte-reversed (byte 7 - m the figure of m sets); made when asked for.
+        std::array<Words, kPairs> pair;
         unsigned pairs_made = 0; // bit i: pair[i] is made
         std::array<std::array<std::uint64_t, 16>, kParts> splits; // by part q and tight bit of q (SplitsAt)
         std::array<unsigned, kParts> splits_made {}; // bit b of [q]: splits[q][b] is made
@@ -518,11 +520,12 @@ struct Regular {
             : parts(of)
         {
             const auto& s = parts.shares;
-            pair[kPairOf[0][1]] = Combine(s[0], s[1]);
-            pair[kPairOf[2][3]] = Combine(s[2], s[3]);
+            const Shares ab = Combine(s[0], s[1]);
+            const Shares cd = Combine(s[2], s[3]);
+            for (const auto& [i, two] : { std::pair { kPairOf[0][1], ab }, std::pair { kPairOf[2][3], cd } })
+                pair[i] = Words { __builtin_bswap64(two.None()), __builtin_bswap64(two.Pair()) };
             pairs_made = 1u << kPairOf[0][1] | 1u << kPairOf[2][3];
-            trio = { Combine(s[1], pair[kPairOf[2][3]]), Combine(s[0], pair[kPairOf[2][3]]), Combine(s[3], pair[kPairOf[0][1]]),
-                Combine(s[2], pair[kPairOf[0][1]]) };
+            trio = { Combine(s[1], cd), Combine(s[0], cd), Combine(s[3], ab), Combine(s[2], ab) };
             // No tight bits yet: none gains.
             last_others.fill(0);
             share = Best(s[0], trio[0]);
@@ -538,34 +541,35 @@ struct Regular {
 
         // The tight splits of the parts other than q while q's split is
         // tight bit `bit` (bit & 7 sets, the pair when bit >= 8): part r's
-        // tight bits at bits 16r.., as Tight gives them.
+        // tight bits at bits 16r.., as Tight gives them. Each pair of parts
+        // is read in reverse (Reversed), made the first time it is asked for.
         std::uint64_t SplitsAt(std::size_t q, int bit)
         {
             if (splits_made[q] == 0) {
                 for (const auto& [r, i] : kBeside[q]) {
                     if ((pairs_made >> i & 1u) == 0) {
-                        pair[i] = Combine(parts.shares[kPairParts[i][0]], parts.shares[kPairParts[i][1]]);
+                        const Shares two = Combine(parts.shares[kPairParts[i][0]], parts.shares[kPairParts[i][1]]);
+                        pair[i] = Words { __builtin_bswap64(two.None()), __builtin_bswap64(two.Pair()) };
                         pairs_made |= 1u << i;
                     }
                 }
             }
             const int left = kSets - (bit & 7); // the sets the other three lay out
             const bool pair_in_q = bit >= 8;
-            const int shift = 8 * (7 - left);
             const Shares& three = trio[q];
             const auto target = static_cast<unsigned>((pair_in_q ? three.None() : three.Pair()) >> (8 * left) & 0xFFu);
             const unsigned used = (1u << (left + 1)) - 1;
             // r with the pair only while q has none; combo 0 never gains.
-            const unsigned paired = pair_in_q ? 0 : used;
-            const unsigned unpaired = used & ~1u;
+            const unsigned wanted = (used & ~1u) | (pair_in_q ? 0 : used << 8);
+            const int shift = 8 * (7 - left);
             std::uint64_t tight = 0;
             for (const auto& [r, i] : kBeside[q]) {
-                const Shares& two = pair[i];
-                const Shares& own = parts.shares[r];
-                const std::uint64_t none = own.None() + (__builtin_bswap64(pair_in_q ? two.None() : two.Pair()) >> shift);
-                const std::uint64_t with = own.Pair() + (__builtin_bswap64(two.None()) >> shift);
-                const unsigned equal = EqualBytes(Words { none, with }, target);
-                tight |= static_cast<std::uint64_t>((equal & unpaired) | (equal & paired << 8)) << (16 * r);
+                // Byte m: r's figure of m sets beside the other two's of the
+                // sets left less m; r without the pair low, with it high.
+                const Words reversed = pair[i];
+                const Words two = Words { pair_in_q ? reversed[0] : reversed[1], reversed[0] } >> shift;
+                const Bytes totals = parts.shares[r].v + reinterpret_cast<Bytes>(two);
+                tight |= static_cast<std::uint64_t>(EqualBytes(reinterpret_cast<Words>(totals), target) & wanted) << (16 * r);
             }
             splits[q][static_cast<std::size_t>(bit)] = tight;
             splits_made[q] |= 1u << bit;
@@ -816,17 +820,28 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    // The least of seven pairs' and thirteen orphans' figures once a tile of
+    // a kind held `count` times is out, by count and whether it is an
+    // orphan; past every regular figure where the hand is not of 14 tiles.
+    std::array<std::array<int, 2>, kMaxCopies + 1> other_forms {};
+    for (int count = 1; count <= kMaxCopies; ++count) {
+        for (int orphan = 0; orphan < 2; ++orphan) {
+            Kinds after = kinds;
+            after.Discard(count, orphan != 0);
+            other_forms[static_cast<std::size_t>(count)][static_cast<std::size_t>(orphan)]
+                = fourteen ? std::min(after.SevenPairs(), after.Orphans()) : kMaxTilesInHand;
+        }
+    }
     EachDiscard(hand, wanted, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
         std::uint64_t gains = 0;
         const int regular = RegularFigure(tiles - 1, discarding.After(static_cast<std::size_t>(part), entry, gains));
         Acceptance& row = rows[static_cast<std::size_t>(k)];
-        if (fourteen) {
+        const auto orphan = static_cast<std::size_t>(kOrphanBits >> k & 1u);
+        if (other_forms[static_cast<std::size_t>(count)][orphan] <= regular) {
             Kinds after = kinds;
-            after.Discard(count, IsOrphan(k));
-            if (after.SevenPairs() <= regular || after.Orphans() <= regular) {
-                row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
-                return;
-            }
+            after.Discard(count, orphan != 0);
+            row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
+            return;
         }
         row = Acceptance { regular, TileSet(gains) };
     });
