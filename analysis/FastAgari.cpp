@@ -41,7 +41,7 @@ struct Honours {
     std::array<std::uint32_t, kMaxCopies + 1> held;
 };
 
-Honours ReadHonours(const TileCounts& tiles)
+[[gnu::always_inline]] inline Honours ReadHonours(const TileCounts& tiles)
 {
     // Four masks of seven bits side by side, one bit a kind: honour i holding
     // c > 0 tiles sets bit 7(c-1) + i. A table per kind keeps the kinds'
@@ -97,7 +97,9 @@ std::uint32_t HonourFacts(const Honours& honours)
     return facts;
 }
 
-Parts ReadParts(const TileCounts& tiles, const Honours& honours)
+// Inlined into each analysis, like the readings of the parts below, so that
+// the parts' facts stay in registers rather than pass through memory.
+[[gnu::always_inline]] inline Parts ReadParts(const TileCounts& tiles, const Honours& honours)
 {
     Parts parts;
     parts.flags = 0;
@@ -209,7 +211,7 @@ constexpr auto kFellowsHoldNone = PartsWhoseFellowsHold(0);
 // needs something of those three: at most one of them fitting neither sets
 // nor sets and a pair; all of them pairs, with at most one single; or all of
 // them terminals and honours.
-std::uint32_t PartsWorthADiscard(const Parts& parts)
+[[gnu::always_inline]] inline std::uint32_t PartsWorthADiscard(const Parts& parts)
 {
     const std::uint32_t misfits = FourBits(kEachPart & ~(parts.With(kFactSets) | parts.With(kFactSetsAndPair)));
     const std::uint32_t not_pairs = FourBits(kEachPart & ~(parts.With(kFactPairsOnly) | parts.With(kFactPairsAndSingle)));
@@ -224,7 +226,7 @@ std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
 
 // Which of the four parts fit as all sets and which as sets and the pair,
 // four bits each: an index of kDiscardRules.
-std::uint32_t Standing(const Parts& parts)
+[[gnu::always_inline]] inline std::uint32_t Standing(const Parts& parts)
 {
     return FourBits(parts.With(kFactSets)) | FourBits(parts.With(kFactSetsAndPair)) << 4;
 }
