@@ -61,6 +61,11 @@ private:
     TileSet m_kinds;
 };
 
+// Whether the discard rows list a discard that waits on its own kind (the
+// window's furiten box).
+enum class FuritenRows { Hidden,
+    Shown };
+
 // One result row: the kind whose discard leaves a waiting hand (none for the
 // one row of a 13-tile hand) and the kinds it then waits on, ascending.
 struct WaitRow {
@@ -97,6 +102,15 @@ public:
     {
         if (m_count < kCapacity)
             m_rows.at[m_count++] = row;
+    }
+    // The row is written in the next place either way and counted only when
+    // `keep`, so that a caller deciding late takes no branch on it.
+    void push_back_if(bool keep, const WaitRow& row)
+    {
+        if (m_count < kCapacity) {
+            m_rows.at[m_count] = row;
+            m_count += static_cast<std::uint8_t>(keep);
+        }
     }
     void clear() { m_count = 0; }
 

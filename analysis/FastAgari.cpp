@@ -381,8 +381,34 @@ namespace {
 enum class Asked { DiscardsOnly,
     CompleteToo };
 
-template <Asked kAsked>
-FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits)
+// Where the discard analysis puts what it finds, one discard at a time in
+// ascending kind: the waits of every kind held, or the rows of the waiting ones.
+struct WaitsOfEachDiscard {
+    DiscardWaits& waits;
+    std::uint64_t waiting = 0;
+
+    void Add(TileIndex k, std::uint64_t found)
+    {
+        waits[static_cast<std::size_t>(k)] = TileSet(found);
+        waiting |= static_cast<std::uint64_t>(found != 0) << k;
+    }
+    TileSet Waiting() const { return TileSet(waiting); }
+};
+
+struct RowOfEachDiscard {
+    WaitRows& rows;
+    std::uint64_t own_kind_hides; // all ones when a wait on the discard's own kind hides its row
+
+    void Add(TileIndex k, std::uint64_t found)
+    {
+        const bool hidden = ((found & own_kind_hides) >> k & 1u) != 0;
+        rows.push_back_if(found != 0 && !hidden, WaitRow { k, WaitKinds(TileSet(found)) });
+    }
+    TileSet Waiting() const { return TileSet(); }
+};
+
+template <Asked kAsked, typename Found>
+FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, Found& out)
 {
     const Honours honours = ReadHonours(fourteen);
     const Parts parts = ReadParts(fourteen, honours);
@@ -390,7 +416,6 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits
     const std::uint32_t worth = PartsWorthADiscard(parts);
     if (worth == 0)
         return FourteenAnalysis { complete, TileSet() };
-    std::uint64_t waiting = 0;
     const std::uint32_t standing = Standing(parts);
     const AddedTiles added = ReadAddedTiles(parts);
     for (int suit = 0; suit < kSuits; ++suit) {
@@ -404,8 +429,7 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits
             const TileIndex k = kSuitKinds * suit + j;
             const std::uint64_t found
                 = WaitsAfterDiscard(context, parts, suit, kSuitFacts[RankLessOne(less, j)], fourteen, k);
-            waits[static_cast<std::size_t>(k)] = TileSet(found);
-            waiting |= static_cast<std::uint64_t>(found != 0) << k;
+            out.Add(k, found);
         }
     }
     if ((worth & 1u << PartShift(kHonourPart)) != 0) {
@@ -419,11 +443,10 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, DiscardWaits& waits
             less.held[count - 1] |= 1u << i;
             const std::uint64_t found
                 = WaitsAfterDiscard(context, parts, kHonourPart, HonourFacts(less), fourteen, k);
-            waits[static_cast<std::size_t>(k)] = TileSet(found);
-            waiting |= static_cast<std::uint64_t>(found != 0) << k;
+            out.Add(k, found);
         }
     }
-    return FourteenAnalysis { complete, TileSet(waiting) };
+    return FourteenAnalysis { complete, out.Waiting() };
 }
 
 // The reference's answer for counts outside the fast path's domain, which
@@ -449,13 +472,39 @@ TileSet DiscardWaitsGreedy(const TileCounts& fourteen, DiscardWaits& waits)
 FourteenAnalysis AnalyseFourteenUnchecked(const TileCounts& fourteen, DiscardWaits& waits)
 {
     assert(FastPathTakes(fourteen, kMaxTilesInHand));
-    return AnalyseFourteen<Asked::CompleteToo>(fourteen, waits);
+    WaitsOfEachDiscard out { waits };
+    return AnalyseFourteen<Asked::CompleteToo>(fourteen, out);
 }
 
 TileSet DiscardWaitsUnchecked(const TileCounts& fourteen, DiscardWaits& waits)
 {
     assert(FastPathTakes(fourteen, kMaxTilesInHand));
-    return AnalyseFourteen<Asked::DiscardsOnly>(fourteen, waits).waiting;
+    WaitsOfEachDiscard out { waits };
+    return AnalyseFourteen<Asked::DiscardsOnly>(fourteen, out).waiting;
+}
+
+namespace {
+
+RowOfEachDiscard RowsOut(FuritenRows furiten, WaitRows& rows)
+{
+    rows.clear();
+    return RowOfEachDiscard { rows, furiten == FuritenRows::Hidden ? ~std::uint64_t { 0 } : 0 };
+}
+
+} // namespace
+
+bool CompleteAndDiscardRowsUnchecked(const TileCounts& fourteen, FuritenRows furiten, WaitRows& rows)
+{
+    assert(FastPathTakes(fourteen, kMaxTilesInHand));
+    RowOfEachDiscard out = RowsOut(furiten, rows);
+    return AnalyseFourteen<Asked::CompleteToo>(fourteen, out).complete;
+}
+
+void DiscardRowsUnchecked(const TileCounts& fourteen, FuritenRows furiten, WaitRows& rows)
+{
+    assert(FastPathTakes(fourteen, kMaxTilesInHand));
+    RowOfEachDiscard out = RowsOut(furiten, rows);
+    AnalyseFourteen<Asked::DiscardsOnly>(fourteen, out);
 }
 
 FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits)
