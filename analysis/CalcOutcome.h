@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -61,6 +62,11 @@ private:
     TileSet m_kinds;
 };
 
+// Whether the discard rows list a discard that waits on its own kind (the
+// window's furiten box).
+enum class FuritenRows { Hidden,
+    Shown };
+
 // One result row: the kind whose discard leaves a waiting hand (none for the
 // one row of a 13-tile hand) and the kinds it then waits on, ascending.
 struct WaitRow {
@@ -98,6 +104,15 @@ public:
         if (m_count < kCapacity)
             m_rows.at[m_count++] = row;
     }
+    // For a writer that decides late which rows count: row r (below
+    // kCapacity) is written in place and not yet counted; resize(n) then
+    // counts the first n, which must all have been written.
+    void place(std::size_t r, const WaitRow& row)
+    {
+        assert(r < kCapacity);
+        m_rows.at[r] = row;
+    }
+    void resize(std::size_t n) { m_count = static_cast<std::uint8_t>(n < kCapacity ? n : kCapacity); }
     void clear() { m_count = 0; }
 
     bool operator==(const WaitRows& other) const

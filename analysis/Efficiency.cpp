@@ -1,5 +1,8 @@
 #include "analysis/Efficiency.h"
 
+#include <cstring>
+#include <limits>
+
 namespace {
 
 // The kinds' remaining copies as three bit planes, bit b of kind k's count at
@@ -117,49 +120,93 @@ void FillRow(EfficiencyRow& row, std::optional<TileIndex> discard, const Accepta
     row.furiten = acceptance.shanten == 0 && (acceptance.tiles.Bits() & own) != 0;
 }
 
+// Each row's place in the table: how many rows sort before it. A row's key
+// orders it as the table does, shanten ascending, total descending, then its
+// place among the kinds; the keys differ, so the places are 0..count-1. No
+// comparison is a branch: the rows come in the order of their kinds, which
+// says nothing of their order in the table.
+void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* places)
+{
+    // As 32 bits, four keys a comparison, when every shanten and total fits
+    // its field (always with at most four copies of a kind left).
+    bool narrow = true;
+    for (int r = 0; r < count; ++r)
+        narrow &= static_cast<unsigned>(shanten[r] + 16) < 128u && static_cast<unsigned>(totals[r]) < 4096u;
+    if (narrow) [[likely]] {
+        using Keys = std::int32_t __attribute__((vector_size(16)));
+        constexpr int kLanes = 4;
+        constexpr int kGroups = (kMaxTilesInHand + kLanes - 1) / kLanes;
+        // Past the rows a key above every row's, which sorts before none.
+        alignas(16) std::int32_t keys[kGroups * kLanes];
+        for (int& key : keys)
+            key = std::numeric_limits<std::int32_t>::max();
+        for (int r = 0; r < count; ++r)
+            keys[r] = ((shanten[r] + 16) << 20) | ((4095 - totals[r]) << 8) | r;
+        Keys all[kGroups];
+        std::memcpy(all, keys, sizeof all);
+        for (int r = 0; r < count; ++r) {
+            const Keys key = Keys {} + keys[r];
+            // -1 in a lane for each key below this one.
+            Keys below = Keys {};
+            for (const Keys& group : all)
+                below += group < key;
+            places[r] = static_cast<std::uint8_t>(-(below[0] + below[1] + below[2] + below[3]));
+        }
+        return;
+    }
+    std::int64_t keys[kMaxTilesInHand];
+    for (int r = 0; r < count; ++r)
+        keys[r] = (std::int64_t { shanten[r] } << 48) - (std::int64_t { totals[r] } << 8) + r;
+    for (int r = 0; r < count; ++r) {
+        int place = 0;
+        for (int other = 0; other < count; ++other)
+            place += keys[other] < keys[r] ? 1 : 0;
+        places[r] = static_cast<std::uint8_t>(place);
+    }
+}
+
 } // namespace
+
+bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river, EfficiencyTable& table)
+{
+    if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand)) {
+        FillRow(table.rows[0], std::nullopt, *acceptance, RowTotals(remaining).Of(acceptance->tiles), river);
+        table.count = 1;
+        return true;
+    }
+    // Only the rows of the kinds held are written and read: a thread's own,
+    // never cleared.
+    thread_local DiscardAcceptance after;
+    const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after);
+    if (!held)
+        return false;
+    RowTotals totals_of(remaining);
+    TileIndex kinds[kMaxTilesInHand];
+    int shanten[kMaxTilesInHand];
+    int totals[kMaxTilesInHand];
+    int count = 0;
+    for (TileIndex k : *held) {
+        const Acceptance& row = after[static_cast<std::size_t>(k)];
+        kinds[count] = k;
+        shanten[count] = row.shanten;
+        totals[count] = totals_of.Of(row.tiles);
+        ++count;
+    }
+    std::uint8_t places[kMaxTilesInHand];
+    PlaceRows(shanten, totals, count, places);
+    for (int r = 0; r < count; ++r)
+        FillRow(table.rows[places[r]], kinds[r], after[static_cast<std::size_t>(kinds[r])], totals[r], river);
+    table.count = count;
+    return true;
+}
 
 std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river)
 {
     // One object throughout, so that the table is built where the caller
     // receives it.
-    std::optional<EfficiencyTable> answer;
-    if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand)) {
-        EfficiencyTable& table = answer.emplace();
-        FillRow(table.rows[0], std::nullopt, *acceptance, RowTotals(remaining).Of(acceptance->tiles), river);
-        table.count = 1;
-        return answer;
-    }
-    DiscardAcceptance after;
-    const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after);
-    if (!held)
-        return answer;
-    RowTotals totals_of(remaining);
-    // One key a row, ordered as the rows are: shanten ascending, total
-    // descending, then the row's place among the kinds (ascending) in the low
-    // byte. A total, at most 34 counts of 32 bits, stays clear of the
-    // shanten's bits. Each key is put in among those before it.
-    TileIndex kinds[kMaxTilesInHand];
-    int totals[kMaxTilesInHand];
-    std::int64_t keys[kMaxTilesInHand];
-    int count = 0;
-    for (TileIndex k : *held) {
-        const Acceptance& row = after[static_cast<std::size_t>(k)];
-        const int total = totals_of.Of(row.tiles);
-        const std::int64_t key = (std::int64_t { row.shanten } << 48) - (std::int64_t { total } << 8) + count;
-        kinds[count] = k;
-        totals[count] = total;
-        int at = count++;
-        for (; at > 0 && keys[at - 1] > key; --at)
-            keys[at] = keys[at - 1];
-        keys[at] = key;
-    }
-    EfficiencyTable& table = answer.emplace();
-    table.count = count;
-    for (int r = 0; r < count; ++r) {
-        const auto i = static_cast<std::size_t>(keys[r] & 0xFF);
-        FillRow(table.rows[static_cast<std::size_t>(r)], kinds[i], after[static_cast<std::size_t>(kinds[i])], totals[i], river);
-    }
+    std::optional<EfficiencyTable> answer(std::in_place);
+    if (!FillEfficiency(hand, remaining, river, *answer))
+        answer.reset();
     return answer;
 }
 

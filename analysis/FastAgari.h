@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/CalcOutcome.h"
 #include "analysis/TileSet.h"
 #include "analysis/Tiles.h"
 
@@ -56,3 +57,11 @@ FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& w
 // once for both). Counts outside the domain would index past the tables.
 FourteenAnalysis AnalyseFourteenUnchecked(const TileCounts& fourteen, DiscardWaits& waits);
 TileSet DiscardWaitsUnchecked(const TileCounts& fourteen, DiscardWaits& waits);
+
+// The same analyses written straight as the window's rows, also without the
+// domain check: one row per discard that leaves a waiting hand, ascending by
+// kind, with its waits; with FuritenRows::Hidden a discard that waits on its
+// own kind is left out. `rows` is cleared first. The first returns whether
+// the 14 tiles are complete.
+bool CompleteAndDiscardRowsUnchecked(const TileCounts& fourteen, FuritenRows furiten, WaitRows& rows);
+void DiscardRowsUnchecked(const TileCounts& fourteen, FuritenRows furiten, WaitRows& rows);

@@ -3,6 +3,8 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
+#include <bit>
+
 HandState HandState::Entered(const TileCounts& counts)
 {
     HandState state;
@@ -69,23 +71,14 @@ TenpaiResult HandState::CheckTenpai(TileIndex excluded)
     return result;
 }
 
-// The rows of the fast discard analysis of Hand, and what the wait search of
-// each discard in turn would leave: BaseHand less one tile of the last kind
-// tried, TestHand that plus one of kind 33.
-void HandState::FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten, WaitRows& rows)
+// After the fast discard analysis of Hand has made `rows`: the height they
+// take, and what the wait search of each discard in turn would leave, BaseHand
+// less one tile of the last kind tried, TestHand that plus one of kind 33.
+void HandState::AfterFastDiscardRows(const WaitRows& rows)
 {
-    std::uint64_t listed = waiting.Bits();
-    if (furiten == FuritenRows::Hidden)
-        for (TileIndex k : waiting)
-            listed &= ~(static_cast<std::uint64_t>(waits[k].Contains(k)) << k);
-    // The rows are made in place, in the caller's outcome.
-    rows.clear();
-    for (TileIndex k : TileSet(listed))
-        rows.push_back(WaitRow { k, WaitKinds(waits[k]) });
     ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
-    TileIndex last = kTileKinds - 1;
-    while (Hand[last] == 0)
-        --last;
+    // Fourteen tiles hold some kind: the last of them is found without a loop.
+    const TileIndex last = 63 - std::countl_zero(HeldKindBits(Hand));
     BaseHand = Hand;
     BaseHand[last] -= 1;
     // Copied from Hand, not from BaseHand just written.
@@ -98,8 +91,9 @@ WaitRows HandState::CheckDiscards(FuritenRows furiten)
 {
     WaitRows rows;
     if (FastPathTakes(Hand, kMaxTilesInHand)) {
-        DiscardWaits waits;
-        FastDiscardRows(DiscardWaitsUnchecked(Hand, waits), waits, furiten, rows);
+        // The rows are made in place, in the caller's outcome.
+        DiscardRowsUnchecked(Hand, furiten, rows);
+        AfterFastDiscardRows(rows);
         return rows;
     }
     ResultHeight = 0;
@@ -127,10 +121,8 @@ CalcOutcome HandState::Calculate(FuritenRows furiten)
     if (total == kMaxTilesInHand) {
         bool complete = false;
         if (fast_total == kMaxTilesInHand) {
-            DiscardWaits waits;
-            const FourteenAnalysis analysis = AnalyseFourteenUnchecked(Hand, waits);
-            complete = analysis.complete;
-            FastDiscardRows(analysis.waiting, waits, furiten, outcome.rows);
+            complete = CompleteAndDiscardRowsUnchecked(Hand, furiten, outcome.rows);
+            AfterFastDiscardRows(outcome.rows);
         } else {
             TestHand = Hand;
             complete = CheckAgari();

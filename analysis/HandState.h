@@ -8,11 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-// Whether the discard rows list a discard that waits on its own kind (the
-// window's furiten box).
-enum class FuritenRows { Hidden,
-    Shown };
-
 // What the wait search reports: found is true when the hand waits and the
 // excluded kind is not one of its waits; waits depend on BaseHand alone.
 struct TenpaiResult {
@@ -60,5 +55,5 @@ public:
     CalcOutcome Calculate(FuritenRows furiten);
 
 private:
-    void FastDiscardRows(TileSet waiting, const DiscardWaits& waits, FuritenRows furiten, WaitRows& rows);
+    void AfterFastDiscardRows(const WaitRows& rows);
 };

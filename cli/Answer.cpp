@@ -5,22 +5,9 @@
 #include "analysis/Score.h"
 #include "analysis/TileSet.h"
 
-#include <new>
 #include <optional>
-#include <type_traits>
 
 namespace {
-
-// Sets an optional that holds nothing to what make() returns, made in its
-// own room: an optional of a trivial type needs no destructor call first.
-template <class T, class Make>
-void MakeInPlace(std::optional<T>& value, Make make)
-{
-    static_assert(std::is_trivially_destructible_v<std::optional<T>>);
-    if (value) [[unlikely]]
-        value.reset();
-    ::new (static_cast<void*>(&value)) std::optional<T>(make());
-}
 
 TileSet KindsIn(const TileCounts& counts)
 {
@@ -84,13 +71,16 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     answer.shanten.asked = options.shanten;
     answer.shanten.value.reset();
     answer.efficiency.asked = options.efficiency;
-    answer.efficiency.value.reset();
+    // The table stays made from hand to hand, to be written over in its
+    // room (a table made anew clears all its rows first): it is dropped
+    // where this hand has none.
     answer.keep.asked = options.efficiency;
     answer.keep.value.reset();
     answer.explanation.asked = options.explain;
     answer.explanation.value.reset();
     answer.score.asked = line != nullptr;
     if (!parsed.ok) {
+        answer.efficiency.value.reset();
         RefuseHand(text, more, kRefusedEchoCharacters, parsed.error, answer);
         return;
     }
@@ -104,6 +94,7 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     const std::size_t refused_echo = line ? kEchoCharacters : kRefusedEchoCharacters;
     CountRemaining(*seen, line ? &line->indicators : nullptr, answer);
     if (answer.Refused()) {
+        answer.efficiency.value.reset();
         answer.echo = EchoOf(text, more, refused_echo);
         return;
     }
@@ -125,10 +116,14 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         answer.shanten.value = ShantenOf(answer.counts);
     if (has_shanten && options.efficiency) {
         const TileSet river = KindsIn(seen->river);
-        // Made in its place: assigning would copy the table, hundreds of bytes.
-        MakeInPlace(answer.efficiency.value, [&] { return Efficiency(answer.counts, answer.remaining, river); });
-        if (answer.efficiency.value && !answer.calls.Empty())
+        if (!answer.efficiency.value) [[unlikely]]
+            answer.efficiency.value.emplace();
+        if (!FillEfficiency(answer.counts, answer.remaining, river, *answer.efficiency.value))
+            answer.efficiency.value.reset();
+        else if (!answer.calls.Empty())
             DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
+    } else {
+        answer.efficiency.value.reset();
     }
     if (answer.efficiency.value && answer.tiles % 3 == 2)
         answer.keep.value = KeepingKinds(*answer.efficiency.value);

@@ -460,10 +460,12 @@ constexpr std::array<Piece, kTileKinds + 1> PiecesByKind(std::string_view head, 
 }
 std::size_t PieceIndex(std::optional<TileIndex> kind) { return kind ? static_cast<std::size_t>(*kind) : std::size_t { kTileKinds }; }
 
-// Each kind's name in quotes with the separator after it (6 bytes of 8).
+// Each kind's name in quotes with the separator after it (6 bytes of 8),
+// and past the kinds a blank one, which a list writes past its end
+// (kNoKind).
 constexpr std::size_t kTileItemBytes = 6;
 constexpr auto kTileItems = [] {
-    std::array<std::array<char, 8>, kTileKinds> items {};
+    std::array<std::array<char, 8>, kTileKinds + 1> items {};
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         std::array<char, 8>& item = items[static_cast<std::size_t>(k)];
         item = { '"', 0, 0, '"', ',', ' ', 0, 0 };
@@ -509,8 +511,9 @@ char* NumberAt(char* at, int n)
 }
 
 // Each kind's remaining count with the separator after it, "3, " (3 bytes
-// of 4, as one word), made for a hand whose counts are all of one digit.
-using CountItems = std::array<std::uint32_t, kTileKinds>;
+// of 4, as one word), made for a hand whose counts are all of one digit;
+// past the kinds a blank one, as for the names.
+using CountItems = std::array<std::uint32_t, kTileKinds + 1>;
 constexpr std::size_t kCountItemBytes = 3;
 bool MakeCountItems(const TileCounts& remaining, CountItems& items)
 {
@@ -519,27 +522,30 @@ bool MakeCountItems(const TileCounts& remaining, CountItems& items)
     // The digit is the first byte: the low one, or the high one.
     constexpr int kDigitShift = std::endian::native == std::endian::little ? 0 : 24;
     unsigned all = 0;
-    for (std::size_t k = 0; k < items.size(); ++k) {
+    for (std::size_t k = 0; k < remaining.size(); ++k) {
         all |= static_cast<unsigned>(remaining[k]);
         items[k] = kZeroItem + (static_cast<std::uint32_t>(remaining[k]) << kDigitShift);
     }
+    items[kTileKinds] = 0;
     return all < 8; // 0 to 7 each (4 at most as counted)
 }
 
 constexpr std::string_view kRemainingKey = "], \"remaining\": [";
-// A row's counts, written aside before they are copied into place: most
-// rows' fit the short copy, and every row's of one digit each the next one.
-constexpr std::size_t kShortCounts = 64;
-constexpr std::size_t kDigitCounts = 112;
-static_assert(kDigitCounts >= kTileKinds * kCountItemBytes);
-// The most bytes a row's two lists take, with what the copies write past
-// them: each kind's name and count, the key between them and the counts'
-// longest copy.
-constexpr std::size_t kListsMostBytes = kTileKinds * (kTileItemBytes + Writer::kNumberBytes + 2) + 2 + kRemainingKey.size() + kDigitCounts;
+// The slots a list writes past its last kind, three kinds a turn: the
+// blank items' index, as the lowest bit of a set with no kind left.
+constexpr std::uint64_t kNoKind = std::uint64_t { 1 } << kTileKinds;
+constexpr std::size_t kKindsATurn = 3;
+// The blank names end before the counts begin (the key is written over
+// them after): no turn writes over the counts of a turn before it.
+static_assert(kTileItemBytes * (kKindsATurn - 2) + sizeof(kTileItems[0]) <= kRemainingKey.size() - 2);
+// The most bytes a row's two lists take, with what is written past them:
+// each kind's name and count, the key between them, and the blank slots of
+// a last turn.
+constexpr std::size_t kListsMostBytes = kTileKinds * (kTileItemBytes + Writer::kNumberBytes + 2) + 2 + kRemainingKey.size()
+    + (kKindsATurn - 1) * (kTileItemBytes + kCountItemBytes) + sizeof(std::uint32_t);
 
 // What the lists of one hand's rows are written from: its remaining
-// copies, their count items when each is a digit, and room for a row's
-// counts aside.
+// copies, and their count items when each is a digit.
 class RowLists {
 public:
     // Made only when `used`: otherwise nothing may be written with it.
@@ -553,97 +559,59 @@ public:
     RowLists(const RowLists&) = delete;
     RowLists& operator=(const RowLists&) = delete;
 
-    // At `at`: the names of the kinds of `rest` ascending, kRemainingKey,
-    // and their counts, the last one's separator taken back; returns the
-    // place after them. Room for kListsMostBytes.
-    char* PutSet(char* at, std::uint64_t rest)
+    // At `at`: the names of `kinds` ascending, kRemainingKey, and their
+    // counts, the last one's separator taken back; returns the place after
+    // them. Room for kListsMostBytes. The names take six bytes each, so the
+    // counts' place is known before the names are written: both lists are
+    // written in one pass, each item at its place.
+    char* PutSet(char* at, TileSet kinds)
     {
-        char* name = at;
-        char* count = m_aside.data();
+        const auto size = static_cast<std::size_t>(kinds.Size());
+        const std::size_t last_separator = size == 0 ? 0 : 2;
+        char* const key = at + kTileItemBytes * size - last_separator;
+        char* const counts = key + kRemainingKey.size();
+        std::uint64_t rest = kinds.Bits();
+        char* end;
         if (m_digits) [[likely]] {
-            // Two kinds a turn while two are left, then the last one.
-            for (std::uint64_t after_first; rest != 0 && (after_first = rest & (rest - 1)) != 0;) {
-                PutItem(name, count, static_cast<unsigned>(std::countr_zero(rest)), 0);
-                PutItem(name, count, static_cast<unsigned>(std::countr_zero(after_first)), 1);
-                rest = after_first & (after_first - 1);
-                name += 2 * kTileItemBytes;
-                count += 2 * kCountItemBytes;
+            // Three kinds a turn, the last turn's slots past the kinds blank
+            // (written over by what follows): few turns, and no turn of its
+            // own for the kinds left over.
+            char* name = at;
+            char* count = counts;
+            for (std::size_t done = 0; done < size; done += kKindsATurn) {
+                for (std::size_t i = 0; i < kKindsATurn; ++i) {
+                    const auto k = static_cast<unsigned>(std::countr_zero(rest | kNoKind));
+                    rest &= rest - 1;
+                    std::memcpy(name + kTileItemBytes * i, kTileItems[k].data(), sizeof kTileItems[k]);
+                    std::memcpy(count + kCountItemBytes * i, &m_items[k], sizeof m_items[k]);
+                }
+                name += kKindsATurn * kTileItemBytes;
+                count += kKindsATurn * kCountItemBytes;
             }
-            if (rest != 0) {
-                PutItem(name, count, static_cast<unsigned>(std::countr_zero(rest)), 0);
-                name += kTileItemBytes;
-                count += kCountItemBytes;
-            }
+            end = counts + kCountItemBytes * size;
         } else {
-            for (; rest != 0; rest &= rest - 1)
-                PutAnyItem(name, count, static_cast<unsigned>(std::countr_zero(rest)));
-        }
-        return PutCounts(at, name, count);
-    }
-    // The same for a list of kinds, in its order.
-    template <class Kinds>
-    char* PutList(char* at, const Kinds& kinds)
-    {
-        char* name = at;
-        char* count = m_aside.data();
-        if (m_digits) [[likely]] {
-            for (const TileIndex k : kinds) {
-                PutItem(name, count, static_cast<unsigned>(k), 0);
+            char* name = at;
+            char* count = counts;
+            for (; rest != 0; rest &= rest - 1) {
+                const auto k = static_cast<unsigned>(std::countr_zero(rest));
+                std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
                 name += kTileItemBytes;
-                count += kCountItemBytes;
+                count = Writer::NumberAt(count, m_remaining[k]);
+                count[0] = ',';
+                count[1] = ' ';
+                count += 2;
             }
-        } else {
-            for (const TileIndex k : kinds)
-                PutAnyItem(name, count, static_cast<unsigned>(k));
+            end = count;
         }
-        return PutCounts(at, name, count);
+        // Over the last name's separator and what its copy wrote past it.
+        PutFixed<kRemainingKey.size()>(key, kRemainingKey);
+        return end - last_separator;
     }
 
 private:
-    void PutItem(char* name, char* count, unsigned k, std::size_t i) const
-    {
-        std::memcpy(name + kTileItemBytes * i, kTileItems[k].data(), sizeof kTileItems[k]);
-        std::memcpy(count + kCountItemBytes * i, &m_items[k], sizeof m_items[k]);
-    }
-    void PutAnyItem(char*& name, char*& count, unsigned k) const
-    {
-        std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
-        name += kTileItemBytes;
-        count = Writer::NumberAt(count, m_remaining[k]);
-        count[0] = ',';
-        count[1] = ' ';
-        count += 2;
-    }
-    // After the names, written from `at` up to `name`: the key between the
-    // lists, over the last name's separator, and the counts written aside
-    // up to `count`, copied at a fixed size, the shortest that holds them.
-    char* PutCounts(char* at, char* name, const char* count)
-    {
-        const std::size_t last_separator = name == at ? 0 : 2;
-        at = PutFixed<kRemainingKey.size()>(name - last_separator, kRemainingKey);
-        const std::size_t count_bytes = static_cast<std::size_t>(count - m_aside.data());
-        if (count_bytes <= kShortCounts) [[likely]]
-            std::memcpy(at, m_aside.data(), kShortCounts);
-        else if (count_bytes <= kDigitCounts)
-            std::memcpy(at, m_aside.data(), kDigitCounts);
-        else
-            std::memcpy(at, m_aside.data(), count_bytes);
-        return at + count_bytes - last_separator;
-    }
-
-    using Aside = std::array<char, kTileKinds*(Writer::kNumberBytes + 2)>;
-    // A thread's, cleared once: the bytes a fixed-size copy takes past a
-    // row's counts are known ones, from rows before if not zero.
-    static Aside& ThreadAside()
-    {
-        thread_local Aside aside {};
-        return aside;
-    }
-
     const TileCounts& m_remaining;
     CountItems m_items;
     bool m_digits = false;
-    Aside& m_aside = ThreadAside();
 };
 
 // ---------------------------------------------------------------- the press
@@ -751,7 +719,7 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
                 at[0] = ',';
                 at[1] = ' ';
                 at += r == 0 ? 0 : 2;
-                at = lists.PutList(PutPiece(at, kWaitRowOpenings[PieceIndex(row.discard)]), row.waits);
+                at = lists.PutSet(PutPiece(at, kWaitRowOpenings[PieceIndex(row.discard)]), row.waits.Set());
                 at[0] = ']';
                 at[1] = '}';
                 return at + 2;
@@ -806,7 +774,7 @@ constexpr std::size_t kRowMostBytes = 4 + kRowItemsMostBytes;
 [[gnu::always_inline]] inline char* PutRowItems(char* at, const EfficiencyRow& row, RowLists& lists)
 {
     at = NumberAt(PutPiece(at, kRowOpenings[PieceIndex(row.discard)]), row.shanten);
-    at = lists.PutSet(PutFixed<kTilesKey.size()>(at, kTilesKey), row.tiles.Bits());
+    at = lists.PutSet(PutFixed<kTilesKey.size()>(at, kTilesKey), row.tiles);
     at = NumberAt(PutFixed<kTotalKey.size()>(at, kTotalKey), row.total);
     return row.furiten ? PutFixed<kFuritenTrue.size()>(at, kFuritenTrue) : PutFixed<kFuritenFalse.size()>(at, kFuritenFalse);
 }

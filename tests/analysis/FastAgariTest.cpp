@@ -219,7 +219,47 @@ bool SameDiscardWaits(const TileCounts& fourteen)
             return false;
         }
     }
+    // The rows written straight from the analysis list the same waits, less
+    // the discards that wait on their own kind when furiten rows are hidden.
+    // Both row buffers start full of rows of another hand.
+    for (const FuritenRows furiten : { FuritenRows::Shown, FuritenRows::Hidden }) {
+        WaitRows want;
+        for (TileIndex k : waiting)
+            if (furiten == FuritenRows::Shown || !fast[k].Contains(k))
+                want.push_back(WaitRow { k, WaitKinds(fast[k]) });
+        WaitRows stale;
+        for (TileIndex k = 0; k < kMaxTilesInHand; ++k)
+            stale.push_back(WaitRow { k, WaitKinds(TileSet(0x3FFFFFFFFu)) });
+        WaitRows with_complete = stale;
+        WaitRows alone = stale;
+        const bool complete = CompleteAndDiscardRowsUnchecked(fourteen, furiten, with_complete);
+        DiscardRowsUnchecked(fourteen, furiten, alone);
+        if (complete != analysis.complete || with_complete != want || alone != want) {
+            ADD_FAILURE() << ToMpsz(fourteen) << (furiten == FuritenRows::Shown ? " with" : " without")
+                          << " furiten rows: rows " << RowsText(with_complete) << "and " << RowsText(alone)
+                          << "want " << RowsText(want);
+            return false;
+        }
+    }
     return true;
+}
+
+// CheckDiscards alone on a hand the user built, against the reference's, with
+// every field it leaves.
+bool SameCheckDiscards(const TileCounts& fourteen, FuritenRows furiten)
+{
+    HandState state = HandState::Entered(fourteen);
+    ReferenceState reference;
+    reference.Hand = fourteen;
+    const WaitRows got = state.CheckDiscards(furiten);
+    const WaitRows want = reference.CheckDiscards(furiten);
+    const bool same = got == want && state.TestHand == reference.TestHand && state.BaseHand == reference.BaseHand
+        && state.ResultHeight == reference.ResultHeight;
+    EXPECT_TRUE(same) << ToMpsz(fourteen) << (furiten == FuritenRows::Shown ? " with" : " without")
+                      << " furiten rows: rows " << RowsText(got) << " want " << RowsText(want) << "\n  TestHand "
+                      << ToMpsz(state.TestHand) << " want " << ToMpsz(reference.TestHand) << "\n  BaseHand "
+                      << ToMpsz(state.BaseHand) << " want " << ToMpsz(reference.BaseHand);
+    return same;
 }
 
 // Runs check(hand) on `count` hands drawn by `draw` from per-thread seeded
@@ -525,6 +565,15 @@ TEST(FastCalculation, RandomHands)
         [](std::mt19937_64& rng) { return MixedHand(rng, 12 + Below(rng, 3)); },
         [](const TileCounts& hand) {
             return SameCalculation(hand, false, 68, Counts("5z")) && SameCalculation(hand, true, 0, {});
+        });
+}
+
+TEST(FastCalculation, CheckDiscardsOnRandomHands)
+{
+    OverHands(
+        5, 20'000, [](std::mt19937_64& rng) { return MixedHand(rng, 14); },
+        [](const TileCounts& hand) {
+            return SameCheckDiscards(hand, FuritenRows::Hidden) && SameCheckDiscards(hand, FuritenRows::Shown);
         });
 }
 

@@ -474,10 +474,36 @@ TEST(Efficiency, TotalsOfAnyCounts)
         { "SixAndSeven", with(6, 7, 0), "2z:0:3z:7 3z:0:2z:6 1m:1:1m4m2z3z:13" },
         { "PastSeven", with(-3, 100, 1), "2z:0:3z:100 3z:0:2z:-3 1m:1:1m4m2z3z:99" },
         { "BelowZero", with(2, 3, -1), "2z:0:3z:3 3z:0:2z:2 2m:1:2m2z3z:4" },
+        // Totals far outside what four copies a kind can make.
+        { "FarPastFour", with(5000, 6000, 0), "2z:0:3z:6000 3z:0:2z:5000 1m:1:1m4m2z3z:11000" },
+        { "FarBelowZero", with(-5000, -6000, 0), "3z:0:2z:-5000 2z:0:3z:-6000 1m:1:1m4m2z3z:-11000" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Describe(Efficiency(hand, c.remaining, TileSet()).value(), 3), c.rows);
+    }
+}
+
+// A table kept from hand to hand: each hand's rows are its own, whatever
+// the hand before left, and a size without a table leaves it as it was.
+TEST(Efficiency, FillsATableKeptFromAnotherHand)
+{
+    const char* const hands[] = { "19m19p19s12345677z", "123m456p789s11123z", "5m7z", "1122m3344p5566s7z", "24699m24789p18s57z", "123m", "5m" };
+    for (const bool seen : { false, true }) {
+        EfficiencyTable kept;
+        for (const char* text : hands) {
+            SCOPED_TRACE(text);
+            const TileCounts hand = Tiles(text);
+            const TileCounts remaining = RemainingCopies(hand, {}, seen ? Tiles("1m5z") : TileCounts {});
+            const EfficiencyTable before = kept;
+            const std::optional<EfficiencyTable> fresh = Efficiency(hand, remaining, TileSet());
+            ASSERT_EQ(FillEfficiency(hand, remaining, TileSet(), kept), fresh.has_value());
+            if (!fresh) {
+                EXPECT_EQ(Describe(kept, kMaxTilesInHand), Describe(before, kMaxTilesInHand));
+                continue;
+            }
+            EXPECT_EQ(Describe(kept, kMaxTilesInHand), Describe(*fresh, kMaxTilesInHand));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,41 @@ TEST(EfficiencyJson, EveryKindInEveryRow)
         for (int r = 0; r < kMaxTilesInHand; ++r)
             rows += (r == 0 ? "" : ", ") + row;
         EXPECT_EQ(Json(answer), kHead + "[" + rows + R"(], "keep": []})" + "\n") << long_counts;
+    }
+}
+
+// Rows of every length, one after another, each of other kinds and counts
+// than the row before: a row's lists are written in turns of a few kinds,
+// and no turn may spoil what a turn before it wrote.
+TEST(EfficiencyJson, RowsOfEveryLength)
+{
+    std::vector<std::pair<const char*, int>> counts;
+    static const char* const kCounted[] = { "1m", "2m", "5m", "9m", "3p", "4p", "8p", "1s", "6s", "7s", "2z", "5z", "7z" };
+    for (std::size_t i = 0; i < std::size(kCounted); ++i)
+        counts.emplace_back(kCounted[i], static_cast<int>(i % 5));
+    for (int first = 0; first <= kTileKinds; first += kMaxTilesInHand) {
+        std::vector<EfficiencyRow> rows;
+        for (int size = first; size <= kTileKinds && size < first + kMaxTilesInHand; ++size) {
+            // `size` kinds, scattered (7 and 34 have no common factor).
+            std::uint64_t bits = 0;
+            for (int k = 0; k < kTileKinds; ++k)
+                if ((7 * k + size) % kTileKinds < size)
+                    bits |= std::uint64_t { 1 } << k;
+            rows.push_back(EfficiencyRow { static_cast<TileIndex>(size % kTileKinds), size % 3, TileSet(bits), size, false });
+        }
+        const Answer answer = EfficiencyAnswer(rows, counts);
+        std::string expected;
+        for (const EfficiencyRow& row : rows) {
+            std::string names, remaining;
+            for (const TileIndex k : row.tiles) {
+                names += std::string(names.empty() ? "" : ", ") + "\"" + TileName(k) + "\"";
+                remaining += std::string(remaining.empty() ? "" : ", ") + std::to_string(answer.remaining[static_cast<std::size_t>(k)]);
+            }
+            expected += std::string(expected.empty() ? "[" : ", ") + R"({"discard": ")" + TileName(*row.discard) + R"(", "shanten": )"
+                + std::to_string(row.shanten) + R"(, "tiles": [)" + names + R"(], "remaining": [)" + remaining + R"(], "total": )"
+                + std::to_string(row.total) + R"(, "furiten": false})";
+        }
+        EXPECT_EQ(Json(answer), kHead + expected + R"(], "keep": []})" + "\n") << "rows from " << first << " kinds";
     }
 }
 
