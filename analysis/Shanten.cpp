@@ -529,11 +529,19 @@ struct Regular {
             // No tight bits yet: none gains.
             last_others.fill(0);
             share = Best(s[0], trio[0]);
+        }
+
+        // The splits at the hand's share and one below of the parts whose
+        // bit `discarded` sets, before any discard of them.
+        void Prepare(unsigned discarded)
+        {
             // Combo 0 is among the splits: it never gains in the part itself,
             // but the other parts may gain while the part holds nothing.
             constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
             for (std::size_t q = 0; q < kParts; ++q) {
-                const Words totals = reinterpret_cast<Words>(Totals(s[q], trio[q]));
+                if ((discarded >> q & 1u) == 0)
+                    continue;
+                const Words totals = reinterpret_cast<Words>(Totals(parts.shares[q], trio[q]));
                 at_share[q] = EqualBytes(totals, static_cast<unsigned>(share)) & (kUsedBits | kUsedBits << 8);
                 below_share[q] = EqualBytes(totals, static_cast<unsigned>(share - 1)) & (kUsedBits | kUsedBits << 8);
             }
@@ -820,6 +828,10 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    unsigned discarded = 0;
+    for (int part = 0; part < kParts; ++part)
+        discarded |= static_cast<unsigned>((wanted >> (kSuitKinds * part) & ((1u << kSuitKinds) - 1)) != 0) << part;
+    discarding.Prepare(discarded);
     // The least of seven pairs' and thirteen orphans' figures once a tile of
     // a kind held `count` times is out, by count and whether it is an
     // orphan; past every regular figure where the hand is not of 14 tiles.
