@@ -128,11 +128,12 @@ void FillRow(EfficiencyRow& row, std::optional<TileIndex> discard, const Accepta
 void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* places)
 {
     // As 32 bits, four keys a comparison, when every shanten and total fits
-    // its field (always with at most four copies of a kind left).
-    bool narrow = true;
+    // its field (always with at most four copies of a kind left): the bits
+    // of a shanten past 7 bits or a total past 12 bits, gathered.
+    unsigned outside = 0;
     for (int r = 0; r < count; ++r)
-        narrow &= static_cast<unsigned>(shanten[r] + 16) < 128u && static_cast<unsigned>(totals[r]) < 4096u;
-    if (narrow) [[likely]] {
+        outside |= (static_cast<unsigned>(shanten[r] + 16) >> 7) | (static_cast<unsigned>(totals[r]) >> 12);
+    if (outside == 0) [[likely]] {
         using Keys = std::int32_t __attribute__((vector_size(16)));
         constexpr int kLanes = 4;
         constexpr int kGroups = (kMaxTilesInHand + kLanes - 1) / kLanes;
@@ -144,14 +145,19 @@ void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* p
             keys[r] = ((shanten[r] + 16) << 20) | ((4095 - totals[r]) << 8) | r;
         Keys all[kGroups];
         std::memcpy(all, keys, sizeof all);
+        // Every row's place at once: each row in turn adds one to the
+        // places of the rows whose keys are above its own (a lane of a
+        // comparison that holds is -1).
+        Keys place[kGroups] {};
         for (int r = 0; r < count; ++r) {
             const Keys key = Keys {} + keys[r];
-            // -1 in a lane for each key below this one.
-            Keys below = Keys {};
-            for (const Keys& group : all)
-                below += group < key;
-            places[r] = static_cast<std::uint8_t>(-(below[0] + below[1] + below[2] + below[3]));
+            for (int g = 0; g < kGroups; ++g)
+                place[g] -= all[g] > key;
         }
+        alignas(16) std::int32_t placed[kGroups * kLanes];
+        std::memcpy(placed, place, sizeof placed);
+        for (int r = 0; r < count; ++r)
+            places[r] = static_cast<std::uint8_t>(placed[r]);
         return;
     }
     std::int64_t keys[kMaxTilesInHand];
