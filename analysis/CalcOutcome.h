@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -103,15 +104,15 @@ public:
         if (m_count < kCapacity)
             m_rows.at[m_count++] = row;
     }
-    // The row is written in the next place either way and counted only when
-    // `keep`, so that a caller deciding late takes no branch on it.
-    void push_back_if(bool keep, const WaitRow& row)
+    // For a writer that decides late which rows count: row r (below
+    // kCapacity) is written in place and not yet counted; resize(n) then
+    // counts the first n, which must all have been written.
+    void place(std::size_t r, const WaitRow& row)
     {
-        if (m_count < kCapacity) {
-            m_rows.at[m_count] = row;
-            m_count += static_cast<std::uint8_t>(keep);
-        }
+        assert(r < kCapacity);
+        m_rows.at[r] = row;
     }
+    void resize(std::size_t n) { m_count = static_cast<std::uint8_t>(n < kCapacity ? n : kCapacity); }
     void clear() { m_count = 0; }
 
     bool operator==(const WaitRows& other) const

@@ -41,7 +41,7 @@ struct Honours {
     std::array<std::uint32_t, kMaxCopies + 1> held;
 };
 
-Honours ReadHonours(const TileCounts& tiles)
+[[gnu::always_inline]] inline Honours ReadHonours(const TileCounts& tiles)
 {
     // Four masks of seven bits side by side, one bit a kind: honour i holding
     // c > 0 tiles sets bit 7(c-1) + i. A table per kind keeps the kinds'
@@ -97,7 +97,9 @@ std::uint32_t HonourFacts(const Honours& honours)
     return facts;
 }
 
-Parts ReadParts(const TileCounts& tiles, const Honours& honours)
+// Inlined into each analysis, like the readings of the parts below, so that
+// the parts' facts stay in registers rather than pass through memory.
+[[gnu::always_inline]] inline Parts ReadParts(const TileCounts& tiles, const Honours& honours)
 {
     Parts parts;
     parts.flags = 0;
@@ -183,23 +185,38 @@ std::uint64_t ThirteenOrphansWaits(const Parts& parts, const TileCounts& tiles, 
     return OneBit(missing) ? missing : 0;
 }
 
-// The parts of 14 tiles where a discard can leave a waiting hand, one bit each
-// at kEachPart's places. A discard leaves the other three parts as they are,
-// and each form needs something of those three: at most one of them fitting
-// neither sets nor sets and a pair; all of them pairs, with at most one
-// single; or all of them terminals and honours.
-std::uint32_t PartsWorthADiscard(const Parts& parts)
+// The four parts' bits at kEachPart's places as four bits, part q at bit q.
+constexpr std::uint32_t FourBits(std::uint32_t x) { return (x & 1u) | (x >> 4 & 2u) | (x >> 8 & 4u) | (x >> 12 & 8u); }
+
+// For four bits naming parts, the parts q whose fellows (the other three)
+// include at most one of them, and those whose fellows include none.
+constexpr auto PartsWhoseFellowsHold(int at_most)
 {
-    const std::uint32_t misfits = kEachPart & ~(parts.With(kFactSets) | parts.With(kFactSetsAndPair));
-    const std::uint32_t not_pairs = kEachPart & ~(parts.With(kFactPairsOnly) | parts.With(kFactPairsAndSingle));
-    const std::uint32_t not_orphans = kEachPart & ~parts.With(kFactOrphansOnly);
-    std::uint32_t worth = 0;
-    for (int part = 0; part < kParts; ++part) {
-        const std::uint32_t others = kEachPart & ~(1u << PartShift(part));
-        if (AtMostOneBit(misfits & others) || (not_pairs & others) == 0 || (not_orphans & others) == 0)
-            worth |= 1u << PartShift(part);
-    }
-    return worth;
+    std::array<std::uint8_t, 16> parts {};
+    for (int named = 0; named < 16; ++named)
+        for (int q = 0; q < kParts; ++q) {
+            int among_fellows = 0;
+            for (int p = 0; p < kParts; ++p)
+                among_fellows += p != q && (named >> p & 1) != 0;
+            if (among_fellows <= at_most)
+                parts[static_cast<std::size_t>(named)] |= static_cast<std::uint8_t>(1u << q);
+        }
+    return parts;
+}
+constexpr auto kFellowsHoldAtMostOne = PartsWhoseFellowsHold(1);
+constexpr auto kFellowsHoldNone = PartsWhoseFellowsHold(0);
+
+// The parts of 14 tiles where a discard can leave a waiting hand, part q at
+// bit q. A discard leaves the other three parts as they are, and each form
+// needs something of those three: at most one of them fitting neither sets
+// nor sets and a pair; all of them pairs, with at most one single; or all of
+// them terminals and honours.
+[[gnu::always_inline]] inline std::uint32_t PartsWorthADiscard(const Parts& parts)
+{
+    const std::uint32_t misfits = FourBits(kEachPart & ~(parts.With(kFactSets) | parts.With(kFactSetsAndPair)));
+    const std::uint32_t not_pairs = FourBits(kEachPart & ~(parts.With(kFactPairsOnly) | parts.With(kFactPairsAndSingle)));
+    const std::uint32_t not_orphans = FourBits(kEachPart & ~parts.With(kFactOrphansOnly));
+    return kFellowsHoldAtMostOne[misfits] | kFellowsHoldNone[not_pairs] | kFellowsHoldNone[not_orphans];
 }
 
 std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
@@ -209,10 +226,9 @@ std::uint64_t Waits(const Parts& parts, const TileCounts& tiles, TileIndex less)
 
 // Which of the four parts fit as all sets and which as sets and the pair,
 // four bits each: an index of kDiscardRules.
-std::uint32_t Standing(const Parts& parts)
+[[gnu::always_inline]] inline std::uint32_t Standing(const Parts& parts)
 {
-    const auto four = [](std::uint32_t x) { return (x & 1u) | (x >> 4 & 2u) | (x >> 8 & 4u) | (x >> 12 & 8u); };
-    return four(parts.With(kFactSets)) | four(parts.With(kFactSetsAndPair)) << 4;
+    return FourBits(parts.With(kFactSets)) | FourBits(parts.With(kFactSetsAndPair)) << 4;
 }
 
 // For a discard from part s, what the other parts' standing allows, computed
@@ -294,7 +310,9 @@ struct DiscardContext {
     std::uint32_t into_sets; // all ones when the others fit and exactly one holds the pair
     std::uint64_t when_sets; // the others' waits when s is then all sets
     std::uint64_t when_pair; // the others' waits when s then holds sets and the pair
-    bool rare; // seven pairs or thirteen orphans are still possible
+    // The flags of s's new facts with which seven pairs or thirteen orphans
+    // can still be made: none unless the others allow it (rare).
+    std::uint32_t rare_flags;
     int shift; // s's first tile kind
 };
 
@@ -308,9 +326,15 @@ struct DiscardContext {
     context.into_sets = 0u - (rule >> 1 & 1u);
     context.when_sets = (added.make_pair & fellows_sets) | (added.make_sets & fellows_one_pair);
     context.when_pair = added.make_sets & fellows_sets;
+    // Seven pairs wants every part in pairs with one single among them all,
+    // so s's pairs only when the others hold the single, and s's single when
+    // they hold none; thirteen orphans wants every part of orphans.
     const std::uint32_t others = kEachPart & ~(1u << PartShift(s));
-    const std::uint32_t pairs = parts.With(kFactPairsOnly) | parts.With(kFactPairsAndSingle);
-    context.rare = (pairs & others) == others || (parts.With(kFactOrphansOnly) & others) == others;
+    const std::uint32_t singles = parts.With(kFactPairsAndSingle) & others;
+    const bool others_pairs = ((parts.With(kFactPairsOnly) | singles) & others) == others;
+    const bool others_orphans = (parts.With(kFactOrphansOnly) & others) == others;
+    context.rare_flags = (others_pairs && OneBit(singles) ? kFactPairsOnly : 0u)
+        | (others_pairs && singles == 0 ? kFactPairsAndSingle : 0u) | (others_orphans ? kFactOrphansOnly : 0u);
     context.shift = kSuitKinds * s;
     return context;
 }
@@ -331,7 +355,7 @@ struct DiscardContext {
     const TileCounts& fourteen, TileIndex k)
 {
     std::uint64_t found = StandardFormWaitsAfter(context, facts);
-    if (context.rare && (facts & (kFactPairsOnly | kFactPairsAndSingle | kFactOrphansOnly)) != 0) {
+    if ((facts & context.rare_flags) != 0) {
         Parts left = parts;
         left.Set(s, facts);
         found |= SevenPairsWaits(left, fourteen, k) | ThirteenOrphansWaits(left, fourteen, k);
@@ -398,11 +422,16 @@ struct WaitsOfEachDiscard {
 struct RowOfEachDiscard {
     WaitRows& rows;
     std::uint64_t own_kind_hides; // all ones when a wait on the discard's own kind hides its row
+    std::size_t count = 0; // the rows kept so far, counted here and not in `rows` to keep it in a register
 
+    // Each discard's row is written at the next place and kept when it
+    // waits and is not hidden. Fourteen tiles hold at most fourteen kinds,
+    // so the place is always within the rows' room.
     void Add(TileIndex k, std::uint64_t found)
     {
         const bool hidden = ((found & own_kind_hides) >> k & 1u) != 0;
-        rows.push_back_if(found != 0 && !hidden, WaitRow { k, WaitKinds(TileSet(found)) });
+        rows.place(count, WaitRow { k, WaitKinds(TileSet(found)) });
+        count += static_cast<std::size_t>(found != 0 && !hidden);
     }
     TileSet Waiting() const { return TileSet(); }
 };
@@ -418,12 +447,15 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, Found& out)
         return FourteenAnalysis { complete, TileSet() };
     const std::uint32_t standing = Standing(parts);
     const AddedTiles added = ReadAddedTiles(parts);
+    const std::uint64_t held_kinds = HeldKindBits(fourteen);
     for (int suit = 0; suit < kSuits; ++suit) {
-        if ((worth & 1u << PartShift(suit)) == 0)
+        if ((worth >> suit & 1u) == 0)
             continue;
         const DiscardContext context = ReadDiscardContext(parts, standing, added, suit);
         const SuitLessOne less(&fourteen[static_cast<std::size_t>(kSuitKinds * suit)]);
-        for (std::uint32_t held = parts.facts[static_cast<std::size_t>(suit)] >> kFactHeldShift; held != 0;
+        // The positions held come from the counts, not from the facts just
+        // looked up, so the loop's course waits on no table.
+        for (auto held = static_cast<std::uint32_t>(held_kinds >> (kSuitKinds * suit)) & kFactPositionMask; held != 0;
              held &= held - 1) {
             const int j = std::countr_zero(held);
             const TileIndex k = kSuitKinds * suit + j;
@@ -432,7 +464,7 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, Found& out)
             out.Add(k, found);
         }
     }
-    if ((worth & 1u << PartShift(kHonourPart)) != 0) {
+    if ((worth >> kHonourPart & 1u) != 0) {
         const DiscardContext context = ReadDiscardContext(parts, standing, added, kHonourPart);
         for (std::uint32_t held = ~honours.held[0] & ((1u << kHonourKinds) - 1); held != 0; held &= held - 1) {
             const int i = std::countr_zero(held);
@@ -487,7 +519,6 @@ namespace {
 
 RowOfEachDiscard RowsOut(FuritenRows furiten, WaitRows& rows)
 {
-    rows.clear();
     return RowOfEachDiscard { rows, furiten == FuritenRows::Hidden ? ~std::uint64_t { 0 } : 0 };
 }
 
@@ -497,7 +528,9 @@ bool CompleteAndDiscardRowsUnchecked(const TileCounts& fourteen, FuritenRows fur
 {
     assert(FastPathTakes(fourteen, kMaxTilesInHand));
     RowOfEachDiscard out = RowsOut(furiten, rows);
-    return AnalyseFourteen<Asked::CompleteToo>(fourteen, out).complete;
+    const bool complete = AnalyseFourteen<Asked::CompleteToo>(fourteen, out).complete;
+    rows.resize(out.count);
+    return complete;
 }
 
 void DiscardRowsUnchecked(const TileCounts& fourteen, FuritenRows furiten, WaitRows& rows)
@@ -505,6 +538,7 @@ void DiscardRowsUnchecked(const TileCounts& fourteen, FuritenRows furiten, WaitR
     assert(FastPathTakes(fourteen, kMaxTilesInHand));
     RowOfEachDiscard out = RowsOut(furiten, rows);
     AnalyseFourteen<Asked::DiscardsOnly>(fourteen, out);
+    rows.resize(out.count);
 }
 
 FourteenAnalysis AnalyseFourteenFast(const TileCounts& fourteen, DiscardWaits& waits)

@@ -3,6 +3,8 @@
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
 
+#include <bit>
+
 HandState HandState::Entered(const TileCounts& counts)
 {
     HandState state;
@@ -75,9 +77,8 @@ TenpaiResult HandState::CheckTenpai(TileIndex excluded)
 void HandState::AfterFastDiscardRows(const WaitRows& rows)
 {
     ResultHeight = kRowHeight * static_cast<std::int32_t>(rows.size());
-    TileIndex last = kTileKinds - 1;
-    while (Hand[last] == 0)
-        --last;
+    // Fourteen tiles hold some kind: the last of them is found without a loop.
+    const TileIndex last = 63 - std::countl_zero(HeldKindBits(Hand));
     BaseHand = Hand;
     BaseHand[last] -= 1;
     // Copied from Hand, not from BaseHand just written.

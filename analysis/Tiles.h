@@ -134,3 +134,24 @@ inline int HeldTiles(const TileCounts& counts)
     return bad == 0 ? static_cast<int>(sum) : -1;
 #endif
 }
+
+// The kinds `counts` holds (a count other than 0), kind k at bit k: read from
+// the counts alone, so that a loop over them waits on no table.
+inline std::uint64_t HeldKindBits(const TileCounts& counts)
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Narrowing saturates, so a count other than 0 stays a byte other than 0.
+    const CountBytes none {};
+    const auto empty_low = static_cast<std::uint32_t>(
+        __builtin_ia32_pmovmskb128(reinterpret_cast<CountBytes>(SixteenCountsAsBytes(counts, 0) == none)));
+    const auto empty_high = static_cast<std::uint32_t>(
+        __builtin_ia32_pmovmskb128(reinterpret_cast<CountBytes>(SixteenCountsAsBytes(counts, 16) == none)));
+    const std::uint64_t first = ~(empty_low | empty_high << 16) & 0xFFFFFFFFu;
+    return first | static_cast<std::uint64_t>(counts[32] != 0) << 32 | static_cast<std::uint64_t>(counts[33] != 0) << 33;
+#else
+    std::uint64_t held = 0;
+    for (std::size_t k = 0; k < kTileKinds; ++k)
+        held |= static_cast<std::uint64_t>(counts[k] != 0) << k;
+    return held;
+#endif
+}
