@@ -67,7 +67,9 @@ constexpr std::uint64_t ByteCounts(std::uint64_t x)
 
 // The rows' totals of remaining copies. Four kinds or fewer (a waiting row's
 // few) are added one by one; more in three population counts of the planes,
-// made at the first such row.
+// made at the first such row: with the processor's count instruction where
+// kCountInstruction says, else in the register (ByteCounts).
+template <bool kCountInstruction>
 class RowTotals {
 public:
     explicit RowTotals(const TileCounts& remaining)
@@ -75,7 +77,7 @@ public:
     {
     }
 
-    int Of(TileSet tiles)
+    [[gnu::always_inline]] int Of(TileSet tiles)
     {
         const std::uint64_t mask = tiles.Bits();
         // The kinds past the fourth.
@@ -89,11 +91,16 @@ public:
                 m_made = true;
             }
             if (m_planes.exact) [[likely]] {
-                // Each byte at most 8 + 16 + 32, and all of them together at
-                // most 34 kinds of 7: the bytes' sum fits the top byte.
-                const std::uint64_t bytes = ByteCounts(mask & m_planes.plane[0])
-                    + 2 * ByteCounts(mask & m_planes.plane[1]) + 4 * ByteCounts(mask & m_planes.plane[2]);
-                return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+                if constexpr (kCountInstruction) {
+                    return __builtin_popcountll(mask & m_planes.plane[0]) + 2 * __builtin_popcountll(mask & m_planes.plane[1])
+                        + 4 * __builtin_popcountll(mask & m_planes.plane[2]);
+                } else {
+                    // Each byte at most 8 + 16 + 32, and all of them together
+                    // at most 34 kinds of 7: the bytes' sum fits the top byte.
+                    const std::uint64_t bytes = ByteCounts(mask & m_planes.plane[0])
+                        + 2 * ByteCounts(mask & m_planes.plane[1]) + 4 * ByteCounts(mask & m_planes.plane[2]);
+                    return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+                }
             }
         }
         int total = 0;
@@ -107,6 +114,39 @@ private:
     RemainingPlanes m_planes;
     bool m_made = false;
 };
+
+template <bool kCountInstruction>
+[[gnu::always_inline]] inline void TotalsWith(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    RowTotals<kCountInstruction> totals_of(remaining);
+    for (int r = 0; r < count; ++r)
+        totals[r] = totals_of.Of(tiles[r]);
+}
+
+// Baseline x86-64 has no population-count instruction, which the builtin
+// then calls a library function for: the processor is asked once whether it
+// has one. Other targets count with the builtin (WebAssembly and ARM have
+// an instruction of their own).
+#if defined(__x86_64__) && !defined(__POPCNT__) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("popcnt")]] void TotalsWithCountInstruction(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    TotalsWith<true>(remaining, tiles, count, totals);
+}
+
+void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    static const bool has_count_instruction = __builtin_cpu_supports("popcnt");
+    if (has_count_instruction)
+        TotalsWithCountInstruction(remaining, tiles, count, totals);
+    else
+        TotalsWith<false>(remaining, tiles, count, totals);
+}
+#else
+void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    TotalsWith<true>(remaining, tiles, count, totals);
+}
+#endif
 
 void FillRow(EfficiencyRow& row, std::optional<TileIndex> discard, const Acceptance& acceptance, int total, TileSet river)
 {
@@ -176,7 +216,9 @@ void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* p
 bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river, EfficiencyTable& table)
 {
     if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand)) {
-        FillRow(table.rows[0], std::nullopt, *acceptance, RowTotals(remaining).Of(acceptance->tiles), river);
+        int total = 0;
+        TotalsOf(remaining, &acceptance->tiles, 1, &total);
+        FillRow(table.rows[0], std::nullopt, *acceptance, total, river);
         table.count = 1;
         return true;
     }
@@ -186,18 +228,19 @@ bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet
     const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after);
     if (!held)
         return false;
-    RowTotals totals_of(remaining);
     TileIndex kinds[kMaxTilesInHand];
     int shanten[kMaxTilesInHand];
-    int totals[kMaxTilesInHand];
+    TileSet tiles[kMaxTilesInHand];
     int count = 0;
     for (TileIndex k : *held) {
         const Acceptance& row = after[static_cast<std::size_t>(k)];
         kinds[count] = k;
         shanten[count] = row.shanten;
-        totals[count] = totals_of.Of(row.tiles);
+        tiles[count] = row.tiles;
         ++count;
     }
+    int totals[kMaxTilesInHand];
+    TotalsOf(remaining, tiles, count, totals);
     std::uint8_t places[kMaxTilesInHand];
     PlaceRows(shanten, totals, count, places);
     for (int r = 0; r < count; ++r)
