@@ -57,8 +57,9 @@ RemainingPlanes PlanesOf(const TileCounts& remaining)
     return planes;
 }
 
-// The bits of x counted per byte (each byte 0..8), in the register.
-constexpr std::uint64_t ByteCounts(std::uint64_t x)
+// The bits of x counted per byte (each byte 0..8), in the register (for
+// targets whose population count is a library call).
+[[maybe_unused]] constexpr std::uint64_t ByteCounts(std::uint64_t x)
 {
     x = x - ((x >> 1) & 0x5555555555555555u);
     x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
