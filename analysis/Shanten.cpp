@@ -57,6 +57,18 @@ unsigned EqualBytes(Words v, unsigned value)
 #endif
 }
 
+// Bit i where byte i of a's low word equals that of b's, bit 8 + i where
+// their high words' bytes do.
+unsigned SameBytes(Bytes a, Bytes b)
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(a == b)));
+#else
+    const Words x = reinterpret_cast<Words>(a) ^ reinterpret_cast<Words>(b);
+    return TopBits(ZeroBytes(x[0])) | TopBits(ZeroBytes(x[1])) << 8;
+#endif
+}
+
 // A part's shares by the number of sets m, byte m: without the pair in the low
 // word, with it in the high word. Figures are at most 14, and a sum of two at
 // most the hand's tiles, so bytes never carry into each other. Bytes past the
@@ -469,103 +481,124 @@ struct Regular {
     }
 
     // What every discard of a 3n+2 hand shares. A discard changes its own
-    // part q only; the best after it is q's new shares beside trio[q], the
-    // other three parts together. Another part r gains where one of its
-    // splits is tight, and r's split is tight under a tight split of q
-    // exactly when r and the two parts left beside it reach trio[q]'s figure
-    // for the sets and pair q leaves them. That holds or not whatever q's new
-    // shares are, so the other parts' gains under each tight bit of q are
-    // found once, the first time a discard of q leaves that bit tight, and
-    // every later discard of q reads them.
+    // part q only, and lowers each of q's figures by one or not at all; the
+    // best after it is q's new shares beside trio[q], the other three parts
+    // together. So a split of q that is tight after the discard was tight
+    // in the whole hand, or one below it: with the hand's share s, the
+    // discard keeps s exactly when some split tight at s keeps q's figure,
+    // and those splits are then the tight ones; else the best is s - 1, and
+    // the tight splits are all those at s (every one lost a tile) and those
+    // at s - 1 that lost none. Only which figures the discard lowers is
+    // asked of each discard, not the best of every split.
+    //
+    // Another part r gains where one of its splits is tight, and r's split
+    // is tight under a tight split of q exactly when r and the two parts
+    // left beside it reach trio[q]'s figure for the sets and pair q leaves
+    // them. That holds or not whatever q's new shares are, so the other
+    // parts' tight splits under each tight bit of q are found once, the
+    // first time a discard of q leaves that bit tight, and every later
+    // discard of q reads them.
     struct Discarding {
         const Parts& parts;
         std::array<Shares, kParts> trio;
-        std::array<Shares, kPairs> pair; // pair[i]: the two parts of kPairParts[i] together
+        // pair[i]: the two parts of kPairParts[i] together, each word
+        // byte-reversed (byte 7 - m the figure of m sets); made when asked for.
+        std::array<Words, kPairs> pair;
         unsigned pairs_made = 0; // bit i: pair[i] is made
-        std::array<std::array<std::uint64_t, 16>, kParts> others; // by part q and tight bit of q
-        std::array<unsigned, kParts> others_made {}; // bit b of [q]: others[q][b] is made
+        std::array<std::array<std::uint64_t, 16>, kParts> splits; // by part q and tight bit of q (SplitsAt)
+        std::array<unsigned, kParts> splits_made {}; // bit b of [q]: splits[q][b] is made
         // The last tight bits of each part and the other parts' gains under them.
         std::array<unsigned, kParts> last_tight {};
         std::array<std::uint64_t, kParts> last_others {};
-        int top = 0;
+        // The hand's share, and each part's splits (as tight bits) whose best
+        // total is that share, or one less.
+        int share = 0;
+        std::array<unsigned, kParts> at_share {};
+        std::array<unsigned, kParts> below_share {};
 
         explicit Discarding(const Parts& of)
             : parts(of)
         {
             const auto& s = parts.shares;
-            pair[kPairOf[0][1]] = Combine(s[0], s[1]);
-            pair[kPairOf[2][3]] = Combine(s[2], s[3]);
+            const Shares ab = Combine(s[0], s[1]);
+            const Shares cd = Combine(s[2], s[3]);
+            for (const auto& [i, two] : { std::pair { kPairOf[0][1], ab }, std::pair { kPairOf[2][3], cd } })
+                pair[i] = Words { __builtin_bswap64(two.None()), __builtin_bswap64(two.Pair()) };
             pairs_made = 1u << kPairOf[0][1] | 1u << kPairOf[2][3];
-            trio = { Combine(s[1], pair[kPairOf[2][3]]), Combine(s[0], pair[kPairOf[2][3]]), Combine(s[3], pair[kPairOf[0][1]]),
-                Combine(s[2], pair[kPairOf[0][1]]) };
+            trio = { Combine(s[1], cd), Combine(s[0], cd), Combine(s[3], ab), Combine(s[2], ab) };
             // No tight bits yet: none gains.
             last_others.fill(0);
-            // The most a discard can leave: the hand's share, or all but one
-            // tile of a complete hand.
-            top = std::min(Best(s[0], trio[0]), 3 * kSets + 1);
+            share = Best(s[0], trio[0]);
+            // Combo 0 is among the splits: it never gains in the part itself,
+            // but the other parts may gain while the part holds nothing.
+            constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
+            for (std::size_t q = 0; q < kParts; ++q) {
+                const Words totals = reinterpret_cast<Words>(Totals(s[q], trio[q]));
+                at_share[q] = EqualBytes(totals, static_cast<unsigned>(share)) & (kUsedBits | kUsedBits << 8);
+                below_share[q] = EqualBytes(totals, static_cast<unsigned>(share - 1)) & (kUsedBits | kUsedBits << 8);
+            }
         }
 
-        // The gains of the parts other than q while q's split is tight bit
-        // `bit` (bit & 7 sets, the pair when bit >= 8).
-        std::uint64_t OthersAt(std::size_t q, int bit)
+        // The tight splits of the parts other than q while q's split is
+        // tight bit `bit` (bit & 7 sets, the pair when bit >= 8): part r's
+        // tight bits at bits 16r.., as Tight gives them. Each pair of parts
+        // is read in reverse (Reversed), made the first time it is asked for.
+        std::uint64_t SplitsAt(std::size_t q, int bit)
         {
-            if (others_made[q] == 0) {
+            if (splits_made[q] == 0) {
                 for (const auto& [r, i] : kBeside[q]) {
                     if ((pairs_made >> i & 1u) == 0) {
-                        pair[i] = Combine(parts.shares[kPairParts[i][0]], parts.shares[kPairParts[i][1]]);
+                        const Shares two = Combine(parts.shares[kPairParts[i][0]], parts.shares[kPairParts[i][1]]);
+                        pair[i] = Words { __builtin_bswap64(two.None()), __builtin_bswap64(two.Pair()) };
                         pairs_made |= 1u << i;
                     }
                 }
             }
             const int left = kSets - (bit & 7); // the sets the other three lay out
             const bool pair_in_q = bit >= 8;
-            const int shift = 8 * (7 - left);
             const Shares& three = trio[q];
             const auto target = static_cast<unsigned>((pair_in_q ? three.None() : three.Pair()) >> (8 * left) & 0xFFu);
             const unsigned used = (1u << (left + 1)) - 1;
             // r with the pair only while q has none; combo 0 never gains.
-            const unsigned paired = pair_in_q ? 0 : used;
-            const unsigned unpaired = used & ~1u;
-            std::uint64_t gains = 0;
+            const unsigned wanted = (used & ~1u) | (pair_in_q ? 0 : used << 8);
+            const int shift = 8 * (7 - left);
+            std::uint64_t tight = 0;
             for (const auto& [r, i] : kBeside[q]) {
-                const Shares& two = pair[i];
-                const Shares& own = parts.shares[r];
-                const std::uint64_t none = own.None() + (__builtin_bswap64(pair_in_q ? two.None() : two.Pair()) >> shift);
-                const std::uint64_t with = own.Pair() + (__builtin_bswap64(two.None()) >> shift);
-                const unsigned equal = EqualBytes(Words { none, with }, target);
-                const unsigned tight = (equal & unpaired) | (equal & paired << 8);
-                gains |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[r], tight)) << (kSuitKinds * r);
+                // Byte m: r's figure of m sets beside the other two's of the
+                // sets left less m; r without the pair low, with it high.
+                const Words reversed = pair[i];
+                const Words two = Words { pair_in_q ? reversed[0] : reversed[1], reversed[0] } >> shift;
+                const Bytes totals = parts.shares[r].v + reinterpret_cast<Bytes>(two);
+                tight |= static_cast<std::uint64_t>(EqualBytes(reinterpret_cast<Words>(totals), target) & wanted) << (16 * r);
             }
-            others[q][static_cast<std::size_t>(bit)] = gains;
-            others_made[q] |= 1u << bit;
-            return gains;
+            splits[q][static_cast<std::size_t>(bit)] = tight;
+            splits_made[q] |= 1u << bit;
+            return tight;
         }
 
         // The best once a discard leaves part q with `entry`'s shares, and
         // the kinds whose draw then raises it.
         int After(std::size_t q, const ShantenPartEntry& entry, std::uint64_t& gains)
         {
-            // The best is `top` or one less (a discard keeps the share or
-            // loses one tile of it): the tight splits of both are found side
-            // by side and one is taken, with no search for the best first.
-            // Combo 0 is among them: it never gains in the part itself, but
-            // the other parts may gain while the part holds nothing.
-            const Words totals = reinterpret_cast<Words>(Totals(SharesOf(entry), trio[q]));
-            constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
-            const auto tight_at = [&](int share) { return EqualBytes(totals, static_cast<unsigned>(share)) & (kUsedBits | kUsedBits << 8); };
-            const unsigned at_top = tight_at(top);
-            const unsigned below = tight_at(top - 1);
-            const unsigned tight = at_top != 0 ? at_top : below;
-            const int best = top - static_cast<int>(at_top == 0);
+            // Bit b set where the split of tight bit b keeps q's figure.
+            const unsigned keeping = SameBytes(SharesOf(entry).v, parts.shares[q].v);
+            const unsigned kept = at_share[q] & keeping;
+            const unsigned tight = kept != 0 ? kept : at_share[q] | (below_share[q] & keeping);
+            const int best = share - static_cast<int>(kept == 0);
             constexpr unsigned kGaining = ~1u; // combo 0 never gains
             const std::uint32_t mask = GainsOfTight(entry, tight & kGaining);
             if (tight != last_tight[q]) {
                 last_tight[q] = tight;
-                std::uint64_t from_others = 0;
+                // The other parts' tight splits under any of q's, then each
+                // part's gains under all of its own at once.
+                std::uint64_t others_tight = 0;
                 for (unsigned bits = tight; bits != 0; bits &= bits - 1) {
                     const int bit = std::countr_zero(bits);
-                    from_others |= (others_made[q] >> bit & 1u) != 0 ? others[q][static_cast<std::size_t>(bit)] : OthersAt(q, bit);
+                    others_tight |= (splits_made[q] >> bit & 1u) != 0 ? splits[q][static_cast<std::size_t>(bit)] : SplitsAt(q, bit);
                 }
+                std::uint64_t from_others = 0;
+                for (const auto& [r, i] : kBeside[q])
+                    from_others |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[r], static_cast<unsigned>(others_tight >> (16 * r)) & 0xFFFFu)) << (kSuitKinds * r);
                 last_others[q] = from_others;
             }
             gains = static_cast<std::uint64_t>(mask) << (kSuitKinds * q) | last_others[q];
@@ -787,17 +820,28 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    // The least of seven pairs' and thirteen orphans' figures once a tile of
+    // a kind held `count` times is out, by count and whether it is an
+    // orphan; past every regular figure where the hand is not of 14 tiles.
+    std::array<std::array<int, 2>, kMaxCopies + 1> other_forms {};
+    for (int count = 1; count <= kMaxCopies; ++count) {
+        for (int orphan = 0; orphan < 2; ++orphan) {
+            Kinds after = kinds;
+            after.Discard(count, orphan != 0);
+            other_forms[static_cast<std::size_t>(count)][static_cast<std::size_t>(orphan)]
+                = fourteen ? std::min(after.SevenPairs(), after.Orphans()) : kMaxTilesInHand;
+        }
+    }
     EachDiscard(hand, wanted, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
         std::uint64_t gains = 0;
         const int regular = RegularFigure(tiles - 1, discarding.After(static_cast<std::size_t>(part), entry, gains));
         Acceptance& row = rows[static_cast<std::size_t>(k)];
-        if (fourteen) {
+        const auto orphan = static_cast<std::size_t>(kOrphanBits >> k & 1u);
+        if (other_forms[static_cast<std::size_t>(count)][orphan] <= regular) {
             Kinds after = kinds;
-            after.Discard(count, IsOrphan(k));
-            if (after.SevenPairs() <= regular || after.Orphans() <= regular) {
-                row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
-                return;
-            }
+            after.Discard(count, orphan != 0);
+            row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
+            return;
         }
         row = Acceptance { regular, TileSet(gains) };
     });
