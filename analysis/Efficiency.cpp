@@ -124,11 +124,16 @@ template <bool kCountInstruction>
         totals[r] = totals_of.Of(tiles[r]);
 }
 
-// Baseline x86-64 has no population-count instruction, which the builtin
-// then calls a library function for: the processor is asked once whether it
-// has one. Other targets count with the builtin (WebAssembly and ARM have
-// an instruction of their own).
-#if defined(__x86_64__) && !defined(__POPCNT__) && (defined(__GNUC__) || defined(__clang__))
+// The builtin counts with an instruction where the target has one (x86 with
+// POPCNT, WebAssembly, ARM with NEON); baseline x86 has none, and the
+// builtin would call a library function: the processor is asked once
+// whether it has one. Elsewhere the bits are counted in the register.
+#if defined(__POPCNT__) || defined(__wasm__) || defined(__aarch64__) || defined(__ARM_NEON)
+void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    TotalsWith<true>(remaining, tiles, count, totals);
+}
+#elif (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 [[gnu::target("popcnt")]] void TotalsWithCountInstruction(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
 {
     TotalsWith<true>(remaining, tiles, count, totals);
@@ -145,7 +150,7 @@ void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int*
 #else
 void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
 {
-    TotalsWith<true>(remaining, tiles, count, totals);
+    TotalsWith<false>(remaining, tiles, count, totals);
 }
 #endif
 
