@@ -57,8 +57,9 @@ RemainingPlanes PlanesOf(const TileCounts& remaining)
     return planes;
 }
 
-// The bits of x counted per byte (each byte 0..8), in the register.
-constexpr std::uint64_t ByteCounts(std::uint64_t x)
+// The bits of x counted per byte (each byte 0..8), in the register (for
+// targets whose population count is a library call).
+[[maybe_unused]] constexpr std::uint64_t ByteCounts(std::uint64_t x)
 {
     x = x - ((x >> 1) & 0x5555555555555555u);
     x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
@@ -67,7 +68,9 @@ constexpr std::uint64_t ByteCounts(std::uint64_t x)
 
 // The rows' totals of remaining copies. Four kinds or fewer (a waiting row's
 // few) are added one by one; more in three population counts of the planes,
-// made at the first such row.
+// made at the first such row: with the processor's count instruction where
+// kCountInstruction says, else in the register (ByteCounts).
+template <bool kCountInstruction>
 class RowTotals {
 public:
     explicit RowTotals(const TileCounts& remaining)
@@ -75,7 +78,7 @@ public:
     {
     }
 
-    int Of(TileSet tiles)
+    [[gnu::always_inline]] int Of(TileSet tiles)
     {
         const std::uint64_t mask = tiles.Bits();
         // The kinds past the fourth.
@@ -89,11 +92,16 @@ public:
                 m_made = true;
             }
             if (m_planes.exact) [[likely]] {
-                // Each byte at most 8 + 16 + 32, and all of them together at
-                // most 34 kinds of 7: the bytes' sum fits the top byte.
-                const std::uint64_t bytes = ByteCounts(mask & m_planes.plane[0])
-                    + 2 * ByteCounts(mask & m_planes.plane[1]) + 4 * ByteCounts(mask & m_planes.plane[2]);
-                return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+                if constexpr (kCountInstruction) {
+                    return __builtin_popcountll(mask & m_planes.plane[0]) + 2 * __builtin_popcountll(mask & m_planes.plane[1])
+                        + 4 * __builtin_popcountll(mask & m_planes.plane[2]);
+                } else {
+                    // Each byte at most 8 + 16 + 32, and all of them together
+                    // at most 34 kinds of 7: the bytes' sum fits the top byte.
+                    const std::uint64_t bytes = ByteCounts(mask & m_planes.plane[0])
+                        + 2 * ByteCounts(mask & m_planes.plane[1]) + 4 * ByteCounts(mask & m_planes.plane[2]);
+                    return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+                }
             }
         }
         int total = 0;
@@ -107,6 +115,44 @@ private:
     RemainingPlanes m_planes;
     bool m_made = false;
 };
+
+template <bool kCountInstruction>
+[[gnu::always_inline]] inline void TotalsWith(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    RowTotals<kCountInstruction> totals_of(remaining);
+    for (int r = 0; r < count; ++r)
+        totals[r] = totals_of.Of(tiles[r]);
+}
+
+// The builtin counts with an instruction where the target has one (x86 with
+// POPCNT, WebAssembly, ARM with NEON); baseline x86 has none, and the
+// builtin would call a library function: the processor is asked once
+// whether it has one. Elsewhere the bits are counted in the register.
+#if defined(__POPCNT__) || defined(__wasm__) || defined(__aarch64__) || defined(__ARM_NEON)
+void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    TotalsWith<true>(remaining, tiles, count, totals);
+}
+#elif (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("popcnt")]] void TotalsWithCountInstruction(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    TotalsWith<true>(remaining, tiles, count, totals);
+}
+
+void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    static const bool has_count_instruction = __builtin_cpu_supports("popcnt");
+    if (has_count_instruction)
+        TotalsWithCountInstruction(remaining, tiles, count, totals);
+    else
+        TotalsWith<false>(remaining, tiles, count, totals);
+}
+#else
+void TotalsOf(const TileCounts& remaining, const TileSet* tiles, int count, int* totals)
+{
+    TotalsWith<false>(remaining, tiles, count, totals);
+}
+#endif
 
 void FillRow(EfficiencyRow& row, std::optional<TileIndex> discard, const Acceptance& acceptance, int total, TileSet river)
 {
@@ -128,11 +174,12 @@ void FillRow(EfficiencyRow& row, std::optional<TileIndex> discard, const Accepta
 void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* places)
 {
     // As 32 bits, four keys a comparison, when every shanten and total fits
-    // its field (always with at most four copies of a kind left).
-    bool narrow = true;
+    // its field (always with at most four copies of a kind left): the bits
+    // of a shanten past 7 bits or a total past 12 bits, gathered.
+    unsigned outside = 0;
     for (int r = 0; r < count; ++r)
-        narrow &= static_cast<unsigned>(shanten[r] + 16) < 128u && static_cast<unsigned>(totals[r]) < 4096u;
-    if (narrow) [[likely]] {
+        outside |= (static_cast<unsigned>(shanten[r] + 16) >> 7) | (static_cast<unsigned>(totals[r]) >> 12);
+    if (outside == 0) [[likely]] {
         using Keys = std::int32_t __attribute__((vector_size(16)));
         constexpr int kLanes = 4;
         constexpr int kGroups = (kMaxTilesInHand + kLanes - 1) / kLanes;
@@ -144,14 +191,19 @@ void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* p
             keys[r] = ((shanten[r] + 16) << 20) | ((4095 - totals[r]) << 8) | r;
         Keys all[kGroups];
         std::memcpy(all, keys, sizeof all);
+        // Every row's place at once: each row in turn adds one to the
+        // places of the rows whose keys are above its own (a lane of a
+        // comparison that holds is -1).
+        Keys place[kGroups] {};
         for (int r = 0; r < count; ++r) {
             const Keys key = Keys {} + keys[r];
-            // -1 in a lane for each key below this one.
-            Keys below = Keys {};
-            for (const Keys& group : all)
-                below += group < key;
-            places[r] = static_cast<std::uint8_t>(-(below[0] + below[1] + below[2] + below[3]));
+            for (int g = 0; g < kGroups; ++g)
+                place[g] -= all[g] > key;
         }
+        alignas(16) std::int32_t placed[kGroups * kLanes];
+        std::memcpy(placed, place, sizeof placed);
+        for (int r = 0; r < count; ++r)
+            places[r] = static_cast<std::uint8_t>(placed[r]);
         return;
     }
     std::int64_t keys[kMaxTilesInHand];
@@ -170,7 +222,9 @@ void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* p
 bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river, EfficiencyTable& table)
 {
     if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand)) {
-        FillRow(table.rows[0], std::nullopt, *acceptance, RowTotals(remaining).Of(acceptance->tiles), river);
+        int total = 0;
+        TotalsOf(remaining, &acceptance->tiles, 1, &total);
+        FillRow(table.rows[0], std::nullopt, *acceptance, total, river);
         table.count = 1;
         return true;
     }
@@ -180,18 +234,19 @@ bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet
     const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after);
     if (!held)
         return false;
-    RowTotals totals_of(remaining);
     TileIndex kinds[kMaxTilesInHand];
     int shanten[kMaxTilesInHand];
-    int totals[kMaxTilesInHand];
+    TileSet tiles[kMaxTilesInHand];
     int count = 0;
     for (TileIndex k : *held) {
         const Acceptance& row = after[static_cast<std::size_t>(k)];
         kinds[count] = k;
         shanten[count] = row.shanten;
-        totals[count] = totals_of.Of(row.tiles);
+        tiles[count] = row.tiles;
         ++count;
     }
+    int totals[kMaxTilesInHand];
+    TotalsOf(remaining, tiles, count, totals);
     std::uint8_t places[kMaxTilesInHand];
     PlaceRows(shanten, totals, count, places);
     for (int r = 0; r < count; ++r)

@@ -64,37 +64,43 @@ struct Honours {
     return honours;
 }
 
+// All ones when `condition` holds, else zero: a case taken as a mask.
+constexpr std::uint32_t AllIf(bool condition) { return 0u - static_cast<std::uint32_t>(condition); }
+
 // The honours' facts in the suit table's layout. They form no runs, so a kind
 // with one tile can only become the pair, one with two the pair or (with
-// another tile) a triplet, and four of a kind fit nothing.
-std::uint32_t HonourFacts(const Honours& honours)
+// another tile) a triplet, and four of a kind fit nothing. The cases are
+// masks, not branches: which one the honours fall in varies from hand to hand
+// and from one discard to the next.
+[[gnu::always_inline]] inline std::uint32_t HonourFacts(const Honours& honours)
 {
     const std::uint32_t ones = honours.held[1];
     const std::uint32_t twos = honours.held[2];
     const std::uint32_t threes = honours.held[3];
     const std::uint32_t fours = honours.held[4];
-    if (fours != 0)
-        return 0;
-    std::uint32_t facts = 0;
-    if (threes == 0) {
-        facts |= kFactOrphansOnly;
-        if (ones == 0)
-            facts |= kFactPairsOnly;
-        else if (OneBit(ones))
-            facts |= kFactPairsAndSingle;
-    }
-    if (ones == 0) {
-        if (twos == 0)
-            facts |= kFactSets;
-        else if (OneBit(twos))
-            facts |= kFactSetsAndPair | (twos << kFactAddMakesSetsShift);
-        // Two pairs: either can become a triplet, the other stays the pair.
-        else if (OneBit(twos & (twos - 1)))
-            facts |= twos << kFactAddMakesSetsAndPairShift;
-    } else if (OneBit(ones) && twos == 0) {
-        facts |= ones << kFactAddMakesSetsAndPairShift;
-    }
-    return facts;
+    const std::uint32_t no_ones = AllIf(ones == 0);
+    const std::uint32_t one_one = AllIf(OneBit(ones));
+    const std::uint32_t no_twos = AllIf(twos == 0);
+    const std::uint32_t orphans
+        = AllIf(threes == 0) & (kFactOrphansOnly | (kFactPairsOnly & no_ones) | (kFactPairsAndSingle & one_one));
+    // Two pairs: either can become a triplet, the other stays the pair.
+    const std::uint32_t sets = no_ones
+        & ((kFactSets & no_twos) | ((kFactSetsAndPair | twos << kFactAddMakesSetsShift) & AllIf(OneBit(twos)))
+            | (twos << kFactAddMakesSetsAndPairShift & AllIf(OneBit(twos & (twos - 1)))));
+    const std::uint32_t single = one_one & no_twos & ones << kFactAddMakesSetsAndPairShift;
+    return AllIf(fours == 0) & (orphans | sets | single);
+}
+
+// The honours less one tile of honour i, which holds `count` of them (1..4),
+// made in registers: the masks are chosen by comparison, not indexed by count.
+[[gnu::always_inline]] inline Honours LessOneHonour(const Honours& honours, int i, std::int32_t count)
+{
+    const std::uint32_t bit = 1u << i;
+    Honours less;
+    for (int c = 0; c <= kMaxCopies; ++c)
+        less.held[static_cast<std::size_t>(c)] = (honours.held[static_cast<std::size_t>(c)] & ~(bit & AllIf(c == count)))
+            | (bit & AllIf(c + 1 == count));
+    return less;
 }
 
 // Inlined into each analysis, like the readings of the parts below, so that
@@ -153,17 +159,20 @@ std::int32_t CountLess(const TileCounts& tiles, TileIndex less, TileIndex k)
 }
 
 // Thirteen tiles wait on seven pairs when six kinds hold two and one kind one:
-// one part holds the single and every other part only pairs. Rare, so the
-// single is looked for in the counts.
+// one part holds the single and every other part only pairs. The single is
+// the one kind holding one tile once `less` has given up one (a kind it
+// leaves with one held two, and one it empties held one).
 std::uint64_t SevenPairsWaits(const Parts& parts, const TileCounts& tiles, TileIndex less)
 {
     const std::uint32_t single = parts.With(kFactPairsAndSingle);
     if ((parts.With(kFactPairsOnly) | single) != kEachPart || !OneBit(single))
         return 0;
-    for (TileIndex k = 0; k < kTileKinds; ++k)
-        if (CountLess(tiles, less, k) == 1)
-            return std::uint64_t { 1 } << k;
-    return 0;
+    std::uint64_t ones = KindsHolding(tiles, 1);
+    if (less != NoTile) {
+        const std::uint64_t taken = std::uint64_t { 1 } << less;
+        ones = (ones & ~taken) | (taken & (0u - static_cast<std::uint64_t>(tiles[static_cast<std::size_t>(less)] == 2)));
+    }
+    return ones & (0u - ones);
 }
 
 // Thirteen tiles of terminals and honours, none thrice, wait on the one orphan
@@ -349,17 +358,25 @@ struct DiscardContext {
     return static_cast<std::uint64_t>(into & kFactPositionMask) << context.shift | when_sets | when_pair;
 }
 
+// The seven-pairs and thirteen-orphans waits left by discarding one tile of
+// kind k from part s, whose facts then are `facts`. Out of line: few hands
+// get here, and the discard loop keeps its registers without this path.
+[[gnu::noinline, gnu::cold]] std::uint64_t RareFormWaitsAfterDiscard(const Parts& parts, int s, std::uint32_t facts,
+    const TileCounts& fourteen, TileIndex k)
+{
+    Parts left = parts;
+    left.Set(s, facts);
+    return SevenPairsWaits(left, fourteen, k) | ThirteenOrphansWaits(left, fourteen, k);
+}
+
 // The waits left by discarding one tile of kind k from part s, whose facts
 // then are `facts`.
 [[gnu::always_inline]] inline std::uint64_t WaitsAfterDiscard(const DiscardContext& context, const Parts& parts, int s, std::uint32_t facts,
     const TileCounts& fourteen, TileIndex k)
 {
     std::uint64_t found = StandardFormWaitsAfter(context, facts);
-    if ((facts & context.rare_flags) != 0) {
-        Parts left = parts;
-        left.Set(s, facts);
-        found |= SevenPairsWaits(left, fourteen, k) | ThirteenOrphansWaits(left, fourteen, k);
-    }
+    if ((facts & context.rare_flags) != 0) [[unlikely]]
+        found |= RareFormWaitsAfterDiscard(parts, s, facts, fourteen, k);
     return found;
 }
 
@@ -469,10 +486,7 @@ FourteenAnalysis AnalyseFourteen(const TileCounts& fourteen, Found& out)
         for (std::uint32_t held = ~honours.held[0] & ((1u << kHonourKinds) - 1); held != 0; held &= held - 1) {
             const int i = std::countr_zero(held);
             const TileIndex k = kFirstHonour + i;
-            const auto count = static_cast<std::size_t>(fourteen[static_cast<std::size_t>(k)]);
-            Honours less = honours;
-            less.held[count] &= ~(1u << i);
-            less.held[count - 1] |= 1u << i;
+            const Honours less = LessOneHonour(honours, i, fourteen[static_cast<std::size_t>(k)]);
             const std::uint64_t found
                 = WaitsAfterDiscard(context, parts, kHonourPart, HonourFacts(less), fourteen, k);
             out.Add(k, found);

@@ -649,6 +649,45 @@ MpszParse ParseMpsz(std::string_view text)
     return reader.Finish();
 }
 
+bool ParsePlainHand(std::string_view text, MpszParse& parsed)
+{
+    std::array<TileIndex, kMaxTilesInHand>& tiles = parsed.hand.tiles;
+    TileCounts& counts = parsed.counts;
+    int count = 0;
+    int group = 0; // the open group's first digit
+    for (const char c : text) {
+        const unsigned digit = static_cast<unsigned char>(c - '0');
+        if (digit <= 9) {
+            if (count == kMaxTilesInHand)
+                return false;
+            tiles[static_cast<std::size_t>(count++)] = static_cast<TileIndex>(digit);
+            continue;
+        }
+        const int suit = SuitOfLetter(c);
+        if (suit < 0 || group == count)
+            return false;
+        for (; group < count; ++group) {
+            int rank = tiles[static_cast<std::size_t>(group)];
+            if (suit == kHonourPart) {
+                if (rank < 1 || rank > kHonourKinds)
+                    return false;
+            } else if (rank == 0) { // the red five
+                rank = 5;
+                ++parsed.hand.reds[static_cast<std::size_t>(suit)];
+            }
+            const TileIndex kind = KindOf(suit, rank);
+            if (++counts[static_cast<std::size_t>(kind)] > kMaxCopies)
+                return false;
+            tiles[static_cast<std::size_t>(group)] = kind;
+        }
+    }
+    if (count == 0 || group != count)
+        return false;
+    parsed.hand.count = count;
+    parsed.ok = true;
+    return true;
+}
+
 MpszListParse ParseMpszList(std::string_view text)
 {
     MpszReader reader(MpszMode::List);

@@ -204,4 +204,12 @@ private:
 
 // Parses a whole mpsz text with MpszReader: a hand, or a list.
 MpszParse ParseMpsz(std::string_view text);
+
+// A hand written as plain groups and nothing else, each group's digits then
+// its suit letter ("123m456p789s11122z"), the form of most hands, read at
+// once: true with `parsed` as ParseMpsz answers it. False for any other
+// text, a refused one included (`parsed` then holds nothing of use): the
+// reader reads those, with their reasons. `parsed` is as MpszParse makes
+// it, ok false.
+bool ParsePlainHand(std::string_view text, MpszParse& parsed);
 MpszListParse ParseMpszList(std::string_view text);

@@ -135,23 +135,30 @@ inline int HeldTiles(const TileCounts& counts)
 #endif
 }
 
-// The kinds `counts` holds (a count other than 0), kind k at bit k: read from
-// the counts alone, so that a loop over them waits on no table.
-inline std::uint64_t HeldKindBits(const TileCounts& counts)
+// The kinds that hold exactly `copies` tiles (0..4), kind k at bit k, read
+// from the counts alone, without a loop a search would leave at a varying
+// place.
+inline std::uint64_t KindsHolding(const TileCounts& counts, std::int32_t copies)
 {
 #if defined(__SSE2__) && defined(__x86_64__)
-    // Narrowing saturates, so a count other than 0 stays a byte other than 0.
-    const CountBytes none {};
-    const auto empty_low = static_cast<std::uint32_t>(
-        __builtin_ia32_pmovmskb128(reinterpret_cast<CountBytes>(SixteenCountsAsBytes(counts, 0) == none)));
-    const auto empty_high = static_cast<std::uint32_t>(
-        __builtin_ia32_pmovmskb128(reinterpret_cast<CountBytes>(SixteenCountsAsBytes(counts, 16) == none)));
-    const std::uint64_t first = ~(empty_low | empty_high << 16) & 0xFFFFFFFFu;
-    return first | static_cast<std::uint64_t>(counts[32] != 0) << 32 | static_cast<std::uint64_t>(counts[33] != 0) << 33;
+    // Narrowing saturates, so no count outside 0..4 becomes one inside it.
+    const CountBytes wanted = CountBytes {} + static_cast<char>(copies);
+    const auto low = static_cast<std::uint32_t>(
+        __builtin_ia32_pmovmskb128(reinterpret_cast<CountBytes>(SixteenCountsAsBytes(counts, 0) == wanted)));
+    const auto high = static_cast<std::uint32_t>(
+        __builtin_ia32_pmovmskb128(reinterpret_cast<CountBytes>(SixteenCountsAsBytes(counts, 16) == wanted)));
+    return (low | high << 16) | static_cast<std::uint64_t>(counts[32] == copies) << 32
+        | static_cast<std::uint64_t>(counts[33] == copies) << 33;
 #else
-    std::uint64_t held = 0;
+    std::uint64_t kinds = 0;
     for (std::size_t k = 0; k < kTileKinds; ++k)
-        held |= static_cast<std::uint64_t>(counts[k] != 0) << k;
-    return held;
+        kinds |= static_cast<std::uint64_t>(counts[k] == copies) << k;
+    return kinds;
 #endif
+}
+
+// The kinds `counts` holds (a count other than 0), kind k at bit k.
+inline std::uint64_t HeldKindBits(const TileCounts& counts)
+{
+    return ~KindsHolding(counts, 0) & ((std::uint64_t { 1 } << kTileKinds) - 1);
 }

@@ -59,13 +59,25 @@ void Discards(benchmark::State& s, const std::vector<TileCounts>& hands)
     });
 }
 
-// The table as the command-line companion prints it: remaining copies,
-// totals, furiten marks and the order.
+// The table with remaining copies, totals, furiten marks and the order,
+// made anew each hand.
 void Table(benchmark::State& s, const std::vector<TileCounts>& hands)
 {
     const TileCounts none {};
     EachHand(s, hands, [&](const TileCounts& h) {
         benchmark::DoNotOptimize(Efficiency(h, RemainingCopies(h, none, none), TileSet()));
+    });
+}
+
+// The same written into one table kept from hand to hand, as
+// torvanel-cli's answer keeps it.
+void KeptTable(benchmark::State& s, const std::vector<TileCounts>& hands)
+{
+    const TileCounts none {};
+    EfficiencyTable table;
+    EachHand(s, hands, [&](const TileCounts& h) {
+        benchmark::DoNotOptimize(FillEfficiency(h, RemainingCopies(h, none, none), TileSet(), table));
+        benchmark::DoNotOptimize(table);
     });
 }
 
@@ -159,6 +171,8 @@ void BM_DiscardEffectiveTiles_C14(benchmark::State& s) { Discards(s, C14()); }
 void BM_DiscardEffectiveTiles_N14(benchmark::State& s) { Discards(s, N14()); }
 void BM_Efficiency_R14(benchmark::State& s) { Table(s, R14()); }
 void BM_Efficiency_N14(benchmark::State& s) { Table(s, N14()); }
+void BM_FillEfficiency_R14(benchmark::State& s) { KeptTable(s, R14()); }
+void BM_FillEfficiency_N14(benchmark::State& s) { KeptTable(s, N14()); }
 
 // The wait analyses beside them, on the same sets.
 void BM_IsCompleteFast_R14(benchmark::State& s)
@@ -226,6 +240,8 @@ BENCHMARK(BM_KeepingRows_R14);
 BENCHMARK(BM_KeepingRows_N14);
 BENCHMARK(BM_Efficiency_R14);
 BENCHMARK(BM_Efficiency_N14);
+BENCHMARK(BM_FillEfficiency_R14);
+BENCHMARK(BM_FillEfficiency_N14);
 BENCHMARK(BM_IsCompleteFast_R14);
 BENCHMARK(BM_IsCompleteGreedy_R14);
 BENCHMARK(BM_WaitsFast_R13);

@@ -130,6 +130,10 @@ bool Report(std::string_view text, bool line, const ReportOptions& options, Writ
 {
     if (options.answer.score)
         return WriteScored(text, line, options, out, err);
+    // Most lines are a hand in plain groups, read at once: nothing around
+    // it, the whole line is the hand.
+    if (MpszParse plain; ParsePlainHand(text, plain))
+        return Write(plain, text, false, options, out, err);
     MpszReader reader;
     reader.Feed(text);
     const MpszParse parsed = reader.Finish();

@@ -461,11 +461,12 @@ constexpr std::array<Piece, kTileKinds + 1> PiecesByKind(std::string_view head, 
 std::size_t PieceIndex(std::optional<TileIndex> kind) { return kind ? static_cast<std::size_t>(*kind) : std::size_t { kTileKinds }; }
 
 // Each kind's name in quotes with the separator after it (6 bytes of 8),
-// and past the kinds a blank one, which a list writes past its end
-// (kNoKind).
+// and past the kinds blank ones, which a list writes past its end
+// (kBlankSlots).
 constexpr std::size_t kTileItemBytes = 6;
+constexpr int kBlankKinds = 2;
 constexpr auto kTileItems = [] {
-    std::array<std::array<char, 8>, kTileKinds + 1> items {};
+    std::array<std::array<char, 8>, kTileKinds + kBlankKinds> items {};
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         std::array<char, 8>& item = items[static_cast<std::size_t>(k)];
         item = { '"', 0, 0, '"', ',', ' ', 0, 0 };
@@ -512,8 +513,8 @@ char* NumberAt(char* at, int n)
 
 // Each kind's remaining count with the separator after it, "3, " (3 bytes
 // of 4, as one word), made for a hand whose counts are all of one digit;
-// past the kinds a blank one, as for the names.
-using CountItems = std::array<std::uint32_t, kTileKinds + 1>;
+// past the kinds blank ones, as for the names.
+using CountItems = std::array<std::uint32_t, kTileKinds + kBlankKinds>;
 constexpr std::size_t kCountItemBytes = 3;
 bool MakeCountItems(const TileCounts& remaining, CountItems& items)
 {
@@ -526,15 +527,18 @@ bool MakeCountItems(const TileCounts& remaining, CountItems& items)
         all |= static_cast<unsigned>(remaining[k]);
         items[k] = kZeroItem + (static_cast<std::uint32_t>(remaining[k]) << kDigitShift);
     }
-    items[kTileKinds] = 0;
+    for (int blank = 0; blank < kBlankKinds; ++blank)
+        items[static_cast<std::size_t>(kTileKinds + blank)] = 0;
     return all < 8; // 0 to 7 each (4 at most as counted)
 }
 
 constexpr std::string_view kRemainingKey = "], \"remaining\": [";
 // The slots a list writes past its last kind, three kinds a turn: the
-// blank items' index, as the lowest bit of a set with no kind left.
-constexpr std::uint64_t kNoKind = std::uint64_t { 1 } << kTileKinds;
+// blank items' indexes, as bits past the kinds' in the set a list is
+// written from, which are taken after every kind.
 constexpr std::size_t kKindsATurn = 3;
+static_assert(kBlankKinds == kKindsATurn - 1);
+constexpr std::uint64_t kBlankSlots = ((std::uint64_t { 1 } << kBlankKinds) - 1) << kTileKinds;
 // The blank names end before the counts begin (the key is written over
 // them after): no turn writes over the counts of a turn before it.
 static_assert(kTileItemBytes * (kKindsATurn - 2) + sizeof(kTileItems[0]) <= kRemainingKey.size() - 2);
@@ -570,9 +574,9 @@ public:
         const std::size_t last_separator = size == 0 ? 0 : 2;
         char* const key = at + kTileItemBytes * size - last_separator;
         char* const counts = key + kRemainingKey.size();
-        std::uint64_t rest = kinds.Bits();
         char* end;
         if (m_digits) [[likely]] {
+            std::uint64_t rest = kinds.Bits() | kBlankSlots;
             // Three kinds a turn, the last turn's slots past the kinds blank
             // (written over by what follows): few turns, and no turn of its
             // own for the kinds left over.
@@ -580,7 +584,9 @@ public:
             char* count = counts;
             for (std::size_t done = 0; done < size; done += kKindsATurn) {
                 for (std::size_t i = 0; i < kKindsATurn; ++i) {
-                    const auto k = static_cast<unsigned>(std::countr_zero(rest | kNoKind));
+                    // Never all taken: a turn's slots past the kinds are
+                    // at most the blank ones.
+                    const auto k = static_cast<unsigned>(__builtin_ctzll(rest));
                     rest &= rest - 1;
                     std::memcpy(name + kTileItemBytes * i, kTileItems[k].data(), sizeof kTileItems[k]);
                     std::memcpy(count + kCountItemBytes * i, &m_items[k], sizeof m_items[k]);
@@ -592,8 +598,8 @@ public:
         } else {
             char* name = at;
             char* count = counts;
-            for (; rest != 0; rest &= rest - 1) {
-                const auto k = static_cast<unsigned>(std::countr_zero(rest));
+            for (std::uint64_t left = kinds.Bits(); left != 0; left &= left - 1) {
+                const auto k = static_cast<unsigned>(std::countr_zero(left));
                 std::memcpy(name, kTileItems[k].data(), sizeof kTileItems[k]);
                 name += kTileItemBytes;
                 count = Writer::NumberAt(count, m_remaining[k]);

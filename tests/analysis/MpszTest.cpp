@@ -424,6 +424,41 @@ TEST(ParseMpsz, RoundTripOfDealtHands)
     }
 }
 
+// The plain reading of a hand of plain groups gives what the reader gives;
+// every other text, refused or not, is left to the reader.
+TEST(ParsePlainHand, AnswersAsTheReader)
+{
+    std::vector<std::string> texts = { "1m", "321m", "5505m", "0m0p0s", "11m1p11m", "1234567z", "123456789m12345p", "19m19p19s1234567z5m",
+        "1m2m", "m1", "1m1", "1mm", "8z", "0z", "11111m", "123456789m123456p", "1m ", " 1m", "1m\r", "1M" };
+    for (const ParseCase& c : kAccepted)
+        texts.push_back(c.text);
+    for (const RefusalCase& c : kRefused)
+        texts.push_back(c.text);
+    for (const CallCase& c : kAcceptedCalls)
+        texts.push_back(c.text);
+    oracle::Wall wall(7);
+    for (int i = 0; i < 2000; ++i)
+        texts.push_back(ToMpsz(wall.Deal(1 + i % 14)));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const MpszParse read = ParseMpsz(text);
+        MpszParse plain;
+        const bool at_once = ParsePlainHand(text, plain);
+        // Digits and suit letters only: a hand of plain groups, if any.
+        const bool plain_groups = !text.empty() && text.find_first_not_of("0123456789mpsz") == std::string::npos;
+        ASSERT_EQ(at_once, plain_groups && read.ok);
+        if (!at_once)
+            continue;
+        EXPECT_TRUE(plain.ok);
+        EXPECT_TRUE(plain.error.empty());
+        EXPECT_EQ(plain.hand.tiles, read.hand.tiles);
+        EXPECT_EQ(plain.hand.count, read.hand.count);
+        EXPECT_EQ(plain.hand.reds, read.hand.reds);
+        EXPECT_TRUE(plain.hand.calls.Empty());
+        EXPECT_EQ(plain.counts, read.counts);
+    }
+}
+
 TEST(TileName, EveryKind)
 {
     std::string all;
