@@ -354,9 +354,8 @@ MpszParse InPieces(const std::vector<std::string_view>& pieces, MpszReader& read
     return reader.Finish();
 }
 
-// The reader's outcome and the extent of the hand do not depend on how the
-// text is cut into pieces: every cut in two, and byte by byte.
-TEST(MpszReader, EverySplitReadsAsTheWholeText)
+// Every text of the tables above, accepted or refused, with calls or without.
+std::vector<std::string> TextsOfTheTables()
 {
     std::vector<std::string> texts;
     for (const ParseCase& c : kAccepted)
@@ -367,6 +366,14 @@ TEST(MpszReader, EverySplitReadsAsTheWholeText)
         texts.push_back(c.text);
     for (const RefusalCase& c : kRefusedCalls)
         texts.push_back(c.text);
+    return texts;
+}
+
+// The reader's outcome and the extent of the hand do not depend on how the
+// text is cut into pieces: every cut in two, and byte by byte.
+TEST(MpszReader, EverySplitReadsAsTheWholeText)
+{
+    std::vector<std::string> texts = TextsOfTheTables();
     texts.push_back("  \xE6\x9D\xB1 ");
     texts.push_back("1m\xF0\x9F\x80");
     for (const std::string& text : texts) {
@@ -430,12 +437,8 @@ TEST(ParsePlainHand, AnswersAsTheReader)
 {
     std::vector<std::string> texts = { "1m", "321m", "5505m", "0m0p0s", "11m1p11m", "1234567z", "123456789m12345p", "19m19p19s1234567z5m",
         "1m2m", "m1", "1m1", "1mm", "8z", "0z", "11111m", "123456789m123456p", "1m ", " 1m", "1m\r", "1M" };
-    for (const ParseCase& c : kAccepted)
-        texts.push_back(c.text);
-    for (const RefusalCase& c : kRefused)
-        texts.push_back(c.text);
-    for (const CallCase& c : kAcceptedCalls)
-        texts.push_back(c.text);
+    for (const std::string& text : TextsOfTheTables())
+        texts.push_back(text);
     oracle::Wall wall(7);
     for (int i = 0; i < 2000; ++i)
         texts.push_back(ToMpsz(wall.Deal(1 + i % 14)));
