@@ -1,5 +1,6 @@
 #include "analysis/Efficiency.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -66,6 +67,29 @@ RemainingPlanes PlanesOf(const TileCounts& remaining)
     return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
 }
 
+// A row's total from the planes with the bits counted in the register. Each
+// byte is at most 8 + 16 + 32, and all of them together at most 34 kinds of
+// 7: the bytes' sum fits the top byte.
+constexpr int TotalInRegister(std::uint64_t mask, const std::uint64_t (&plane)[3])
+{
+    const std::uint64_t bytes = ByteCounts(mask & plane[0]) + 2 * ByteCounts(mask & plane[1]) + 4 * ByteCounts(mask & plane[2]);
+    return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+}
+
+// The register count agrees with the population count, up to every kind at
+// seven copies (238, the most the top byte must hold).
+constexpr bool TotalInRegisterAgrees(std::uint64_t mask, const std::uint64_t (&plane)[3])
+{
+    return TotalInRegister(mask, plane)
+        == std::popcount(mask & plane[0]) + 2 * std::popcount(mask & plane[1]) + 4 * std::popcount(mask & plane[2]);
+}
+inline constexpr std::uint64_t kAllKinds = (std::uint64_t { 1 } << 34) - 1;
+static_assert(TotalInRegister(kAllKinds, { kAllKinds, kAllKinds, kAllKinds }) == 238);
+static_assert(TotalInRegisterAgrees(kAllKinds, { kAllKinds, 0, kAllKinds }));
+static_assert(TotalInRegisterAgrees(0x2AAAAAAAAu, { 0x155555555u, kAllKinds, 0x0F0F0F0F0u }));
+static_assert(TotalInRegisterAgrees(0x3FFFF0000u, { 0x123456789u, 0x2468ACE01u, 0x3C3C3C3C3u }));
+static_assert(TotalInRegister(0, { kAllKinds, kAllKinds, kAllKinds }) == 0);
+
 // The rows' totals of remaining copies. Four kinds or fewer (a waiting row's
 // few) are added one by one; more in three population counts of the planes,
 // made at the first such row: with the processor's count instruction where
@@ -96,11 +120,7 @@ public:
                     return __builtin_popcountll(mask & m_planes.plane[0]) + 2 * __builtin_popcountll(mask & m_planes.plane[1])
                         + 4 * __builtin_popcountll(mask & m_planes.plane[2]);
                 } else {
-                    // Each byte at most 8 + 16 + 32, and all of them together
-                    // at most 34 kinds of 7: the bytes' sum fits the top byte.
-                    const std::uint64_t bytes = ByteCounts(mask & m_planes.plane[0])
-                        + 2 * ByteCounts(mask & m_planes.plane[1]) + 4 * ByteCounts(mask & m_planes.plane[2]);
-                    return static_cast<int>((bytes * 0x0101010101010101u) >> 56);
+                    return TotalInRegister(mask, m_planes.plane);
                 }
             }
         }
