@@ -162,14 +162,16 @@ std::uint32_t GainsOfTight(const ShantenPartEntry& entry, unsigned tight)
 {
     const GainPatterns& unpaired = kUnpairedGainPatterns[tight & 0x1Fu];
     const GainPatterns& paired = kPairedGainPatterns[(tight >> 8) & 0x1Fu];
-    std::uint64_t word = entry.word[1] & (unpaired.high | paired.high);
+    // Word 0's two masks shifted down lie on word 1's first two fields, so
+    // one fold takes all nine.
+    std::uint64_t word = (entry.word[1] & (unpaired.high | paired.high))
+        | (entry.word[0] & (unpaired.low | paired.low)) >> kShantenLowGainShift;
     word |= word >> 36;
     word |= word >> 18;
     word |= word >> 9;
-    std::uint64_t first = (entry.word[0] & (unpaired.low | paired.low)) >> kShantenLowGainShift;
-    first |= first >> kShantenGainBits;
-    return static_cast<std::uint32_t>((word | first) & kShantenGainMask);
+    return static_cast<std::uint32_t>(word & kShantenGainMask);
 }
+static_assert(kShantenLowGainCombos <= 7); // word 0's masks within the fold's seven fields
 
 [[gnu::always_inline]] inline const ShantenPartEntry& SuitEntry(const TileCounts& hand, int suit)
 {
