@@ -83,12 +83,11 @@ constexpr bool TotalInRegisterAgrees(std::uint64_t mask, const std::uint64_t (&p
     return TotalInRegister(mask, plane)
         == std::popcount(mask & plane[0]) + 2 * std::popcount(mask & plane[1]) + 4 * std::popcount(mask & plane[2]);
 }
-inline constexpr std::uint64_t kAllKinds = (std::uint64_t { 1 } << 34) - 1;
-static_assert(TotalInRegister(kAllKinds, { kAllKinds, kAllKinds, kAllKinds }) == 238);
-static_assert(TotalInRegisterAgrees(kAllKinds, { kAllKinds, 0, kAllKinds }));
-static_assert(TotalInRegisterAgrees(0x2AAAAAAAAu, { 0x155555555u, kAllKinds, 0x0F0F0F0F0u }));
+static_assert(TotalInRegister(kAllKindBits, { kAllKindBits, kAllKindBits, kAllKindBits }) == 238);
+static_assert(TotalInRegisterAgrees(kAllKindBits, { kAllKindBits, 0, kAllKindBits }));
+static_assert(TotalInRegisterAgrees(0x2AAAAAAAAu, { 0x155555555u, kAllKindBits, 0x0F0F0F0F0u }));
 static_assert(TotalInRegisterAgrees(0x3FFFF0000u, { 0x123456789u, 0x2468ACE01u, 0x3C3C3C3C3u }));
-static_assert(TotalInRegister(0, { kAllKinds, kAllKinds, kAllKinds }) == 0);
+static_assert(TotalInRegister(0, { kAllKindBits, kAllKindBits, kAllKindBits }) == 0);
 
 // The rows' totals of remaining copies. Four kinds or fewer (a waiting row's
 // few) are added one by one; more in three population counts of the planes,

@@ -721,7 +721,6 @@ Held HeldOf(const TileCounts& hand)
     return held;
 }
 
-constexpr std::uint64_t kAllKinds = (std::uint64_t { 1 } << kTileKinds) - 1;
 constexpr std::uint64_t kOrphanBits = [] {
     std::uint64_t bits = 0;
     for (TileIndex k : kOrphanKinds)
@@ -745,7 +744,7 @@ Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kind
         acceptance.shanten = std::min({ regular, pairs, orphans });
         if (regular != acceptance.shanten)
             gains = 0;
-        const std::uint64_t none = kAllKinds & ~(held.once | held.more);
+        const std::uint64_t none = kAllKindBits & ~(held.once | held.more);
         if (pairs == acceptance.shanten)
             gains |= held.once | (kinds.kinds < 7 ? none : 0);
         if (orphans == acceptance.shanten)

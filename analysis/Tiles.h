@@ -19,6 +19,8 @@ static_assert(kTileKinds == 34);
 
 // Stands for "no tile" where an excluded kind is expected; never indexes a hand.
 inline constexpr TileIndex NoTile = kTileKinds;
+// Every kind, kind k at bit k: the bits a set of kinds may hold.
+inline constexpr std::uint64_t kAllKindBits = (std::uint64_t { 1 } << kTileKinds) - 1;
 
 // Count of each kind. A hand the user builds holds 0..4 of a kind and at most
 // 14 tiles; working copies inside the winning-hand test may go negative.
@@ -160,5 +162,5 @@ inline std::uint64_t KindsHolding(const TileCounts& counts, std::int32_t copies)
 // The kinds `counts` holds (a count other than 0), kind k at bit k.
 inline std::uint64_t HeldKindBits(const TileCounts& counts)
 {
-    return ~KindsHolding(counts, 0) & ((std::uint64_t { 1 } << kTileKinds) - 1);
+    return ~KindsHolding(counts, 0) & kAllKindBits;
 }

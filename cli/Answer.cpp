@@ -9,21 +9,6 @@
 
 namespace {
 
-TileSet KindsIn(const TileCounts& counts)
-{
-    // Most hands are answered with no river: a look at all counts at once.
-    int any = 0;
-    for (const int count : counts)
-        any |= count;
-    TileSet kinds;
-    if (any == 0)
-        return kinds;
-    for (TileIndex k = 0; k < kTileKinds; ++k)
-        if (counts[static_cast<std::size_t>(k)] > 0)
-            kinds.Insert(k);
-    return kinds;
-}
-
 // The copies of each kind left once the hand, its calls, the seen tiles and
 // the indicators of a scored line (null for none) are taken out; a kind
 // counted more than four times in all is named in refusal.
@@ -115,7 +100,7 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     if (has_shanten && (options.shanten || options.efficiency))
         answer.shanten.value = ShantenOf(answer.counts);
     if (has_shanten && options.efficiency) {
-        const TileSet river = KindsIn(seen->river);
+        const TileSet river(HeldKindBits(seen->river));
         if (!answer.efficiency.value) [[unlikely]]
             answer.efficiency.value.emplace();
         if (!FillEfficiency(answer.counts, answer.remaining, river, *answer.efficiency.value))

@@ -94,7 +94,7 @@ TEST(EfficiencyJson, EveryKindInEveryRow)
 {
     // The longest rows there are, many of them, each with the room it makes.
     std::string names, counts;
-    EfficiencyRow all { std::nullopt, 6, TileSet((std::uint64_t { 1 } << kTileKinds) - 1), 136, false };
+    EfficiencyRow all { std::nullopt, 6, TileSet(kAllKindBits), 136, false };
     std::vector<std::pair<const char*, int>> odd_counts;
     for (TileIndex k = 0; k < kTileKinds; ++k) {
         names += std::string(k == 0 ? "" : ", ") + "\"" + TileName(k) + "\"";
