@@ -334,6 +334,13 @@ constexpr auto kPairOf = [] {
     return of;
 }();
 
+static_assert([] {
+    for (std::size_t i = 0; i < kPairs; ++i)
+        if (i != kPairOf[2][3] && kPairParts[i][0] > 1)
+            return false;
+    return true;
+}()); // every pair but parts 2 and 3 begins with part 0 or 1 (Regular::Discarding::first)
+
 // For each part q, the other three parts r, each with the pair of the two
 // parts other than q and r.
 struct Beside {
@@ -507,6 +514,7 @@ struct Regular {
         // byte-reversed (byte 7 - m the figure of m sets); made when asked for.
         std::array<Words, kPairs> pair;
         unsigned pairs_made = 0; // bit i: pair[i] is made
+        std::array<Spread, 2> first; // parts 0 and 1 spread (SpreadOf)
         std::array<std::array<std::uint64_t, 16>, kParts> splits; // by part q and tight bit of q (SplitsAt)
         std::array<unsigned, kParts> splits_made {}; // bit b of [q]: splits[q][b] is made
         // The last tight bits of each part and the other parts' gains under them.
@@ -522,12 +530,17 @@ struct Regular {
             : parts(of)
         {
             const auto& s = parts.shares;
-            const Shares ab = Combine(s[0], s[1]);
-            const Shares cd = Combine(s[2], s[3]);
+            // Combining is symmetric: each part spread once, parts 0 and 1
+            // kept for the pairs SplitsAt makes.
+            first = { SpreadOf(s[0]), SpreadOf(s[1]) };
+            const Spread c = SpreadOf(s[2]);
+            const Spread d = SpreadOf(s[3]);
+            const Shares ab = Combine(first[0], s[1]);
+            const Shares cd = Combine(c, s[3]);
             for (const auto& [i, two] : { std::pair { kPairOf[0][1], ab }, std::pair { kPairOf[2][3], cd } })
                 pair[i] = Words { __builtin_bswap64(two.None()), __builtin_bswap64(two.Pair()) };
             pairs_made = 1u << kPairOf[0][1] | 1u << kPairOf[2][3];
-            trio = { Combine(s[1], cd), Combine(s[0], cd), Combine(s[3], ab), Combine(s[2], ab) };
+            trio = { Combine(first[1], cd), Combine(first[0], cd), Combine(d, ab), Combine(c, ab) };
             // No tight bits yet: none gains.
             last_others.fill(0);
             share = Best(s[0], trio[0]);
@@ -558,7 +571,8 @@ struct Regular {
             if (splits_made[q] == 0) {
                 for (const auto& [r, i] : kBeside[q]) {
                     if ((pairs_made >> i & 1u) == 0) {
-                        const Shares two = Combine(parts.shares[kPairParts[i][0]], parts.shares[kPairParts[i][1]]);
+                        // Pairs 0-1 and 2-3 are made: the others hold part 0 or 1 first.
+                        const Shares two = Combine(first[kPairParts[i][0]], parts.shares[kPairParts[i][1]]);
                         pair[i] = Words { __builtin_bswap64(two.None()), __builtin_bswap64(two.Pair()) };
                         pairs_made |= 1u << i;
                     }
