@@ -506,7 +506,12 @@ struct Regular {
     // them. That holds or not whatever q's new shares are, so the other
     // parts' tight splits under each tight bit of q are found once, the
     // first time a discard of q leaves that bit tight, and every later
-    // discard of q reads them.
+    // discard of q reads them. The whole hand's tight splits are q's
+    // splits at s, each with the other parts' splits tight under it; so
+    // under all of q's splits at s together, the others gain just where
+    // they gain in the whole hand. Only the splits of q a discard leaves
+    // tight beside those (at s - 1) or in place of them (some of those at
+    // s) are looked up.
     struct Discarding {
         const Parts& parts;
         std::array<Shares, kParts> trio;
@@ -517,9 +522,13 @@ struct Regular {
         std::array<Spread, 2> first; // parts 0 and 1 spread (SpreadOf)
         std::array<std::array<std::uint64_t, 16>, kParts> splits; // by part q and tight bit of q (SplitsAt)
         std::array<unsigned, kParts> splits_made {}; // bit b of [q]: splits[q][b] is made
-        // The last tight bits of each part and the other parts' gains under them.
+        // Of each part, the last tight bits looked up (those at s - 1
+        // beside all those at s, or some of those at s), and the other
+        // parts' gains under them.
         std::array<unsigned, kParts> last_tight {};
         std::array<std::uint64_t, kParts> last_others {};
+        // The whole hand's gains but those of part q.
+        std::array<std::uint64_t, kParts> hand_others {};
         // The hand's share, and each part's splits (as tight bits) whose best
         // total is that share, or one less.
         int share = 0;
@@ -546,20 +555,22 @@ struct Regular {
             share = Best(s[0], trio[0]);
         }
 
-        // The splits at the hand's share and one below of the parts whose
-        // bit `discarded` sets, before any discard of them.
-        void Prepare(unsigned discarded)
+        // Each part's splits at the hand's share and one below, and the
+        // hand's gains, before any discard.
+        void Prepare()
         {
             // Combo 0 is among the splits: it never gains in the part itself,
             // but the other parts may gain while the part holds nothing.
             constexpr unsigned kUsedBits = (1u << (kSets + 1)) - 1;
+            std::uint64_t hand_gains = 0;
             for (std::size_t q = 0; q < kParts; ++q) {
-                if ((discarded >> q & 1u) == 0)
-                    continue;
                 const Words totals = reinterpret_cast<Words>(Totals(parts.shares[q], trio[q]));
                 at_share[q] = EqualBytes(totals, static_cast<unsigned>(share)) & (kUsedBits | kUsedBits << 8);
                 below_share[q] = EqualBytes(totals, static_cast<unsigned>(share - 1)) & (kUsedBits | kUsedBits << 8);
+                hand_gains |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[q], at_share[q] & ~1u)) << (kSuitKinds * q);
             }
+            for (std::size_t q = 0; q < kParts; ++q)
+                hand_others[q] = hand_gains & ~(std::uint64_t { (1u << kSuitKinds) - 1 } << (kSuitKinds * q));
         }
 
         // The tight splits of the parts other than q while q's split is
@@ -607,16 +618,21 @@ struct Regular {
             // Bit b set where the split of tight bit b keeps q's figure.
             const unsigned keeping = SameBytes(SharesOf(entry).v, parts.shares[q].v);
             const unsigned kept = at_share[q] & keeping;
-            const unsigned tight = kept != 0 ? kept : at_share[q] | (below_share[q] & keeping);
-            const int best = share - static_cast<int>(kept == 0);
+            const bool lost = kept == 0;
+            const unsigned tight = lost ? at_share[q] | (below_share[q] & keeping) : kept;
+            const int best = share - static_cast<int>(lost);
             constexpr unsigned kGaining = ~1u; // combo 0 never gains
             const std::uint32_t mask = GainsOfTight(entry, tight & kGaining);
-            if (tight != last_tight[q]) {
-                last_tight[q] = tight;
+            // Where all of q's splits at the share are tight, the others gain
+            // as in the whole hand, and then under those below it that are.
+            const bool all_at_share = lost || kept == at_share[q];
+            const unsigned looked_up = lost ? below_share[q] & keeping : (all_at_share ? 0 : kept);
+            if (looked_up != last_tight[q]) {
+                last_tight[q] = looked_up;
                 // The other parts' tight splits under any of q's, then each
                 // part's gains under all of its own at once.
                 std::uint64_t others_tight = 0;
-                for (unsigned bits = tight; bits != 0; bits &= bits - 1) {
+                for (unsigned bits = looked_up; bits != 0; bits &= bits - 1) {
                     const int bit = std::countr_zero(bits);
                     others_tight |= (splits_made[q] >> bit & 1u) != 0 ? splits[q][static_cast<std::size_t>(bit)] : SplitsAt(q, bit);
                 }
@@ -625,7 +641,7 @@ struct Regular {
                     from_others |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[r], static_cast<unsigned>(others_tight >> (16 * r)) & 0xFFFFu)) << (kSuitKinds * r);
                 last_others[q] = from_others;
             }
-            gains = static_cast<std::uint64_t>(mask) << (kSuitKinds * q) | last_others[q];
+            gains = static_cast<std::uint64_t>(mask) << (kSuitKinds * q) | (all_at_share ? hand_others[q] : 0) | last_others[q];
             return best;
         }
     };
@@ -748,7 +764,7 @@ constexpr std::uint64_t kOrphanBits = [] {
 // kind, or any orphan kind while none is held twice. No gain is ever a kind
 // held four times: the tables leave those out, and the other two forms gain
 // only on kinds held at most once, or on orphans while none is held twice.
-Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kinds, const Held& held)
+[[gnu::always_inline]] inline Acceptance Accept(int regular, std::uint64_t gains, int tiles, const Kinds& kinds, const Held& held)
 {
     Acceptance acceptance;
     acceptance.shanten = regular;
@@ -843,10 +859,7 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
-    unsigned discarded = 0;
-    for (int part = 0; part < kParts; ++part)
-        discarded |= static_cast<unsigned>((wanted >> (kSuitKinds * part) & ((1u << kSuitKinds) - 1)) != 0) << part;
-    discarding.Prepare(discarded);
+    discarding.Prepare();
     // The least of seven pairs' and thirteen orphans' figures once a tile of
     // a kind held `count` times is out, by count and whether it is an
     // orphan; past every regular figure where the hand is not of 14 tiles.
@@ -867,7 +880,8 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
         if (other_forms[static_cast<std::size_t>(count)][orphan] <= regular) {
             Kinds after = kinds;
             after.Discard(count, orphan != 0);
-            row = Accept(regular, gains, tiles - 1, after, held.Less(k, count));
+            // Only a hand of 14 tiles comes here.
+            row = Accept(regular, gains, kMaxTilesInHand - 1, after, held.Less(k, count));
             return;
         }
         row = Acceptance { regular, TileSet(gains) };

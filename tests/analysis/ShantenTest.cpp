@@ -380,6 +380,47 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
 
 INSTANTIATE_TEST_SUITE_P(Quarters, DiscardTableDraws, testing::Values(0, 1, 2, 3));
 
+// A few hands as people enter them, each row against every draw tried:
+// complete and nearly complete hands, where a discard keeps the share or
+// loses it and the other parts gain under the splits left; and hands whose
+// discards leave seven pairs or thirteen orphans at or below the regular
+// form, among them a pair's tile out (its kind then lowers seven pairs), a
+// single out while fewer than seven kinds would be held, and an orphan held
+// once out beside a pair of orphans (its kind then lowers thirteen orphans).
+TEST(DiscardTable, RowsOfHandsPeopleEnter)
+{
+    const char* const hands[] = {
+        "123m456p789s11122z",
+        "123m345m567p789s11z",
+        "1112345678999m5p",
+        "12m456p789s111z3p55z",
+        "234m3456p678s1355z",
+        "113m456p789s1123z4z",
+        "1144m2277p5588s16z",
+        "1122m3344p5566s17z",
+        "1122m3344p5566s77z",
+        "112233m4455p6677s",
+        "111122m3333p4444s",
+        "19m19p19s1234567z5m",
+        "119m19p19s123456z5m",
+        "19m19p19s12345677z",
+        "1199m1199p1199s11z",
+    };
+    for (const char* text : hands) {
+        SCOPED_TRACE(text);
+        const TileCounts hand = Hand(text);
+        DiscardAcceptance rows;
+        const TileSet held = DiscardEffectiveTiles(hand, rows).value();
+        for (TileIndex d : held) {
+            TileCounts left = hand;
+            --left[static_cast<std::size_t>(d)];
+            const Acceptance& row = rows[static_cast<std::size_t>(d)];
+            EXPECT_EQ(row.shanten, Least(left)) << "discarding " << TileName(d);
+            EXPECT_EQ(Kinds(row.tiles), Kinds(DrawsThatLower(left, Least))) << "discarding " << TileName(d);
+        }
+    }
+}
+
 // The efficiency table with what the player has seen.
 TileCounts Tiles(const char* mpsz)
 {
