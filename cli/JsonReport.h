@@ -47,3 +47,17 @@ void WriteJson(const Answer& answer, Writer& out);
 // the line, `"values": [...]` in a row.
 void WriteScoreKey(Writer& out, const ScoreAnswer& answer);
 void WriteRowValuesKey(Writer& out, const RowValues& row);
+
+// The two lists of a row of the press or of the efficiency table, the names
+// of `kinds` ascending, the key between and their remaining copies:
+// `"1m", "5p"], "remaining": [3, 4`, written at `at`; returns the place after
+// them. Up to KindListsRoom() bytes from `at` may be written, and what is
+// past the place returned is the caller's to write over. They are written a
+// kind at a time (Plain), or a suit at a time where the processor has AVX2
+// and every count is of one digit (Wide, otherwise the same as Plain); the
+// JSON lines take Wide where it works.
+enum class ListsWay { Plain,
+    Wide };
+bool ListsWayWorks(ListsWay way);
+std::size_t KindListsRoom();
+char* PutKindLists(ListsWay way, char* at, TileSet kinds, const TileCounts& remaining);

@@ -204,14 +204,21 @@ public:
         constexpr std::uint64_t kHigh = 0x8080808080808080u;
         // A lane's high bit for a zero byte of x (exact when no lane is above 0x80).
         const auto zero_lane = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+        const auto bad_lanes = [&](std::size_t at) {
+            std::uint64_t lanes;
+            std::memcpy(&lanes, text.data() + at, sizeof lanes);
+            // Non-ASCII; below 0x20 (x + 0x60 has no high bit); 0x7F, '"', '\\'.
+            return lanes | ~(lanes + 0x6060606060606060u) | zero_lane(lanes ^ (0x7F * kOnes)) | zero_lane(lanes ^ ('"' * kOnes))
+                | zero_lane(lanes ^ ('\\' * kOnes));
+        };
         std::size_t i = 0;
         std::uint64_t bad = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t lanes;
-            std::memcpy(&lanes, text.data() + i, sizeof lanes);
-            // Non-ASCII; below 0x20 (x + 0x60 has no high bit); 0x7F, '"', '\\'.
-            bad |= lanes | ~(lanes + 0x6060606060606060u) | zero_lane(lanes ^ (0x7F * kOnes))
-                | zero_lane(lanes ^ ('"' * kOnes)) | zero_lane(lanes ^ ('\\' * kOnes));
+        for (; i + 8 <= text.size(); i += 8)
+            bad |= bad_lanes(i);
+        // The bytes left, as the last eight (some looked at twice).
+        if (i != text.size() && text.size() >= 8) {
+            bad |= bad_lanes(text.size() - 8);
+            i = text.size();
         }
         if ((bad & kHigh) != 0)
             return false;
