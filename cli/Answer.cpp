@@ -95,18 +95,23 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
     else
         answer.outcome = CalculateWithCalls(answer.counts, answer.calls, furiten);
     // The concealed tiles of a size with a shanten have one too (3n+1 or
-    // 3n+2 of them), in the regular form alone beside calls.
+    // 3n+2 of them), in the regular form alone beside calls; the table's
+    // analysis gives it beside the table.
     const bool has_shanten = ShantenApplies(answer.tiles);
-    if (has_shanten && (options.shanten || options.efficiency))
+    if (has_shanten && options.shanten && !options.efficiency)
         answer.shanten.value = ShantenOf(answer.counts);
     if (has_shanten && options.efficiency) {
         const TileSet river(HeldKindBits(seen->river));
         if (!answer.efficiency.value) [[unlikely]]
             answer.efficiency.value.emplace();
-        if (!FillEfficiency(answer.counts, answer.remaining, river, *answer.efficiency.value))
+        Shanten shanten;
+        if (!FillEfficiency(answer.counts, answer.remaining, river, *answer.efficiency.value, &shanten)) {
             answer.efficiency.value.reset();
-        else if (!answer.calls.Empty())
-            DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
+        } else {
+            answer.shanten.value = shanten;
+            if (!answer.calls.Empty())
+                DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
+        }
     } else {
         answer.efficiency.value.reset();
     }

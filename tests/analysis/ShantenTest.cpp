@@ -193,12 +193,20 @@ void ExpectEveryShape(int base, int kinds, int first, int step, int& checked, in
         ExpectExact(hand, wrong);
         // And the effective tiles, every draw tried (the draws' shanten
         // judged exact by the same sweep).
+        // Both give the hand's own shanten beside their answer.
+        Shanten whole;
         if (total % 3 == 1) {
-            const Acceptance got = EffectiveTiles(hand).value();
+            const Acceptance got = EffectiveTiles(hand, &whole).value();
             const TileSet expected = DrawsThatLower(hand, Least);
             if ((got.shanten != Least(hand) || got.tiles != expected) && ++wrong <= kMaxReported)
                 ADD_FAILURE() << ToMpsz(hand) << ": effective tiles " << Kinds(got.tiles) << "; expected " << Kinds(expected);
+        } else {
+            DiscardAcceptance rows;
+            DiscardEffectiveTiles(hand, rows, DiscardRows::All, &whole).value();
         }
+        if (whole != ShantenOf(hand).value() && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": the shanten beside the effective tiles is " << whole.least << " (regular "
+                          << whole.regular << ")";
         ++checked;
     }
 }
@@ -307,12 +315,13 @@ TEST_P(EffectiveTilesDraws, EveryDrawOfFiftyThousandHands)
     int wrong = 0;
     for (int i = 0; i < 50000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 1);
-        const Acceptance got = EffectiveTiles(hand).value();
+        Shanten whole;
+        const Acceptance got = EffectiveTiles(hand, &whole).value();
         const bool judge = i % 10 == 0;
         const auto least = [&](const TileCounts& h) { return judge ? shanten_oracle::Of(h).least : *LeastShanten(h); };
         const int before = least(hand);
         const TileSet expected = DrawsThatLower(hand, least);
-        bool ok = got.shanten == before && got.tiles == expected;
+        bool ok = got.shanten == before && got.tiles == expected && whole == ShantenOf(hand).value();
         if (TotalTiles(hand) == kMaxTilesInHand - 1 && before == 0)
             ok = ok && got.tiles == WaitsFast(hand);
         if (!ok && ++wrong <= kMaxReported)
@@ -336,7 +345,10 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
     for (int i = 0; i < 25000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 2);
         DiscardAcceptance rows;
-        const TileSet held = DiscardEffectiveTiles(hand, rows).value();
+        Shanten whole;
+        const TileSet held = DiscardEffectiveTiles(hand, rows, DiscardRows::All, &whole).value();
+        if (whole != ShantenOf(hand).value() && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": the shanten beside the table is " << whole.least;
         DiscardWaits waits;
         const bool fourteen = TotalTiles(hand) == kMaxTilesInHand;
         const TileSet waiting = fourteen ? DiscardWaitsFast(hand, waits) : TileSet();
@@ -368,8 +380,9 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
         // The keeping rows alone are the same rows, for the kinds that keep.
         KeepingAgrees(hand, ShantenOf(hand).value().least, wrong);
         DiscardAcceptance keeping_rows;
-        const TileSet keeping = DiscardEffectiveTiles(hand, keeping_rows, DiscardRows::Keeping).value();
-        bool same = keeping == DiscardsKeepingShanten(hand).value().kinds;
+        Shanten beside_keeping;
+        const TileSet keeping = DiscardEffectiveTiles(hand, keeping_rows, DiscardRows::Keeping, &beside_keeping).value();
+        bool same = keeping == DiscardsKeepingShanten(hand).value().kinds && beside_keeping == whole;
         for (TileIndex k : keeping)
             same = same && keeping_rows[static_cast<std::size_t>(k)] == rows[static_cast<std::size_t>(k)];
         if (!same && ++wrong <= kMaxReported)
@@ -497,12 +510,17 @@ TEST(Efficiency, FillsATableKeptFromAnotherHand)
             const TileCounts remaining = RemainingCopies(hand, {}, seen ? Tiles("1m5z") : TileCounts {});
             const EfficiencyTable before = kept;
             const std::optional<EfficiencyTable> fresh = Efficiency(hand, remaining, TileSet());
-            ASSERT_EQ(FillEfficiency(hand, remaining, TileSet(), kept), fresh.has_value());
+            // The hand's shanten beside it, left as it was with no table.
+            const Shanten untouched { 9, 9, std::nullopt, 9 };
+            Shanten shanten = untouched;
+            ASSERT_EQ(FillEfficiency(hand, remaining, TileSet(), kept, &shanten), fresh.has_value());
             if (!fresh) {
                 EXPECT_EQ(Describe(kept, kMaxTilesInHand), Describe(before, kMaxTilesInHand));
+                EXPECT_EQ(shanten, untouched);
                 continue;
             }
             EXPECT_EQ(Describe(kept, kMaxTilesInHand), Describe(*fresh, kMaxTilesInHand));
+            EXPECT_EQ(shanten, ShantenOf(hand).value());
         }
     }
 }
