@@ -1095,7 +1095,6 @@ std::optional<Acceptance> EffectiveTiles(const TileCounts& hand, Shanten* whole)
     return Accept(regular, gains, tiles, kinds, others ? HeldOf(hand) : Held {});
 }
 
-
 std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
 {
     const std::optional<int> size = ShantenTiles(hand);
