@@ -5,6 +5,7 @@
 #include "analysis/Efficiency.h"
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
+#include "analysis/HandState.h"
 #include "analysis/Mpsz.h"
 #include "analysis/ShantenTable.h"
 #include "tests/analysis/Oracle.h"
@@ -523,6 +524,28 @@ TEST(Efficiency, FillsATableKeptFromAnotherHand)
             EXPECT_EQ(shanten, ShantenOf(hand).value());
         }
     }
+}
+
+// A press of 13 or 14 tiles whose shanten is 1 or more, answered without a
+// search, is the search's answer, for either box setting: random hands and
+// complete or nearly complete ones, and hands that would wait only on a
+// fifth tile of a kind, which does not exist.
+TEST(FarFromWaiting, IsThePressOfTheSearch)
+{
+    oracle::Wall wall(33);
+    std::vector<TileCounts> hands = { Tiles("1111m234p567s789s"), Tiles("1111m234p567s789s5z"), Tiles("11112222m33p444s5z") };
+    for (int i = 0; i < 40000; ++i)
+        hands.push_back(HandOfKind(wall, i, 1 + i % 2));
+    int far = 0;
+    for (const TileCounts& hand : hands) {
+        const int tiles = TotalTiles(hand);
+        if (tiles < kMaxTilesInHand - 1 || LeastShanten(hand).value() < 1)
+            continue;
+        ++far;
+        for (const FuritenRows furiten : { FuritenRows::Hidden, FuritenRows::Shown })
+            ASSERT_EQ(HandState::FarFromWaiting(tiles), HandState::Entered(hand).Calculate(furiten)) << ToMpsz(hand);
+    }
+    EXPECT_GT(far, 10000);
 }
 
 // The discards that keep the shanten, by hand.
