@@ -570,54 +570,39 @@ constexpr std::size_t kListsMostBytes = kTileKinds * (kTileItemBytes + Writer::k
 constexpr std::size_t kSuitMasks = std::size_t { 1 } << 9;
 constexpr auto kListParts = static_cast<std::size_t>(kParts);
 
-// The names of a mask's kinds (bit r for rank r + 1) each as `"5?", `, the
-// letter 0, and what they take: 6 bytes a kind, their counts 3.
-struct alignas(64) SuitNames {
-    std::array<char, 62> text {};
+// For each mask of a suit's kinds (bit r for rank r + 1): their names each
+// as `"5?", `, the letter 0, and the shuffle that writes their counts as
+// "3, " items from the suit's count digits (byte 3i takes the digit of the
+// i-th kind, the others 0: a control byte with its high bit set; the
+// separators are ORed in after, and the digits are in both halves of the
+// register, which shuffle apart), with what each list takes: 6 bytes a kind
+// for the names, 3 for the counts. One entry holds all a suit's lists use.
+struct alignas(32) SuitText {
+    std::array<char, 62> names {};
     std::uint8_t name_bytes = 0;
     std::uint8_t count_bytes = 0;
+    std::array<char, 32> count_shuffle {};
 };
-constexpr auto kSuitNames = [] {
-    std::array<SuitNames, kSuitMasks> names {};
+constexpr auto kSuitTexts = [] {
+    std::array<SuitText, kSuitMasks> texts {};
     for (std::size_t mask = 0; mask < kSuitMasks; ++mask) {
-        SuitNames& entry = names[mask];
+        SuitText& entry = texts[mask];
+        entry.count_shuffle.fill(static_cast<char>(0x80));
         std::size_t at = 0;
         for (int rank = 0; rank < 9; ++rank) {
             if (((mask >> rank) & 1) == 0)
                 continue;
+            entry.count_shuffle[at / 2] = static_cast<char>(rank);
             for (const char c : { '"', static_cast<char>('1' + rank), '\0', '"', ',', ' ' })
-                entry.text[at++] = c;
+                entry.names[at++] = c;
         }
         entry.name_bytes = static_cast<std::uint8_t>(at);
         entry.count_bytes = static_cast<std::uint8_t>(at / 2);
     }
-    return names;
+    return texts;
 }();
-static_assert(sizeof(SuitNames) == 64 && 9 * kTileItemBytes <= sizeof(SuitNames::text));
-
-// The shuffle that writes a mask's counts as "3, " items from the suit's
-// count digits: byte 3i takes the digit of the mask's i-th kind, the others
-// 0 (a control byte with its high bit set), the separators ORed in after.
-// The digits are in both halves of the register, which shuffle apart.
-struct alignas(32) CountShuffle {
-    std::array<char, 32> at {};
-};
-constexpr auto kCountShuffles = [] {
-    std::array<CountShuffle, kSuitMasks> shuffles {};
-    for (std::size_t mask = 0; mask < kSuitMasks; ++mask) {
-        CountShuffle& shuffle = shuffles[mask];
-        shuffle.at.fill(static_cast<char>(0x80));
-        std::size_t at = 0;
-        for (int rank = 0; rank < 9; ++rank) {
-            if (((mask >> rank) & 1) != 0) {
-                shuffle.at[at] = static_cast<char>(rank);
-                at += kCountItemBytes;
-            }
-        }
-    }
-    return shuffles;
-}();
-static_assert(9 * kCountItemBytes <= sizeof(CountShuffle));
+static_assert(kCountItemBytes * 2 == kTileItemBytes && 9 * kTileItemBytes <= sizeof(SuitText::names)
+    && 9 * kCountItemBytes <= sizeof(SuitText::count_shuffle) && sizeof(SuitText) == 96);
 
 // Each suit's letter at the place of every name's letter.
 struct alignas(32) SuitLetters {
@@ -692,11 +677,11 @@ struct WideDigits {
         (kinds >> 27) & (kSuitMasks - 1) };
     char* name = at;
     for (std::size_t suit = 0; suit < kListParts; ++suit) {
-        const SuitNames& names = kSuitNames[masks[suit]];
+        const SuitText& text = kSuitTexts[masks[suit]];
         const SuitLetters& letters = kSuitLetterPlaces[suit];
-        WideStore(name, _mm256_or_si256(WideLoad(names.text.data()), WideLoad(letters.at.data())));
-        WideStore(name + 32, _mm256_or_si256(WideLoad(names.text.data() + 32), WideLoad(letters.at.data() + 32)));
-        name += names.name_bytes;
+        WideStore(name, _mm256_or_si256(WideLoad(text.names.data()), WideLoad(letters.at.data())));
+        WideStore(name + 32, _mm256_or_si256(WideLoad(text.names.data() + 32), WideLoad(letters.at.data() + 32)));
+        name += text.name_bytes;
     }
     // Over the last name's separator.
     char* const key = name - (name == at ? 0 : 2);
@@ -705,9 +690,9 @@ struct WideDigits {
     char* count = counts;
     const __m256i separators = WideLoad(kCountSeparators.at.data());
     for (std::size_t suit = 0; suit < kListParts; ++suit) {
-        const __m256i picked = _mm256_shuffle_epi8(digits.suits[suit], WideLoad(kCountShuffles[masks[suit]].at.data()));
-        WideStore(count, _mm256_or_si256(picked, separators));
-        count += kSuitNames[masks[suit]].count_bytes;
+        const SuitText& text = kSuitTexts[masks[suit]];
+        WideStore(count, _mm256_or_si256(_mm256_shuffle_epi8(digits.suits[suit], WideLoad(text.count_shuffle.data())), separators));
+        count += text.count_bytes;
     }
     return count - (count == counts ? 0 : 2);
 }
@@ -1005,14 +990,13 @@ constexpr std::size_t kRowMostBytes = sizeof(Piece) + Writer::kNumberBytes + kTi
     return row.furiten ? PutFixed<kFuritenTrue.size()>(at, kFuritenTrue) : PutFixed<kFuritenFalse.size()>(at, kFuritenFalse);
 }
 
-// The rows of a table, each object whole with ", " after it but the last:
-// room for kRowMostBytes a row. lists.PutSet, or PutListsWide, writes the
-// lists.
 // A row's object up to its first list for each discard (null last), its
 // shanten '0' (a row's is one digit but in answers made by hand): 42 bytes.
 constexpr std::size_t kRowHeadShantenAt = 29;
 constexpr std::size_t kRowHeadBytes = kRowHeadShantenAt + 1 + kTilesKey.size();
-using RowHead = std::array<char, 48>;
+struct alignas(32) RowHead {
+    std::array<char, 64> text {};
+};
 constexpr auto kRowHeads = [] {
     std::array<RowHead, kTileKinds + 1> heads {};
     for (std::size_t k = 0; k < heads.size(); ++k) {
@@ -1021,10 +1005,10 @@ constexpr auto kRowHeads = [] {
             throw "every discard's opening takes the same bytes";
         std::size_t at = 0;
         for (std::size_t i = 0; i < kRowHeadShantenAt; ++i)
-            heads[k][at++] = opening[i];
-        heads[k][at++] = '0';
+            heads[k].text[at++] = opening[i];
+        heads[k].text[at++] = '0';
         for (const char c : kTilesKey)
-            heads[k][at++] = c;
+            heads[k].text[at++] = c;
     }
     return heads;
 }();
@@ -1032,7 +1016,7 @@ constexpr auto kRowHeads = [] {
 // every kind's four copies, and some room), and the ending after it.
 constexpr std::string_view kFuritenKey = ", \"furiten\": ";
 constexpr int kRowTotals = 160;
-constexpr auto kRowTotalTexts = [] {
+alignas(32) constexpr auto kRowTotalTexts = [] {
     std::array<Piece, kRowTotals> texts {};
     for (int total = 0; total < kRowTotals; ++total) {
         char digits[3] = {};
@@ -1054,17 +1038,26 @@ struct RowEnd {
 constexpr std::array<RowEnd, 2> kRowEnds = { RowEnd { { 'f', 'a', 'l', 's', 'e', '}', ',', ' ' }, 8 },
     RowEnd { { 't', 'r', 'u', 'e', '}', ',', ' ', 0 }, 7 } };
 
-// A row's object up to its first list, at `at`; the place after it.
+// A row's object up to its first list, at `at` (64 bytes are written); the
+// place after it.
 [[gnu::always_inline]] inline char* PutEfficiencyRowHead(char* at, const EfficiencyRow& row)
 {
     const RowHead& head = kRowHeads[PieceIndex(row.discard)];
     if (static_cast<unsigned>(row.shanten) > 9) [[unlikely]] {
-        at = NumberAt(PutFixed<kRowHeadShantenAt>(at, std::string_view(head.data(), kRowHeadShantenAt)), row.shanten);
+        at = NumberAt(PutFixed<kRowHeadShantenAt>(at, std::string_view(head.text.data(), kRowHeadShantenAt)), row.shanten);
         return PutFixed<kTilesKey.size()>(at, kTilesKey);
     }
-    std::memcpy(at, head.data(), sizeof head);
+    std::memcpy(at, head.text.data(), kRowHeadBytes);
     at[kRowHeadShantenAt] = static_cast<char>('0' + row.shanten);
     return at + kRowHeadBytes;
+}
+
+// The row's ending after the total's key and value, with ", " after it.
+[[gnu::always_inline]] inline char* PutRowEnd(char* at, bool furiten)
+{
+    const RowEnd& end = kRowEnds[furiten ? 1 : 0];
+    std::memcpy(at, end.text.data(), end.text.size());
+    return at + end.size;
 }
 
 // A row's object from the end of its last list, with ", " after it.
@@ -1074,29 +1067,59 @@ constexpr std::array<RowEnd, 2> kRowEnds = { RowEnd { { 'f', 'a', 'l', 's', 'e',
         at = PutFixed<kFuritenKey.size()>(NumberAt(PutFixed<kTotalKey.size()>(at, kTotalKey), row.total), kFuritenKey);
     else
         at = PutPiece(at, kRowTotalTexts[static_cast<std::size_t>(row.total)]);
-    const RowEnd& end = kRowEnds[row.furiten ? 1 : 0];
-    std::memcpy(at, end.text.data(), end.text.size());
-    return at + end.size;
+    return PutRowEnd(at, row.furiten);
 }
 
+// A row's pieces written a kind at a time.
+struct PlainRows {
+    RowLists& lists;
+    char* Head(char* at, const EfficiencyRow& row) const { return PutEfficiencyRowHead(at, row); }
+    char* Lists(char* at, TileSet kinds) const { return lists.PutSet(at, kinds); }
+    char* Tail(char* at, const EfficiencyRow& row) const { return PutEfficiencyRowTail(at, row); }
+};
+
 // The rows of a table, each object whole with ", " after it but the last:
-// room for kRowMostBytes a row. lists.PutSet, or PutListsWide, writes the
-// lists.
-template <class PutLists>
-[[gnu::always_inline]] inline char* PutEfficiencyRows(char* at, const EfficiencyTable& table, PutLists put_lists)
+// room for kRowMostBytes a row. PlainRows or WideRows writes their pieces.
+template <class Rows>
+[[gnu::always_inline]] inline char* PutEfficiencyRows(char* at, const EfficiencyTable& table, const Rows& rows)
 {
-    for (int r = 0; r < table.count; ++r) {
-        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
-        at = PutEfficiencyRowTail(put_lists(PutEfficiencyRowHead(at, row), row.tiles), row);
-    }
+    const EfficiencyRow* const end = table.rows.data() + table.count;
+    for (const EfficiencyRow* row = table.rows.data(); row != end; ++row)
+        at = rows.Tail(rows.Lists(rows.Head(at, *row), row->tiles), *row);
     return table.count == 0 ? at : at - 2;
 }
+
+#if TORVANEL_WIDE_LISTS
+// The same a suit at a time, and the pieces in wide registers.
+struct WideRows {
+    const WideDigits& digits;
+    [[gnu::target("avx2")]] char* Head(char* at, const EfficiencyRow& row) const
+    {
+        if (static_cast<unsigned>(row.shanten) > 9) [[unlikely]]
+            return PutEfficiencyRowHead(at, row);
+        const RowHead& head = kRowHeads[PieceIndex(row.discard)];
+        WideStore(at, WideLoad(head.text.data()));
+        WideStore(at + 32, WideLoad(head.text.data() + 32));
+        at[kRowHeadShantenAt] = static_cast<char>('0' + row.shanten);
+        return at + kRowHeadBytes;
+    }
+    [[gnu::target("avx2")]] char* Lists(char* at, TileSet kinds) const { return PutListsWide(at, kinds.Bits(), digits); }
+    [[gnu::target("avx2")]] char* Tail(char* at, const EfficiencyRow& row) const
+    {
+        if (static_cast<unsigned>(row.total) >= kRowTotals) [[unlikely]]
+            return PutEfficiencyRowTail(at, row);
+        const Piece& text = kRowTotalTexts[static_cast<std::size_t>(row.total)];
+        WideStore(at, WideLoad(text.data()));
+        return PutRowEnd(at + static_cast<unsigned char>(text.back()), row.furiten);
+    }
+};
+#endif
 
 #if TORVANEL_WIDE_LISTS
 [[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutEfficiencyRowsWide(char* at, const EfficiencyTable& table, const TileCounts& remaining)
 {
     const WideDigits digits = WideDigitsOf(remaining);
-    return PutEfficiencyRows(at, table, WideLists { digits });
+    return PutEfficiencyRows(at, table, WideRows { digits });
 }
 #endif
 
@@ -1123,7 +1146,7 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, RowLists& lists,
             if (lists.Wide())
                 return PutEfficiencyRowsWide(at, *table, lists.Remaining());
 #endif
-            return PutEfficiencyRows(at, *table, [&](char* to, TileSet kinds) { return lists.PutSet(to, kinds); });
+            return PutEfficiencyRows(at, *table, PlainRows { lists });
         });
     }
     out.EndArray();
@@ -1197,7 +1220,7 @@ bool PlainLine(const Answer& answer, Writer& out)
                     at = PutEfficiencyRowsWide(at, *table, lists.Remaining());
                 else
 #endif
-                    at = PutEfficiencyRows(at, *table, [&](char* to, TileSet kinds) { return lists.PutSet(to, kinds); });
+                    at = PutEfficiencyRows(at, *table, PlainRows { lists });
                 *at++ = ']';
             }
         }
