@@ -879,8 +879,33 @@ constexpr std::size_t kTilesShantenHeaderMostBytes = kTilesCountKey.size() + Wri
     + kHeaderKey.size() + sizeof(Piece);
 // `, "tiles": 14, "shanten": {...}, "header": null` at `at`, the keys after
 // the hand's of an answer without calls; the place after them.
+//
+// Most hands have two digits of tiles and a shanten of one digit for all but
+// thirteen orphans: their keys up to the orphans' figure are one text made
+// once, with the figures written into it.
+constexpr std::string_view kShantenText = ", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 0, \"orphans\": ";
+constexpr std::size_t kShantenTextTilesAt = kShantenText.find("14");
+constexpr std::size_t kShantenTextLeastAt = kShantenText.find("0, \"regular\"");
+constexpr std::size_t kShantenTextRegularAt = kShantenText.find("0, \"pairs\"");
+constexpr std::size_t kShantenTextPairsAt = kShantenText.find("0, \"orphans\"");
+// The header after the orphans' figure, for each ResultHeader.
+constexpr std::array<Piece, 3> kShantenEnds
+    = { PieceOf("}, \"header\": null"), PieceOf("}, \"header\": \"complete\""), PieceOf("}, \"header\": \"not_waiting\"") };
+static_assert(static_cast<int>(ResultHeader::None) == 0 && static_cast<int>(ResultHeader::Complete) == 1
+    && static_cast<int>(ResultHeader::NotWaiting) == 2);
 char* PutTilesShantenHeader(char* at, const Answer& answer)
 {
+    if (const std::optional<Shanten>& shanten = answer.shanten.value; shanten && answer.tiles >= 10 && answer.tiles < 100
+        && static_cast<unsigned>(shanten->least) < 10 && static_cast<unsigned>(shanten->regular) < 10 && shanten->pairs
+        && static_cast<unsigned>(*shanten->pairs) < 10 && shanten->orphans && static_cast<unsigned>(*shanten->orphans) < 100) [[likely]] {
+        std::memcpy(at, kShantenText.data(), kShantenText.size());
+        std::memcpy(at + kShantenTextTilesAt, kSmallNumbers[static_cast<std::size_t>(answer.tiles)].data(), 2);
+        at[kShantenTextLeastAt] = static_cast<char>('0' + shanten->least);
+        at[kShantenTextRegularAt] = static_cast<char>('0' + shanten->regular);
+        at[kShantenTextPairsAt] = static_cast<char>('0' + *shanten->pairs);
+        at = NumberAt(at + kShantenText.size(), *shanten->orphans);
+        return PutPiece(at, kShantenEnds[static_cast<std::size_t>(answer.outcome.header)]);
+    }
     at = NumberAt(PutFixed<kTilesCountKey.size()>(at, kTilesCountKey), answer.tiles);
     at = PutFixed<kShantenKey.size()>(at, kShantenKey);
     at = answer.shanten.value ? PutShanten(at, *answer.shanten.value) : PutFixed<4>(at, "null");
