@@ -1,6 +1,7 @@
 #include "cli/JsonReport.h"
 
 #include "analysis/Mpsz.h"
+#include "cli/KindLists.h"
 
 #include <array>
 #include <bit>
@@ -11,15 +12,6 @@
 #include <iterator>
 #include <string>
 #include <type_traits>
-
-// The lists of a discard table's rows have a way of their own for x86
-// processors with AVX2, chosen when the program runs.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define TORVANEL_WIDE_LISTS 1
-#include <immintrin.h>
-#else
-#define TORVANEL_WIDE_LISTS 0
-#endif
 
 namespace {
 
@@ -567,7 +559,8 @@ constexpr std::size_t kListsMostBytes = kTileKinds * (kTileItemBytes + Writer::k
 // letter, ORed in after), and its counts are the hand's count digits of the
 // suit picked out by one shuffle, whose control is made once for each mask.
 // A suit takes the same few wide loads and stores whichever kinds it has.
-constexpr std::size_t kSuitMasks = std::size_t { 1 } << 9;
+#if TORVANEL_WIDE_LISTS
+constexpr std::size_t kSuitMasks = kSuitMaskBits + 1;
 constexpr auto kListParts = static_cast<std::size_t>(kParts);
 
 // For each mask of a suit's kinds (bit r for rank r + 1): their names each
@@ -638,43 +631,11 @@ constexpr WideText kRemainingKeyText = [] {
 static_assert(kTileKinds * kTileItemBytes + 2 * 32 <= kListsMostBytes);
 static_assert(kTileKinds * (kTileItemBytes + kCountItemBytes) + 32 + 32 <= kListsMostBytes);
 
-#if TORVANEL_WIDE_LISTS
-// Whether this processor has AVX2, looked up once.
-const bool kWideListsWork = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
-// The count digits of each suit in both halves of a register.
-struct WideDigits {
-    __m256i suits[kListParts];
-};
-// From a hand whose remaining counts are of one digit each.
-[[gnu::target("avx2"), gnu::always_inline]] inline WideDigits WideDigitsOf(const TileCounts& remaining)
-{
-    // Room past the last suit for a register.
-    std::array<char, 48> digits {};
-    for (std::size_t k = 0; k < remaining.size(); ++k)
-        digits[k] = static_cast<char>('0' + remaining[k]);
-    WideDigits wide;
-    for (std::size_t suit = 0; suit < kListParts; ++suit) {
-        const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits.data() + 9 * suit));
-        wide.suits[suit] = _mm256_broadcastsi128_si256(half);
-    }
-    return wide;
-}
-
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i WideLoad(const void* from) { return _mm256_load_si256(static_cast<const __m256i*>(from)); }
-[[gnu::target("avx2"), gnu::always_inline]] inline void WideStore(char* to, __m256i value)
-{
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), value);
-}
-
 // PutSet's lists a suit at a time; the same bytes up to the place returned.
 [[gnu::target("avx2"), gnu::always_inline]] inline char* PutListsWide(char* at, std::uint64_t kinds, const WideDigits& digits)
 {
-    const std::size_t masks[kListParts] = { kinds & (kSuitMasks - 1), (kinds >> 9) & (kSuitMasks - 1), (kinds >> 18) & (kSuitMasks - 1),
-        (kinds >> 27) & (kSuitMasks - 1) };
+    const std::size_t masks[kListParts]
+        = { SuitMaskOf(kinds, 0), SuitMaskOf(kinds, 1), SuitMaskOf(kinds, 2), SuitMaskOf(kinds, 3) };
     char* name = at;
     for (std::size_t suit = 0; suit < kListParts; ++suit) {
         const SuitText& text = kSuitTexts[masks[suit]];
@@ -702,8 +663,6 @@ struct WideLists {
     const WideDigits& digits;
     [[gnu::target("avx2")]] char* operator()(char* at, TileSet kinds) const { return PutListsWide(at, kinds.Bits(), digits); }
 };
-#else
-constexpr bool kWideListsWork = false;
 #endif
 
 #if TORVANEL_WIDE_LISTS
@@ -730,7 +689,7 @@ public:
         for (const int count : remaining)
             all |= static_cast<unsigned>(count);
         m_digits = all < 8; // 0 to 7 each (4 at most as counted)
-        m_wide = m_digits && kWideListsWork && !plain;
+        m_wide = m_digits && !plain && ListsWayWorks(ListsWay::Wide);
         if (m_digits && !m_wide)
             MakeCountItems(remaining, m_items);
     }
@@ -1359,7 +1318,18 @@ void WriteRowValuesKey(Writer& out, const RowValues& row)
     out.EndArray();
 }
 
-bool ListsWayWorks(ListsWay way) { return way == ListsWay::Plain || kWideListsWork; }
+bool ListsWayWorks(ListsWay way)
+{
+#if TORVANEL_WIDE_LISTS
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return way == ListsWay::Plain || wide;
+#else
+    return way == ListsWay::Plain;
+#endif
+}
 
 std::size_t KindListsRoom() { return kListsMostBytes; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Answer.h"
+#include "cli/KindLists.h"
 #include "cli/Writer.h"
 
 // The JSON form of an answer: exactly one line, one object; every key of
@@ -50,14 +51,9 @@ void WriteRowValuesKey(Writer& out, const RowValues& row);
 
 // The two lists of a row of the press or of the efficiency table, the names
 // of `kinds` ascending, the key between and their remaining copies:
-// `"1m", "5p"], "remaining": [3, 4`, written at `at`; returns the place after
-// them. Up to KindListsRoom() bytes from `at` may be written, and what is
-// past the place returned is the caller's to write over. They are written a
-// kind at a time (Plain), or a suit at a time where the processor has AVX2
-// and every count is of one digit (Wide, otherwise the same as Plain); the
-// JSON lines take Wide where it works.
-enum class ListsWay { Plain,
-    Wide };
-bool ListsWayWorks(ListsWay way);
+// `"1m", "5p"], "remaining": [3, 4`, written at `at` the way asked for (Wide
+// as Plain where it does not work, or for counts of two digits); returns the
+// place after them. Up to KindListsRoom() bytes from `at` may be written,
+// and what is past the place returned is the caller's to write over.
 std::size_t KindListsRoom();
 char* PutKindLists(ListsWay way, char* at, TileSet kinds, const TileCounts& remaining);

@@ -265,12 +265,18 @@ public:
     template <class Write>
     void Items(std::size_t most, Write write)
     {
+        Run(most, write);
+        m_has_item = true;
+    }
+    // The same for text outside JSON: the lines of a discard table.
+    template <class Write>
+    void Run(std::size_t most, Write write)
+    {
         char* at = Room(most);
         char* end = write(at);
         if (end < at || static_cast<std::size_t>(end - at) > most) [[unlikely]]
             Overran();
         m_at = end;
-        m_has_item = true;
     }
 
     // For writers that fill a buffer of their own: the most bytes of a
