@@ -238,9 +238,9 @@ void PlaceRows(const int* shanten, const int* totals, int count, std::uint8_t* p
 
 } // namespace
 
-bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river, EfficiencyTable& table)
+bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river, EfficiencyTable& table, Shanten* whole)
 {
-    if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand)) {
+    if (const std::optional<Acceptance> acceptance = EffectiveTiles(hand, whole)) {
         int total = 0;
         TotalsOf(remaining, &acceptance->tiles, 1, &total);
         FillRow(table.rows[0], std::nullopt, *acceptance, total, river);
@@ -250,7 +250,7 @@ bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet
     // Only the rows of the kinds held are written and read: a thread's own,
     // never cleared.
     thread_local DiscardAcceptance after;
-    const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after);
+    const std::optional<TileSet> held = DiscardEffectiveTiles(hand, after, DiscardRows::All, whole);
     if (!held)
         return false;
     TileIndex kinds[kMaxTilesInHand];

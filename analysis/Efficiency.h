@@ -40,8 +40,10 @@ std::optional<EfficiencyTable> Efficiency(const TileCounts& hand, const TileCoun
 // The same answer written into `table`, for a caller that keeps one table
 // from hand to hand: its count and its first `count` rows are set, the rows
 // past them keep what they held. False (the table untouched) where
-// Efficiency gives std::nullopt.
-bool FillEfficiency(const TileCounts& hand, const TileCounts& remaining, TileSet river, EfficiencyTable& table);
+// Efficiency gives std::nullopt. With `whole`, the hand's own shanten as
+// ShantenOf answers it is written there too (untouched where false).
+bool FillEfficiency(
+    const TileCounts& hand, const TileCounts& remaining, TileSet river, EfficiencyTable& table, Shanten* whole = nullptr);
 
 // The discards of a 3n+2 hand's table that leave its least shanten, the rows
 // sorted first: DiscardsKeepingShanten's kinds, read off the table. Empty for

@@ -149,3 +149,15 @@ CalcOutcome HandState::Calculate(FuritenRows furiten)
     outcome.image_height = outcome.header_height + ResultHeight;
     return outcome;
 }
+
+CalcOutcome HandState::FarFromWaiting(std::int32_t tiles)
+{
+    // Fourteen tiles: no row and no header; thirteen: the header alone.
+    CalcOutcome outcome;
+    if (tiles == kMaxTilesInHand - 1) {
+        outcome.header = ResultHeader::NotWaiting;
+        outcome.header_height = kHeaderHeight;
+    }
+    outcome.image_height = outcome.header_height;
+    return outcome;
+}

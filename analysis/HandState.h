@@ -53,6 +53,11 @@ public:
     WaitRows CheckDiscards(FuritenRows furiten);
     // The calculate button's analysis, chosen by the number of tiles in Hand.
     CalcOutcome Calculate(FuritenRows furiten);
+    // What Calculate answers on a fresh state (Entered) of 13 or 14 tiles
+    // already known to be neither complete nor waiting nor one discard from
+    // waiting (a least shanten of 1 or more), either box setting: nothing
+    // is searched.
+    static CalcOutcome FarFromWaiting(std::int32_t tiles);
 
 private:
     void AfterFastDiscardRows(const WaitRows& rows);

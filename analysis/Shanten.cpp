@@ -836,14 +836,14 @@ void EachDiscard(const TileCounts& hand, std::uint64_t held, Work work)
     return share >= 0 ? share : CombinedShare(entries, tiles);
 }
 
-Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
+// A hand's shanten from its regular share and, for 13 and 14 tiles, its
+// kinds (unread for fewer).
+Shanten ShantenOfParts(int tiles, int share, const Kinds& kinds)
 {
-    const Entries entries = EntriesOf(hand);
     Shanten shanten;
-    shanten.regular = RegularFigure(tiles, RegularShare(entries, tiles));
+    shanten.regular = RegularFigure(tiles, share);
     shanten.least = shanten.regular;
     if (tiles >= kMaxTilesInHand - 1) {
-        const Kinds kinds = KindsOf(entries);
         shanten.pairs = kinds.SevenPairs();
         shanten.orphans = kinds.Orphans();
         shanten.least = std::min({ shanten.regular, *shanten.pairs, *shanten.orphans });
@@ -851,14 +851,23 @@ Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
     return shanten;
 }
 
+Shanten ShantenOfChecked(const TileCounts& hand, int tiles)
+{
+    const Entries entries = EntriesOf(hand);
+    const int share = RegularShare(entries, tiles);
+    return ShantenOfParts(tiles, share, tiles >= kMaxTilesInHand - 1 ? KindsOf(entries) : Kinds {});
+}
+
 // The rows of the discards in `wanted` (kinds held), each with its hand less
 // that tile as EffectiveTiles answers it.
 template <typename R>
 void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const Held& held, typename R::Discarding& discarding,
-    std::uint64_t wanted, DiscardAcceptance& rows)
+    std::uint64_t wanted, DiscardAcceptance& rows, Shanten* whole)
 {
     const bool fourteen = tiles == kMaxTilesInHand;
     const Kinds kinds = fourteen ? KindsOf(parts.entry) : Kinds {};
+    if (whole)
+        *whole = ShantenOfParts(tiles, discarding.share, kinds);
     discarding.Prepare();
     // The least of seven pairs' and thirteen orphans' figures once a tile of
     // a kind held `count` times is out, by count and whether it is an
@@ -1091,7 +1100,7 @@ std::optional<int> RegularShanten(const TileCounts& hand)
     return RegularFigure(*tiles, RegularShare(EntriesOf(hand), *tiles));
 }
 
-std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
+std::optional<Acceptance> EffectiveTiles(const TileCounts& hand, Shanten* whole)
 {
     const std::optional<int> size = ShantenTiles(hand);
     if (!size || *size % 3 != 1)
@@ -1107,6 +1116,8 @@ std::optional<Acceptance> EffectiveTiles(const TileCounts& hand)
     const bool thirteen = tiles == kMaxTilesInHand - 1;
     const Kinds kinds = thirteen ? KindsOf(entries) : Kinds {};
     const int regular = RegularFigure(tiles, share);
+    if (whole)
+        *whole = ShantenOfParts(tiles, share, kinds);
     // The held kinds matter only where seven pairs or orphans reach the least.
     const bool others = thirteen && std::min(kinds.SevenPairs(), kinds.Orphans()) <= regular;
     return Accept(regular, gains, tiles, kinds, others ? HeldOf(hand) : Held {});
@@ -1122,7 +1133,7 @@ std::optional<KeepingDiscards> DiscardsKeepingShanten(const TileCounts& hand)
     return WithSets(tiles, [&](auto regular) { return KeptOf<decltype(regular)>(hand, tiles, entries, HeldOf(hand), nullptr); });
 }
 
-std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which)
+std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which, Shanten* whole)
 {
     const std::optional<int> size = ShantenTiles(hand);
     if (!size || *size % 3 != 2)
@@ -1135,7 +1146,7 @@ std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcce
         typename R::Discarding discarding(parts);
         const std::uint64_t wanted = which == DiscardRows::Keeping ? KeptOf<R>(hand, tiles, parts.entry, held, &discarding.trio).kinds.Bits()
                                                                    : held.once | held.more;
-        DiscardRowsOf<R>(hand, tiles, parts, held, discarding, wanted, rows);
+        DiscardRowsOf<R>(hand, tiles, parts, held, discarding, wanted, rows, whole);
         return TileSet(wanted);
     });
 }

@@ -54,7 +54,9 @@ struct Acceptance {
 
     bool operator==(const Acceptance&) const = default;
 };
-std::optional<Acceptance> EffectiveTiles(const TileCounts& hand);
+// With `whole`, the hand's shanten as ShantenOf answers it is written there
+// too, at no further cost.
+std::optional<Acceptance> EffectiveTiles(const TileCounts& hand, Shanten* whole = nullptr);
 
 // A hand of 3n+2 tiles: the kinds whose discard leaves the least shanten
 // (those that keep the hand's shanten, or all of a complete hand's, which
@@ -76,6 +78,7 @@ enum class DiscardRows { All,
 // A hand of 3n+2 tiles: for each kind held (or each keeping the shanten), the
 // hand left by that discard as EffectiveTiles answers it. Returns those
 // kinds; rows[k] is meaningful for them only. std::nullopt (rows untouched)
-// for a hand of 3n+1 tiles too.
+// for a hand of 3n+1 tiles too. With `whole`, as for EffectiveTiles.
 using DiscardAcceptance = std::array<Acceptance, kTileKinds>;
-std::optional<TileSet> DiscardEffectiveTiles(const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which = DiscardRows::All);
+std::optional<TileSet> DiscardEffectiveTiles(
+    const TileCounts& hand, DiscardAcceptance& rows, DiscardRows which = DiscardRows::All, Shanten* whole = nullptr);

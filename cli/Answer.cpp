@@ -84,32 +84,40 @@ void AnswerHand(const MpszParse& parsed, std::string_view text, bool more, const
         return;
     }
     answer.echo = EchoOf(text, more, kEchoCharacters);
-    // The same path as the window: a fresh hand, each tile entered as a click,
-    // then one press of the calculate button. The parser has already refused
-    // a fifth copy and a fifteenth tile, so no click would fail, and the state
-    // the clicks leave is made at once.
-    // A hand with calls is analysed as its concealed tiles beside them.
-    const FuritenRows furiten = options.furiten ? FuritenRows::Shown : FuritenRows::Hidden;
-    if (answer.calls.Empty())
-        answer.outcome = HandState::Entered(answer.counts).Calculate(furiten);
-    else
-        answer.outcome = CalculateWithCalls(answer.counts, answer.calls, furiten);
     // The concealed tiles of a size with a shanten have one too (3n+1 or
-    // 3n+2 of them), in the regular form alone beside calls.
+    // 3n+2 of them), in the regular form alone beside calls; the table's
+    // analysis gives it beside the table.
     const bool has_shanten = ShantenApplies(answer.tiles);
-    if (has_shanten && (options.shanten || options.efficiency))
+    if (has_shanten && options.shanten && !options.efficiency)
         answer.shanten.value = ShantenOf(answer.counts);
     if (has_shanten && options.efficiency) {
         const TileSet river(HeldKindBits(seen->river));
         if (!answer.efficiency.value) [[unlikely]]
             answer.efficiency.value.emplace();
-        if (!FillEfficiency(answer.counts, answer.remaining, river, *answer.efficiency.value))
+        Shanten shanten;
+        if (!FillEfficiency(answer.counts, answer.remaining, river, *answer.efficiency.value, &shanten)) {
             answer.efficiency.value.reset();
-        else if (!answer.calls.Empty())
-            DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
+        } else {
+            answer.shanten.value = shanten;
+            if (!answer.calls.Empty())
+                DropExhaustedDraws(*answer.efficiency.value, ExhaustedKinds(answer.counts, answer.calls), river);
+        }
     } else {
         answer.efficiency.value.reset();
     }
+    // The same path as the window: a fresh hand, each tile entered as a click,
+    // then one press of the calculate button. The parser has already refused
+    // a fifth copy and a fifteenth tile, so no click would fail, and the state
+    // the clicks leave is made at once. A press of 13 or 14 tiles whose
+    // shanten is known to be 1 or more finds no wait: it is not searched.
+    // A hand with calls is analysed as its concealed tiles beside them.
+    const FuritenRows furiten = options.furiten ? FuritenRows::Shown : FuritenRows::Hidden;
+    if (!answer.calls.Empty())
+        answer.outcome = CalculateWithCalls(answer.counts, answer.calls, furiten);
+    else if (answer.shanten.value && answer.shanten.value->least >= 1 && answer.tiles >= kMaxTilesInHand - 1)
+        answer.outcome = HandState::FarFromWaiting(answer.tiles);
+    else
+        answer.outcome = HandState::Entered(answer.counts).Calculate(furiten);
     if (answer.efficiency.value && answer.tiles % 3 == 2)
         answer.keep.value = KeepingKinds(*answer.efficiency.value);
     if (options.explain)

@@ -1,6 +1,7 @@
 #include "cli/JsonReport.h"
 
 #include "analysis/Mpsz.h"
+#include "cli/KindLists.h"
 
 #include <array>
 #include <bit>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -475,21 +477,26 @@ constexpr auto kTileItems = [] {
     return items;
 }();
 
-// `["1m", "5p"]`, the value of the key just written, in one run.
+// `["1m", "5p"]` at `at`, with room for 2 + kTileKinds * kTileItemBytes + 2;
+// the place after it.
+char* PutKinds(char* at, TileSet kinds)
+{
+    *at++ = '[';
+    char* name = at;
+    for (const TileIndex k : kinds) {
+        std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), sizeof kTileItems[0]);
+        name += kTileItemBytes;
+    }
+    // The last name's separator, taken back.
+    at = name == at ? at : name - 2;
+    *at++ = ']';
+    return at;
+}
+
+// The same, the value of the key just written, in one run.
 void KindsValue(Writer& out, TileSet kinds)
 {
-    out.Items(2 + kTileKinds * kTileItemBytes + 2, [&](char* at) {
-        *at++ = '[';
-        char* name = at;
-        for (const TileIndex k : kinds) {
-            std::memcpy(name, kTileItems[static_cast<std::size_t>(k)].data(), sizeof kTileItems[0]);
-            name += kTileItemBytes;
-        }
-        // The last name's separator, taken back.
-        at = name == at ? at : name - 2;
-        *at++ = ']';
-        return at;
-    });
+    out.Items(2 + kTileKinds * kTileItemBytes + 2, [&](char* at) { return PutKinds(at, kinds); });
 }
 
 // 0 to 99 in decimal: two bytes, the second one's place the next byte's
@@ -516,20 +523,16 @@ char* NumberAt(char* at, int n)
 // past the kinds blank ones, as for the names.
 using CountItems = std::array<std::uint32_t, kTileKinds + kBlankKinds>;
 constexpr std::size_t kCountItemBytes = 3;
-bool MakeCountItems(const TileCounts& remaining, CountItems& items)
+void MakeCountItems(const TileCounts& remaining, CountItems& items)
 {
     constexpr std::array<char, 4> kZero = { '0', ',', ' ', 0 };
     constexpr std::uint32_t kZeroItem = std::bit_cast<std::uint32_t>(kZero);
     // The digit is the first byte: the low one, or the high one.
     constexpr int kDigitShift = std::endian::native == std::endian::little ? 0 : 24;
-    unsigned all = 0;
-    for (std::size_t k = 0; k < remaining.size(); ++k) {
-        all |= static_cast<unsigned>(remaining[k]);
+    for (std::size_t k = 0; k < remaining.size(); ++k)
         items[k] = kZeroItem + (static_cast<std::uint32_t>(remaining[k]) << kDigitShift);
-    }
     for (int blank = 0; blank < kBlankKinds; ++blank)
         items[static_cast<std::size_t>(kTileKinds + blank)] = 0;
-    return all < 8; // 0 to 7 each (4 at most as counted)
 }
 
 constexpr std::string_view kRemainingKey = "], \"remaining\": [";
@@ -548,20 +551,154 @@ static_assert(kTileItemBytes * (kKindsATurn - 2) + sizeof(kTileItems[0]) <= kRem
 constexpr std::size_t kListsMostBytes = kTileKinds * (kTileItemBytes + Writer::kNumberBytes + 2) + 2 + kRemainingKey.size()
     + (kKindsATurn - 1) * (kTileItemBytes + kCountItemBytes) + sizeof(std::uint32_t);
 
+// ---------------------------------------------------------------- lists a suit at a time
+//
+// Where the processor has AVX2, the lists are written a suit at a time: the
+// names of a suit's kinds in the list depend only on which of its nine are
+// there, so each of the 512 masks has its names made once (without the suit
+// letter, ORed in after), and its counts are the hand's count digits of the
+// suit picked out by one shuffle, whose control is made once for each mask.
+// A suit takes the same few wide loads and stores whichever kinds it has.
+#if TORVANEL_WIDE_LISTS
+constexpr std::size_t kSuitMasks = kSuitMaskBits + 1;
+constexpr auto kListParts = static_cast<std::size_t>(kParts);
+
+// For each mask of a suit's kinds (bit r for rank r + 1): their names each
+// as `"5?", `, the letter 0, and the shuffle that writes their counts as
+// "3, " items from the suit's count digits (byte 3i takes the digit of the
+// i-th kind, the others 0: a control byte with its high bit set; the
+// separators are ORed in after, and the digits are in both halves of the
+// register, which shuffle apart), with what each list takes: 6 bytes a kind
+// for the names, 3 for the counts. One entry holds all a suit's lists use.
+struct alignas(32) SuitText {
+    std::array<char, 62> names {};
+    std::uint8_t name_bytes = 0;
+    std::uint8_t count_bytes = 0;
+    std::array<char, 32> count_shuffle {};
+};
+constexpr auto kSuitTexts = [] {
+    std::array<SuitText, kSuitMasks> texts {};
+    for (std::size_t mask = 0; mask < kSuitMasks; ++mask) {
+        SuitText& entry = texts[mask];
+        entry.count_shuffle.fill(static_cast<char>(0x80));
+        std::size_t at = 0;
+        for (int rank = 0; rank < 9; ++rank) {
+            if (((mask >> rank) & 1) == 0)
+                continue;
+            entry.count_shuffle[at / 2] = static_cast<char>(rank);
+            for (const char c : { '"', static_cast<char>('1' + rank), '\0', '"', ',', ' ' })
+                entry.names[at++] = c;
+        }
+        entry.name_bytes = static_cast<std::uint8_t>(at);
+        entry.count_bytes = static_cast<std::uint8_t>(at / 2);
+    }
+    return texts;
+}();
+static_assert(kCountItemBytes * 2 == kTileItemBytes && 9 * kTileItemBytes <= sizeof(SuitText::names)
+    && 9 * kCountItemBytes <= sizeof(SuitText::count_shuffle) && sizeof(SuitText) == 96);
+
+// Each suit's letter at the place of every name's letter.
+struct alignas(32) SuitLetters {
+    std::array<char, 64> at {};
+};
+constexpr auto kSuitLetterPlaces = [] {
+    std::array<SuitLetters, kListParts> letters {};
+    for (std::size_t suit = 0; suit < kListParts; ++suit)
+        for (std::size_t i = 0; i < 9; ++i)
+            letters[suit].at[kTileItemBytes * i + 2] = kSuitLetters[suit];
+    return letters;
+}();
+// The separators of the count items, and the key between the lists, each
+// as one register.
+struct alignas(32) WideText {
+    std::array<char, 32> at {};
+};
+constexpr WideText kCountSeparators = [] {
+    WideText text;
+    for (std::size_t i = 0; i < text.at.size(); ++i)
+        text.at[i] = i % 3 == 1 ? ',' : i % 3 == 2 ? ' '
+                                                   : '\0';
+    return text;
+}();
+constexpr WideText kRemainingKeyText = [] {
+    WideText text;
+    for (std::size_t i = 0; i < kRemainingKey.size(); ++i)
+        text.at[i] = kRemainingKey[i];
+    return text;
+}();
+// The most a suit's names and counts write past their ends: two registers
+// of names, one of counts. With it the lists write within kListsMostBytes.
+static_assert(kTileKinds * kTileItemBytes + 2 * 32 <= kListsMostBytes);
+static_assert(kTileKinds * (kTileItemBytes + kCountItemBytes) + 32 + 32 <= kListsMostBytes);
+
+// PutSet's lists a suit at a time; the same bytes up to the place returned.
+[[gnu::target("avx2"), gnu::always_inline]] inline char* PutListsWide(char* at, std::uint64_t kinds, const WideDigits& digits)
+{
+    const std::size_t masks[kListParts]
+        = { SuitMaskOf(kinds, 0), SuitMaskOf(kinds, 1), SuitMaskOf(kinds, 2), SuitMaskOf(kinds, 3) };
+    char* name = at;
+    for (std::size_t suit = 0; suit < kListParts; ++suit) {
+        const SuitText& text = kSuitTexts[masks[suit]];
+        const SuitLetters& letters = kSuitLetterPlaces[suit];
+        WideStore(name, _mm256_or_si256(WideLoad(text.names.data()), WideLoad(letters.at.data())));
+        WideStore(name + 32, _mm256_or_si256(WideLoad(text.names.data() + 32), WideLoad(letters.at.data() + 32)));
+        name += text.name_bytes;
+    }
+    // Over the last name's separator.
+    char* const key = name - (name == at ? 0 : 2);
+    WideStore(key, WideLoad(kRemainingKeyText.at.data()));
+    char* const counts = key + kRemainingKey.size();
+    char* count = counts;
+    const __m256i separators = WideLoad(kCountSeparators.at.data());
+    for (std::size_t suit = 0; suit < kListParts; ++suit) {
+        const SuitText& text = kSuitTexts[masks[suit]];
+        WideStore(count, _mm256_or_si256(_mm256_shuffle_epi8(digits.suits[suit], WideLoad(text.count_shuffle.data())), separators));
+        count += text.count_bytes;
+    }
+    return count - (count == counts ? 0 : 2);
+}
+
+// PutListsWide as PutEfficiencyRows and PutWaitRows take it.
+struct WideLists {
+    const WideDigits& digits;
+    [[gnu::target("avx2")]] char* operator()(char* at, TileSet kinds) const { return PutListsWide(at, kinds.Bits(), digits); }
+};
+#endif
+
+#if TORVANEL_WIDE_LISTS
+// One row's lists a suit at a time, for the rows written one by one.
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutSetWide(char* at, TileSet kinds, const TileCounts& remaining)
+{
+    return PutListsWide(at, kinds.Bits(), WideDigitsOf(remaining));
+}
+#endif
+
 // What the lists of one hand's rows are written from: its remaining
-// copies, and their count items when each is a digit.
+// copies, and their count items (and digits, for the wide way) when each
+// is a digit.
 class RowLists {
 public:
-    // Made only when `used`: otherwise nothing may be written with it.
-    RowLists(const TileCounts& remaining, bool used)
+    // Made only when `used`: otherwise nothing may be written with it. The
+    // lists go a suit at a time where they can, unless `plain`.
+    RowLists(const TileCounts& remaining, bool used, bool plain = false)
         : m_remaining(remaining)
     {
         if (!used)
             return;
-        m_digits = MakeCountItems(remaining, m_items);
+        unsigned all = 0;
+        for (const int count : remaining)
+            all |= static_cast<unsigned>(count);
+        m_digits = all < 8; // 0 to 7 each (4 at most as counted)
+        m_wide = m_digits && !plain && ListsWayWorks(ListsWay::Wide);
+        if (m_digits && !m_wide)
+            MakeCountItems(remaining, m_items);
     }
     RowLists(const RowLists&) = delete;
     RowLists& operator=(const RowLists&) = delete;
+
+    // Whether the lists go a suit at a time (PutListsWide).
+    bool Wide() const { return m_wide; }
+    const TileCounts& Remaining() const { return m_remaining; }
 
     // At `at`: the names of `kinds` ascending, kRemainingKey, and their
     // counts, the last one's separator taken back; returns the place after
@@ -570,6 +707,10 @@ public:
     // written in one pass, each item at its place.
     char* PutSet(char* at, TileSet kinds)
     {
+#if TORVANEL_WIDE_LISTS
+        if (m_wide)
+            return PutSetWide(at, kinds, m_remaining);
+#endif
         const auto size = static_cast<std::size_t>(kinds.Size());
         const std::size_t last_separator = size == 0 ? 0 : 2;
         char* const key = at + kTileItemBytes * size - last_separator;
@@ -618,6 +759,7 @@ private:
     const TileCounts& m_remaining;
     CountItems m_items;
     bool m_digits = false;
+    bool m_wide = false;
 };
 
 // ---------------------------------------------------------------- the press
@@ -689,28 +831,79 @@ const Piece& HeaderValue(ResultHeader header)
     return kNull;
 }
 
-// `, "tiles": 14, "shanten": {...}, "header": null` in one run: the keys
-// after the hand's of an answer without calls.
+constexpr std::string_view kTilesCountKey = ", \"tiles\": ";
+constexpr std::string_view kShantenKey = ", \"shanten\": ";
+constexpr std::string_view kHeaderKey = ", \"header\": ";
+constexpr std::size_t kTilesShantenHeaderMostBytes = kTilesCountKey.size() + Writer::kNumberBytes + kShantenKey.size() + kShantenMostBytes
+    + kHeaderKey.size() + sizeof(Piece);
+// `, "tiles": 14, "shanten": {...}, "header": null` at `at`, the keys after
+// the hand's of an answer without calls; the place after them.
+//
+// Most hands have two digits of tiles and a shanten of one digit for all but
+// thirteen orphans: their keys up to the orphans' figure are one text made
+// once, with the figures written into it.
+constexpr std::string_view kShantenText = ", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 0, \"orphans\": ";
+constexpr std::size_t kShantenTextTilesAt = kShantenText.find("14");
+constexpr std::size_t kShantenTextLeastAt = kShantenText.find("0, \"regular\"");
+constexpr std::size_t kShantenTextRegularAt = kShantenText.find("0, \"pairs\"");
+constexpr std::size_t kShantenTextPairsAt = kShantenText.find("0, \"orphans\"");
+// The header after the orphans' figure, for each ResultHeader.
+constexpr std::array<Piece, 3> kShantenEnds
+    = { PieceOf("}, \"header\": null"), PieceOf("}, \"header\": \"complete\""), PieceOf("}, \"header\": \"not_waiting\"") };
+static_assert(static_cast<int>(ResultHeader::None) == 0 && static_cast<int>(ResultHeader::Complete) == 1
+    && static_cast<int>(ResultHeader::NotWaiting) == 2);
+char* PutTilesShantenHeader(char* at, const Answer& answer)
+{
+    if (const std::optional<Shanten>& shanten = answer.shanten.value; shanten && answer.tiles >= 10 && answer.tiles < 100
+        && static_cast<unsigned>(shanten->least) < 10 && static_cast<unsigned>(shanten->regular) < 10 && shanten->pairs
+        && static_cast<unsigned>(*shanten->pairs) < 10 && shanten->orphans && static_cast<unsigned>(*shanten->orphans) < 100) [[likely]] {
+        std::memcpy(at, kShantenText.data(), kShantenText.size());
+        std::memcpy(at + kShantenTextTilesAt, kSmallNumbers[static_cast<std::size_t>(answer.tiles)].data(), 2);
+        at[kShantenTextLeastAt] = static_cast<char>('0' + shanten->least);
+        at[kShantenTextRegularAt] = static_cast<char>('0' + shanten->regular);
+        at[kShantenTextPairsAt] = static_cast<char>('0' + *shanten->pairs);
+        at = NumberAt(at + kShantenText.size(), *shanten->orphans);
+        return PutPiece(at, kShantenEnds[static_cast<std::size_t>(answer.outcome.header)]);
+    }
+    at = NumberAt(PutFixed<kTilesCountKey.size()>(at, kTilesCountKey), answer.tiles);
+    at = PutFixed<kShantenKey.size()>(at, kShantenKey);
+    at = answer.shanten.value ? PutShanten(at, *answer.shanten.value) : PutFixed<4>(at, "null");
+    return PutPiece(PutFixed<kHeaderKey.size()>(at, kHeaderKey), HeaderValue(answer.outcome.header));
+}
+
+// The same in one run.
 void TilesShantenHeader(const Answer& answer, Writer& out)
 {
-    static constexpr std::string_view kTilesKey = ", \"tiles\": ";
-    static constexpr std::string_view kShantenKey = ", \"shanten\": ";
-    static constexpr std::string_view kHeaderKey = ", \"header\": ";
-    static constexpr std::size_t kMost = kTilesKey.size() + Writer::kNumberBytes + kShantenKey.size() + kShantenMostBytes
-        + kHeaderKey.size() + sizeof(Piece);
-    out.Items(kMost, [&](char* at) {
-        at = NumberAt(PutFixed<kTilesKey.size()>(at, kTilesKey), answer.tiles);
-        at = PutFixed<kShantenKey.size()>(at, kShantenKey);
-        at = answer.shanten.value ? PutShanten(at, *answer.shanten.value) : PutFixed<4>(at, "null");
-        return PutPiece(PutFixed<kHeaderKey.size()>(at, kHeaderKey), HeaderValue(answer.outcome.header));
-    });
+    out.Items(kTilesShantenHeaderMostBytes, [&](char* at) { return PutTilesShantenHeader(at, answer); });
 }
 
 // `{"discard": "5m", "waits": [` for each discard, `{"discard": null, ...`
 // last (a 13-tile hand's one row).
 constexpr auto kWaitRowOpenings = PiecesByKind("{\"discard\": ", ", \"waits\": [");
-// The most bytes a row takes, with the separator before it.
-constexpr std::size_t kWaitRowMostBytes = 2 + sizeof(Piece) + kListsMostBytes + 2;
+constexpr std::string_view kWaitRowEnd = "]}, ";
+// The most bytes a row takes, with the separator after it.
+constexpr std::size_t kWaitRowMostBytes = sizeof(Piece) + kListsMostBytes + kWaitRowEnd.size();
+
+// The rows of a press, each object whole with ", " after it but the last:
+// room for kWaitRowMostBytes a row. lists.PutSet, or PutListsWide, writes
+// the lists.
+template <class PutLists>
+[[gnu::always_inline]] inline char* PutWaitRows(char* at, const CalcOutcome& outcome, PutLists put_lists)
+{
+    for (const WaitRow& row : outcome.rows) {
+        at = put_lists(PutPiece(at, kWaitRowOpenings[PieceIndex(row.discard)]), row.waits.Set());
+        at = PutFixed<kWaitRowEnd.size()>(at, kWaitRowEnd);
+    }
+    return outcome.rows.empty() ? at : at - 2;
+}
+
+#if TORVANEL_WIDE_LISTS
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutWaitRowsWide(char* at, const CalcOutcome& outcome, const TileCounts& remaining)
+{
+    const WideDigits digits = WideDigitsOf(remaining);
+    return PutWaitRows(at, outcome, WideLists { digits });
+}
+#endif
 
 void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreAnswer* score, RowLists& lists, Writer& out)
 {
@@ -718,19 +911,13 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
     out.Key("rows");
     out.BeginArray();
     if (!explanation && !score) {
-        // Each row's object whole, with the separator before it.
-        for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
-            const WaitRow& row = outcome.rows[r];
-            out.Items(kWaitRowMostBytes, [&](char* at) {
-                at[0] = ',';
-                at[1] = ' ';
-                at += r == 0 ? 0 : 2;
-                at = lists.PutSet(PutPiece(at, kWaitRowOpenings[PieceIndex(row.discard)]), row.waits.Set());
-                at[0] = ']';
-                at[1] = '}';
-                return at + 2;
-            });
-        }
+        out.Items(outcome.rows.size() * kWaitRowMostBytes, [&](char* at) {
+#if TORVANEL_WIDE_LISTS
+            if (lists.Wide())
+                return PutWaitRowsWide(at, outcome, lists.Remaining());
+#endif
+            return PutWaitRows(at, outcome, [&](char* to, TileSet kinds) { return lists.PutSet(to, kinds); });
+        });
         out.EndArray();
         return;
     }
@@ -760,8 +947,9 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
 // ---------------------------------------------------------------- efficiency
 
 // `"discard": "5m", "shanten": ` for each discard, `"discard": null, ...`
-// last (a 3n+1 hand's one row).
+// last (a 3n+1 hand's one row); the same after `{`.
 constexpr auto kRowOpenings = PiecesByKind("\"discard\": ", ", \"shanten\": ");
+constexpr auto kRowObjectOpenings = PiecesByKind("{\"discard\": ", ", \"shanten\": ");
 
 constexpr std::string_view kTilesKey = ", \"tiles\": [";
 constexpr std::string_view kTotalKey = "], \"total\": ";
@@ -772,8 +960,9 @@ constexpr std::string_view kFuritenTrue = ", \"furiten\": true";
 // copies write past their pieces.
 constexpr std::size_t kRowItemsMostBytes = sizeof(Piece) + Writer::kNumberBytes + kTilesKey.size() + kListsMostBytes + kTotalKey.size()
     + Writer::kNumberBytes + kFuritenFalse.size();
-// The most bytes a row's object takes, with the separator before it.
-constexpr std::size_t kRowMostBytes = 4 + kRowItemsMostBytes;
+// The most bytes a row's object takes, with the separator after it.
+constexpr std::size_t kRowMostBytes = sizeof(Piece) + Writer::kNumberBytes + kTilesKey.size() + kListsMostBytes + kTotalKey.size()
+    + Writer::kNumberBytes + sizeof(Piece) + 8;
 
 // A row's keys and values at `at`, which has room for kRowItemsMostBytes.
 // Returns the place after them.
@@ -784,6 +973,139 @@ constexpr std::size_t kRowMostBytes = 4 + kRowItemsMostBytes;
     at = NumberAt(PutFixed<kTotalKey.size()>(at, kTotalKey), row.total);
     return row.furiten ? PutFixed<kFuritenTrue.size()>(at, kFuritenTrue) : PutFixed<kFuritenFalse.size()>(at, kFuritenFalse);
 }
+
+// A row's object up to its first list for each discard (null last), its
+// shanten '0' (a row's is one digit but in answers made by hand): 42 bytes.
+constexpr std::size_t kRowHeadShantenAt = 29;
+constexpr std::size_t kRowHeadBytes = kRowHeadShantenAt + 1 + kTilesKey.size();
+struct alignas(32) RowHead {
+    std::array<char, 64> text {};
+};
+constexpr auto kRowHeads = [] {
+    std::array<RowHead, kTileKinds + 1> heads {};
+    for (std::size_t k = 0; k < heads.size(); ++k) {
+        const Piece& opening = kRowObjectOpenings[k];
+        if (static_cast<std::size_t>(opening.back()) != kRowHeadShantenAt)
+            throw "every discard's opening takes the same bytes";
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < kRowHeadShantenAt; ++i)
+            heads[k].text[at++] = opening[i];
+        heads[k].text[at++] = '0';
+        for (const char c : kTilesKey)
+            heads[k].text[at++] = c;
+    }
+    return heads;
+}();
+// `], "total": 64, "furiten": ` for each total a row can have (the most,
+// every kind's four copies, and some room), and the ending after it.
+constexpr std::string_view kFuritenKey = ", \"furiten\": ";
+constexpr int kRowTotals = 160;
+alignas(32) constexpr auto kRowTotalTexts = [] {
+    std::array<Piece, kRowTotals> texts {};
+    for (int total = 0; total < kRowTotals; ++total) {
+        char digits[3] = {};
+        std::size_t size = 0;
+        if (total >= 100)
+            digits[size++] = static_cast<char>('0' + total / 100);
+        if (total >= 10)
+            digits[size++] = static_cast<char>('0' + total / 10 % 10);
+        digits[size++] = static_cast<char>('0' + total % 10);
+        texts[static_cast<std::size_t>(total)] = PieceOf(kTotalKey, std::string_view(digits, size), kFuritenKey);
+    }
+    return texts;
+}();
+static_assert(kTileKinds * kMaxCopies < kRowTotals);
+struct RowEnd {
+    std::array<char, 8> text;
+    std::size_t size;
+};
+constexpr std::array<RowEnd, 2> kRowEnds = { RowEnd { { 'f', 'a', 'l', 's', 'e', '}', ',', ' ' }, 8 },
+    RowEnd { { 't', 'r', 'u', 'e', '}', ',', ' ', 0 }, 7 } };
+
+// A row's object up to its first list, at `at` (64 bytes are written); the
+// place after it.
+[[gnu::always_inline]] inline char* PutEfficiencyRowHead(char* at, const EfficiencyRow& row)
+{
+    const RowHead& head = kRowHeads[PieceIndex(row.discard)];
+    if (static_cast<unsigned>(row.shanten) > 9) [[unlikely]] {
+        at = NumberAt(PutFixed<kRowHeadShantenAt>(at, std::string_view(head.text.data(), kRowHeadShantenAt)), row.shanten);
+        return PutFixed<kTilesKey.size()>(at, kTilesKey);
+    }
+    std::memcpy(at, head.text.data(), kRowHeadBytes);
+    at[kRowHeadShantenAt] = static_cast<char>('0' + row.shanten);
+    return at + kRowHeadBytes;
+}
+
+// The row's ending after the total's key and value, with ", " after it.
+[[gnu::always_inline]] inline char* PutRowEnd(char* at, bool furiten)
+{
+    const RowEnd& end = kRowEnds[furiten ? 1 : 0];
+    std::memcpy(at, end.text.data(), end.text.size());
+    return at + end.size;
+}
+
+// A row's object from the end of its last list, with ", " after it.
+[[gnu::always_inline]] inline char* PutEfficiencyRowTail(char* at, const EfficiencyRow& row)
+{
+    if (static_cast<unsigned>(row.total) >= kRowTotals) [[unlikely]]
+        at = PutFixed<kFuritenKey.size()>(NumberAt(PutFixed<kTotalKey.size()>(at, kTotalKey), row.total), kFuritenKey);
+    else
+        at = PutPiece(at, kRowTotalTexts[static_cast<std::size_t>(row.total)]);
+    return PutRowEnd(at, row.furiten);
+}
+
+// A row's pieces written a kind at a time.
+struct PlainRows {
+    RowLists& lists;
+    char* Head(char* at, const EfficiencyRow& row) const { return PutEfficiencyRowHead(at, row); }
+    char* Lists(char* at, TileSet kinds) const { return lists.PutSet(at, kinds); }
+    char* Tail(char* at, const EfficiencyRow& row) const { return PutEfficiencyRowTail(at, row); }
+};
+
+// The rows of a table, each object whole with ", " after it but the last:
+// room for kRowMostBytes a row. PlainRows or WideRows writes their pieces.
+template <class Rows>
+[[gnu::always_inline]] inline char* PutEfficiencyRows(char* at, const EfficiencyTable& table, const Rows& rows)
+{
+    const EfficiencyRow* const end = table.rows.data() + table.count;
+    for (const EfficiencyRow* row = table.rows.data(); row != end; ++row)
+        at = rows.Tail(rows.Lists(rows.Head(at, *row), row->tiles), *row);
+    return table.count == 0 ? at : at - 2;
+}
+
+#if TORVANEL_WIDE_LISTS
+// The same a suit at a time, and the pieces in wide registers.
+struct WideRows {
+    const WideDigits& digits;
+    [[gnu::target("avx2")]] char* Head(char* at, const EfficiencyRow& row) const
+    {
+        if (static_cast<unsigned>(row.shanten) > 9) [[unlikely]]
+            return PutEfficiencyRowHead(at, row);
+        const RowHead& head = kRowHeads[PieceIndex(row.discard)];
+        WideStore(at, WideLoad(head.text.data()));
+        WideStore(at + 32, WideLoad(head.text.data() + 32));
+        at[kRowHeadShantenAt] = static_cast<char>('0' + row.shanten);
+        return at + kRowHeadBytes;
+    }
+    [[gnu::target("avx2")]] char* Lists(char* at, TileSet kinds) const { return PutListsWide(at, kinds.Bits(), digits); }
+    [[gnu::target("avx2")]] char* Tail(char* at, const EfficiencyRow& row) const
+    {
+        if (static_cast<unsigned>(row.total) >= kRowTotals) [[unlikely]]
+            return PutEfficiencyRowTail(at, row);
+        const Piece& text = kRowTotalTexts[static_cast<std::size_t>(row.total)];
+        WideStore(at, WideLoad(text.data()));
+        return PutRowEnd(at + static_cast<unsigned char>(text.back()), row.furiten);
+    }
+};
+#endif
+
+#if TORVANEL_WIDE_LISTS
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutEfficiencyRowsWide(char* at, const EfficiencyTable& table, const TileCounts& remaining)
+{
+    const WideDigits digits = WideDigitsOf(remaining);
+    return PutEfficiencyRows(at, table, WideRows { digits });
+}
+#endif
 
 // score is null without --score, or for a hand whose rows are not valued.
 void EfficiencyKey(const std::optional<EfficiencyTable>& table, RowLists& lists, const ScoreAnswer* score, Writer& out)
@@ -802,21 +1124,97 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, RowLists& lists,
             out.EndObject();
         }
     } else {
-        // Each row's object whole, with the separator before it; the room for
-        // a row at its longest is made before each.
-        for (int r = 0; r < table->count; ++r) {
-            out.Items(kRowMostBytes, [&](char* at) {
-                at[0] = ',';
-                at[1] = ' ';
-                at += r == 0 ? 0 : 2;
-                *at++ = '{';
-                at = PutRowItems(at, table->rows[static_cast<std::size_t>(r)], lists);
-                *at++ = '}';
-                return at;
-            });
-        }
+        // Every row in one run, in room for each at its longest.
+        out.Items(static_cast<std::size_t>(table->count) * kRowMostBytes, [&](char* at) {
+#if TORVANEL_WIDE_LISTS
+            if (lists.Wide())
+                return PutEfficiencyRowsWide(at, *table, lists.Remaining());
+#endif
+            return PutEfficiencyRows(at, *table, PlainRows { lists });
+        });
     }
     out.EndArray();
+}
+
+// text at `at` in words of 16, 8 or 4 bytes, the last two of a size
+// meeting over the middle: a hand's text is short, and the library's copy of
+// any size is a call that takes longer than it.
+char* PutText(char* at, std::string_view text)
+{
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    const auto words = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+        for (std::size_t i = 0; i + N < size; i += N)
+            std::memcpy(at + i, from + i, N);
+        std::memcpy(at + size - N, from + size - N, N);
+    };
+    if (size >= 16)
+        words(std::integral_constant<std::size_t, 16> {});
+    else if (size >= 8)
+        words(std::integral_constant<std::size_t, 8> {});
+    else if (size >= 4)
+        words(std::integral_constant<std::size_t, 4> {});
+    else
+        for (std::size_t i = 0; i < size; ++i)
+            at[i] = from[i];
+    return at + size;
+}
+
+// The line of a hand without calls, --explain or --score, the most common
+// one by far, as one run after its `{`: `"hand": ...` to the last key. A
+// hand whose text must be escaped goes the general way (false).
+bool PlainLine(const Answer& answer, Writer& out)
+{
+    static constexpr std::string_view kHandKey = "\"hand\": \"";
+    static constexpr std::string_view kRowsKey = ", \"rows\": [";
+    static constexpr std::string_view kEfficiencyKey = ", \"efficiency\": ";
+    static constexpr std::string_view kKeepKey = ", \"keep\": ";
+    static constexpr std::size_t kKeepMostBytes = 2 + kTileKinds * kTileItemBytes + 2;
+    const std::string_view text = answer.echo.text;
+    const std::string_view tail = answer.echo.cut ? kCutMark : std::string_view();
+    if (!Writer::IsPlainJson(text)) [[unlikely]]
+        return false;
+    const CalcOutcome& outcome = answer.outcome;
+    const EfficiencyTable* table = answer.efficiency.asked && answer.efficiency.value ? &*answer.efficiency.value : nullptr;
+    const std::size_t most = kHandKey.size() + text.size() + tail.size() + 1 + kTilesShantenHeaderMostBytes + kRowsKey.size()
+        + outcome.rows.size() * kWaitRowMostBytes + kEfficiencyKey.size() + 1 + (table ? static_cast<std::size_t>(table->count) * kRowMostBytes : 4)
+        + 1 + kKeepKey.size() + kKeepMostBytes;
+    // The rows' lists are written from the hand's count items, made once.
+    RowLists lists(answer.remaining, !outcome.rows.empty() || table);
+    out.Items(most, [&](char* at) {
+        at = PutText(PutText(PutFixed<kHandKey.size()>(at, kHandKey), text), tail);
+        *at++ = '"';
+        at = PutTilesShantenHeader(at, answer);
+        at = PutFixed<kRowsKey.size()>(at, kRowsKey);
+#if TORVANEL_WIDE_LISTS
+        if (lists.Wide())
+            at = outcome.rows.empty() ? at : PutWaitRowsWide(at, outcome, lists.Remaining());
+        else
+#endif
+            at = PutWaitRows(at, outcome, [&](char* to, TileSet kinds) { return lists.PutSet(to, kinds); });
+        *at++ = ']';
+        if (answer.efficiency.asked) {
+            at = PutFixed<kEfficiencyKey.size()>(at, kEfficiencyKey);
+            if (!table) {
+                at = PutFixed<4>(at, "null");
+            } else {
+                *at++ = '[';
+#if TORVANEL_WIDE_LISTS
+                if (lists.Wide())
+                    at = PutEfficiencyRowsWide(at, *table, lists.Remaining());
+                else
+#endif
+                    at = PutEfficiencyRows(at, *table, PlainRows { lists });
+                *at++ = ']';
+            }
+        }
+        if (answer.keep.asked) {
+            at = PutFixed<kKeepKey.size()>(at, kKeepKey);
+            at = answer.keep.value ? PutKinds(at, *answer.keep.value) : PutFixed<4>(at, "null");
+        }
+        return at;
+    });
+    return true;
 }
 
 } // namespace
@@ -824,6 +1222,11 @@ void EfficiencyKey(const std::optional<EfficiencyTable>& table, RowLists& lists,
 void WriteJson(const Answer& answer, Writer& out)
 {
     out.BeginObject();
+    if (!answer.Refused() && answer.calls.Empty() && !answer.explanation.value && !answer.score.asked && PlainLine(answer, out)) {
+        out.EndObject();
+        out.EndLine();
+        return;
+    }
     out.Key("hand");
     out.String(answer.echo.text, answer.echo.cut ? kCutMark : std::string_view());
     if (answer.Refused()) {
@@ -913,4 +1316,25 @@ void WriteRowValuesKey(Writer& out, const RowValues& row)
         out.EndObject();
     }
     out.EndArray();
+}
+
+bool ListsWayWorks(ListsWay way)
+{
+#if TORVANEL_WIDE_LISTS
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return way == ListsWay::Plain || wide;
+#else
+    return way == ListsWay::Plain;
+#endif
+}
+
+std::size_t KindListsRoom() { return kListsMostBytes; }
+
+char* PutKindLists(ListsWay way, char* at, TileSet kinds, const TileCounts& remaining)
+{
+    RowLists lists(remaining, true, way == ListsWay::Plain);
+    return lists.PutSet(at, kinds);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Answer.h"
+#include "cli/KindLists.h"
 #include "cli/Writer.h"
 
 // The JSON form of an answer: exactly one line, one object; every key of
@@ -47,3 +48,12 @@ void WriteJson(const Answer& answer, Writer& out);
 // the line, `"values": [...]` in a row.
 void WriteScoreKey(Writer& out, const ScoreAnswer& answer);
 void WriteRowValuesKey(Writer& out, const RowValues& row);
+
+// The two lists of a row of the press or of the efficiency table, the names
+// of `kinds` ascending, the key between and their remaining copies:
+// `"1m", "5p"], "remaining": [3, 4`, written at `at` the way asked for (Wide
+// as Plain where it does not work, or for counts of two digits); returns the
+// place after them. Up to KindListsRoom() bytes from `at` may be written,
+// and what is past the place returned is the caller's to write over.
+std::size_t KindListsRoom();
+char* PutKindLists(ListsWay way, char* at, TileSet kinds, const TileCounts& remaining);

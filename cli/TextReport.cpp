@@ -1,9 +1,14 @@
 #include "cli/TextReport.h"
 
 #include "analysis/Mpsz.h"
+#include "cli/KindLists.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -276,38 +281,292 @@ void WriteShanten(const Shanten& s, Writer& out)
     out.Put(")\n");
 }
 
+// ---------------------------------------------------------------- the discard table's lines
+//
+// Each line of the table is written as one run from pieces made once: the
+// line up to its list for each discard and shanten, the names of its kinds,
+// their counts, and its end for each total. The pieces are copied at a fixed
+// size, and what a copy writes past its piece is written over by what
+// follows.
+
+// A piece of at most 31 bytes, copied as its 32; its last byte is its size.
+using Piece = std::array<char, 32>;
+constexpr Piece PieceOf(std::string_view a, std::string_view b = {}, std::string_view c = {})
+{
+    Piece piece {};
+    std::size_t size = 0;
+    for (const std::string_view part : { a, b, c })
+        for (const char ch : part)
+            piece[size++] = ch;
+    piece.back() = static_cast<char>(size);
+    return piece;
+}
+char* PutPiece(char* at, const Piece& piece)
+{
+    std::memcpy(at, piece.data(), sizeof piece);
+    return at + static_cast<unsigned char>(piece.back());
+}
+template <std::size_t N>
+char* PutFixed(char* at, std::string_view text)
+{
+    std::memcpy(at, text.data(), N);
+    return at + N;
+}
+
+constexpr std::string_view kAccept = "受け入れ";
+constexpr std::string_view kNoTile = " なし";
+constexpr std::string_view kCountsKey = " (残り";
+// "  打5z " for each discard; "  受け入れ" last, a 3n+1 hand's one row.
+constexpr auto kLineOpenings = [] {
+    std::array<Piece, kTileKinds + 1> pieces {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        char name[2] = {};
+        WriteTileName(name, k);
+        pieces[static_cast<std::size_t>(k)] = PieceOf("  打", std::string_view(name, 2), " ");
+    }
+    pieces[kTileKinds] = PieceOf("  ", kAccept);
+    return pieces;
+}();
+// After a discard, its shanten and "受け入れ": "和了 受け入れ", "聴牌 受け入れ",
+// "1向聴 受け入れ" to "9向聴 受け入れ", by shanten + 1.
+constexpr int kShantenAccepts = 11;
+constexpr auto kShantenAcceptPieces = [] {
+    std::array<Piece, kShantenAccepts> pieces {};
+    pieces[0] = PieceOf("和了 ", kAccept);
+    pieces[1] = PieceOf("聴牌 ", kAccept);
+    for (int shanten = 1; shanten < kShantenAccepts - 1; ++shanten) {
+        const char digit = static_cast<char>('0' + shanten);
+        pieces[static_cast<std::size_t>(shanten + 1)] = PieceOf(std::string_view(&digit, 1), "向聴 ", kAccept);
+    }
+    return pieces;
+}();
+// " 計64枚)" for each total a row can have (the most, every kind's four
+// copies, and some room), and the end of the line after it.
+constexpr int kLineTotals = 160;
+static_assert(kTileKinds * kMaxCopies < kLineTotals);
+constexpr auto kLineTotalPieces = [] {
+    std::array<Piece, kLineTotals> pieces {};
+    for (int total = 0; total < kLineTotals; ++total) {
+        char digits[3] = {};
+        std::size_t size = 0;
+        if (total >= 100)
+            digits[size++] = static_cast<char>('0' + total / 100);
+        if (total >= 10)
+            digits[size++] = static_cast<char>('0' + total / 10 % 10);
+        digits[size++] = static_cast<char>('0' + total % 10);
+        pieces[static_cast<std::size_t>(total)] = PieceOf(" 計", std::string_view(digits, size), "枚)");
+    }
+    return pieces;
+}();
+constexpr std::array<Piece, 2> kLineEnds = { PieceOf("\n"), PieceOf(" フリテン\n") };
+
+// The most bytes a line takes with what its copies write past its pieces.
+constexpr std::size_t kTextListsMostBytes
+    = kNoTile.size() + kTileKinds * 3 + 32 + kCountsKey.size() + kTileKinds * (1 + Writer::kNumberBytes) + 32;
+constexpr std::size_t kLineMostBytes = 2 * sizeof(Piece) + Writer::kNumberBytes + kTextListsMostBytes + 2 * sizeof(Piece)
+    + Writer::kNumberBytes;
+
+// " 1m" for each kind, 3 bytes of 4.
+constexpr auto kSpacedNames = [] {
+    std::array<std::array<char, 4>, kTileKinds> names {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        names[static_cast<std::size_t>(k)][0] = ' ';
+        WriteTileName(names[static_cast<std::size_t>(k)].data() + 1, k);
+    }
+    return names;
+}();
+
+// Whether every count is of one digit, 0 to 7 (4 at most as counted).
+bool CountsOfOneDigit(const TileCounts& remaining)
+{
+    unsigned all = 0;
+    for (const int count : remaining)
+        all |= static_cast<unsigned>(count);
+    return all < 8;
+}
+
+// A line's lists a kind at a time: " 1m 5p (残り 3 4", " なし (残り" for none.
+// Room for kTextListsMostBytes.
+char* PutTextListsPlain(char* at, TileSet kinds, const TileCounts& remaining, bool digits)
+{
+    if (kinds.Empty())
+        at = PutFixed<kNoTile.size()>(at, kNoTile);
+    char* const key = at + 3 * static_cast<std::size_t>(kinds.Size());
+    char* count = key + kCountsKey.size();
+    for (const TileIndex k : kinds) {
+        std::memcpy(at, kSpacedNames[static_cast<std::size_t>(k)].data(), 4);
+        at += 3;
+        const int n = remaining[static_cast<std::size_t>(k)];
+        *count = ' ';
+        if (digits) {
+            count[1] = static_cast<char>('0' + n);
+            count += 2;
+        } else {
+            count = Writer::NumberAt(count + 1, n);
+        }
+    }
+    // Over the last name's copy past it.
+    PutFixed<kCountsKey.size()>(key, kCountsKey);
+    return count;
+}
+
+#if TORVANEL_WIDE_LISTS
+// For each mask of a suit's kinds (bit r for rank r + 1): their names each
+// as " 5?", the letter 0, and the shuffle that writes their counts as " 3"
+// items from the suit's count digits (byte 2i + 1 takes the digit of the
+// i-th kind, the others 0, the spaces ORed in after), with the bytes each
+// list takes.
+struct alignas(32) TextSuit {
+    std::array<char, 30> names {};
+    std::uint8_t name_bytes = 0;
+    std::uint8_t count_bytes = 0;
+    std::array<char, 32> count_shuffle {};
+};
+constexpr auto kTextSuits = [] {
+    std::array<TextSuit, kSuitMaskBits + 1> suits {};
+    for (std::size_t mask = 0; mask <= kSuitMaskBits; ++mask) {
+        TextSuit& suit = suits[mask];
+        suit.count_shuffle.fill(static_cast<char>(0x80));
+        std::size_t kinds = 0;
+        for (int rank = 0; rank < 9; ++rank) {
+            if (((mask >> rank) & 1) == 0)
+                continue;
+            suit.names[3 * kinds] = ' ';
+            suit.names[3 * kinds + 1] = static_cast<char>('1' + rank);
+            suit.count_shuffle[2 * kinds + 1] = static_cast<char>(rank);
+            ++kinds;
+        }
+        suit.name_bytes = static_cast<std::uint8_t>(3 * kinds);
+        suit.count_bytes = static_cast<std::uint8_t>(2 * kinds);
+    }
+    return suits;
+}();
+static_assert(sizeof(TextSuit) == 64);
+// Each suit's letter at the place of every name's letter; the counts' spaces.
+struct alignas(32) WideText {
+    std::array<char, 32> at {};
+};
+constexpr auto kTextSuitLetters = [] {
+    std::array<WideText, kParts> letters {};
+    for (std::size_t suit = 0; suit < letters.size(); ++suit)
+        for (std::size_t i = 0; i < 9; ++i)
+            letters[suit].at[3 * i + 2] = kSuitLetters[suit];
+    return letters;
+}();
+constexpr WideText kCountSpaces = [] {
+    WideText spaces;
+    for (std::size_t i = 0; i < spaces.at.size(); i += 2)
+        spaces.at[i] = ' ';
+    return spaces;
+}();
+// A suit's names write a register, its counts another; within the room.
+static_assert(kTileKinds * 3 + 32 + kCountsKey.size() + kTileKinds * 2 + 32 <= kTextListsMostBytes);
+
+// PutTextListsPlain's lists a suit at a time, for counts of one digit.
+[[gnu::target("avx2"), gnu::always_inline]] inline char* PutTextListsWide(char* at, std::uint64_t kinds, const WideDigits& digits)
+{
+    if (kinds == 0) [[unlikely]]
+        at = PutFixed<kNoTile.size()>(at, kNoTile);
+    const std::size_t masks[kParts] = { SuitMaskOf(kinds, 0), SuitMaskOf(kinds, 1), SuitMaskOf(kinds, 2), SuitMaskOf(kinds, 3) };
+    for (std::size_t suit = 0; suit < kParts; ++suit) {
+        const TextSuit& text = kTextSuits[masks[suit]];
+        WideStore(at, _mm256_or_si256(WideLoad(text.names.data()), WideLoad(kTextSuitLetters[suit].at.data())));
+        at += text.name_bytes;
+    }
+    at = PutFixed<kCountsKey.size()>(at, kCountsKey);
+    const __m256i spaces = WideLoad(kCountSpaces.at.data());
+    for (std::size_t suit = 0; suit < kParts; ++suit) {
+        const TextSuit& text = kTextSuits[masks[suit]];
+        WideStore(at, _mm256_or_si256(_mm256_shuffle_epi8(digits.suits[suit], WideLoad(text.count_shuffle.data())), spaces));
+        at += text.count_bytes;
+    }
+    return at;
+}
+#endif
+
+// A line of the table up to its lists, at `at`; the place after it.
+[[gnu::always_inline]] inline char* PutLineHead(char* at, const EfficiencyRow& row)
+{
+    if (!row.discard)
+        return PutPiece(at, kLineOpenings[kTileKinds]);
+    at = PutPiece(at, kLineOpenings[static_cast<std::size_t>(*row.discard)]);
+    if (static_cast<unsigned>(row.shanten + 1) < kShantenAccepts) [[likely]]
+        return PutPiece(at, kShantenAcceptPieces[static_cast<std::size_t>(row.shanten + 1)]);
+    at = Writer::NumberAt(at, row.shanten);
+    return PutPiece(at, PieceOf("向聴 ", kAccept));
+}
+
+// A line of the table from the end of its lists, with its '\n'.
+[[gnu::always_inline]] inline char* PutLineTail(char* at, const EfficiencyRow& row)
+{
+    if (static_cast<unsigned>(row.total) < kLineTotals) [[likely]] {
+        at = PutPiece(at, kLineTotalPieces[static_cast<std::size_t>(row.total)]);
+    } else {
+        at = Writer::NumberAt(PutFixed<4>(at, " 計"), row.total);
+        at = PutFixed<4>(at, "枚)");
+    }
+    return PutPiece(at, kLineEnds[row.furiten ? 1 : 0]);
+}
+
+// The lines of the rows [from, to) in room for kLineMostBytes each.
+template <class PutLists>
+[[gnu::always_inline]] inline char* PutLines(char* at, const EfficiencyRow* from, const EfficiencyRow* to, PutLists put_lists)
+{
+    for (const EfficiencyRow* row = from; row != to; ++row)
+        at = PutLineTail(put_lists(PutLineHead(at, *row), row->tiles), *row);
+    return at;
+}
+
+struct PlainLists {
+    const TileCounts& remaining;
+    bool digits;
+    char* operator()(char* at, TileSet kinds) const { return PutTextListsPlain(at, kinds, remaining, digits); }
+};
+
+#if TORVANEL_WIDE_LISTS
+struct WideLists {
+    const WideDigits& digits;
+    [[gnu::target("avx2")]] char* operator()(char* at, TileSet kinds) const { return PutTextListsWide(at, kinds.Bits(), digits); }
+};
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutLinesWide(char* at, const EfficiencyRow* from, const EfficiencyRow* to,
+    const TileCounts& remaining)
+{
+    const WideDigits digits = WideDigitsOf(remaining);
+    return PutLines(at, from, to, WideLists { digits });
+}
+
+// One line's lists, for the tests.
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutTextListsWideOnce(char* at, TileSet kinds, const TileCounts& remaining)
+{
+    return PutTextListsWide(at, kinds.Bits(), WideDigitsOf(remaining));
+}
+#endif
+
+// The lines of the rows [from, to), each written whole.
+void WriteLines(const EfficiencyRow* from, const EfficiencyRow* to, const TileCounts& remaining, bool digits, [[maybe_unused]] bool wide, Writer& out)
+{
+    out.Run(static_cast<std::size_t>(to - from) * kLineMostBytes, [&](char* at) {
+#if TORVANEL_WIDE_LISTS
+        if (wide)
+            return PutLinesWide(at, from, to, remaining);
+#endif
+        return PutLines(at, from, to, PlainLists { remaining, digits });
+    });
+}
+
 // score is null without --score.
 void WriteEfficiency(const EfficiencyTable& table, const TileCounts& remaining, const ScoreAnswer* score, Writer& out)
 {
+    const bool digits = CountsOfOneDigit(remaining);
+    const bool wide = digits && ListsWayWorks(ListsWay::Wide);
+    const EfficiencyRow* const rows = table.rows.data();
+    if (!score) {
+        WriteLines(rows, rows + table.count, remaining, digits, wide, out);
+        return;
+    }
     for (int r = 0; r < table.count; ++r) {
-        const EfficiencyRow& row = table.rows[static_cast<std::size_t>(r)];
-        out.Put("  ");
-        if (row.discard) {
-            out.Put("打");
-            out.Tile(*row.discard);
-            out.Put(' ');
-            WriteShantenWords(out, row.shanten);
-            out.Put(' ');
-        }
-        out.Put("受け入れ");
-        if (row.tiles.Empty())
-            out.Put(" なし");
-        for (TileIndex k : row.tiles) {
-            out.Put(' ');
-            out.Tile(k);
-        }
-        out.Put(" (残り");
-        for (TileIndex k : row.tiles) {
-            out.Put(' ');
-            out.Number(remaining[static_cast<std::size_t>(k)]);
-        }
-        out.Put(" 計");
-        out.Number(row.total);
-        out.Put("枚)");
-        if (row.furiten)
-            out.Put(" フリテン");
-        out.Put('\n');
-        if (score && row.shanten == 0)
+        WriteLines(rows + r, rows + r + 1, remaining, digits, wide, out);
+        if (rows[r].shanten == 0)
             WriteRowValuesText(out, score->efficiency_rows[static_cast<std::size_t>(r)], score->situation);
     }
 }
@@ -411,4 +670,16 @@ void WriteRowValuesText(Writer& out, const RowValues& row, const Situation& s)
         WriteWaitWay(out, v.tsumo, s, true);
         out.Put('\n');
     }
+}
+
+std::size_t TextKindListsRoom() { return kTextListsMostBytes; }
+
+char* PutTextKindLists([[maybe_unused]] ListsWay way, char* at, TileSet kinds, const TileCounts& remaining)
+{
+    const bool digits = CountsOfOneDigit(remaining);
+#if TORVANEL_WIDE_LISTS
+    if (way == ListsWay::Wide && digits && ListsWayWorks(ListsWay::Wide))
+        return PutTextListsWideOnce(at, kinds, remaining);
+#endif
+    return PutTextListsPlain(at, kinds, remaining, digits);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Answer.h"
+#include "cli/KindLists.h"
 #include "cli/Writer.h"
 
 // The text form of an answer: a block of lines, the hand first as written,
@@ -31,3 +32,12 @@ void WriteText(const Answer& answer, Writer& out);
 // lines under a row (each wait's ron and tsumo value, 役なし and フリテン).
 void WriteScoreText(Writer& out, const HandScore& score, const Situation& situation);
 void WriteRowValuesText(Writer& out, const RowValues& row, const Situation& situation);
+
+// The lists of a line of the discard table, the names of `kinds` ascending
+// and their remaining copies, " 1m 5p (残り 3 4" (" なし (残り" for none),
+// written at `at` the way asked for (Wide as Plain where it does not work, or
+// for counts of two digits); returns the place after them. Up to
+// TextKindListsRoom() bytes from `at` may be written, and what is past the
+// place returned is the caller's to write over.
+std::size_t TextKindListsRoom();
+char* PutTextKindLists(ListsWay way, char* at, TileSet kinds, const TileCounts& remaining);

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The bytes torvanel-cli writes, gathered in one buffer: text pieces, numbers,
 // tile names, and JSON values inside objects and arrays that place their own
 // separators. Every write checks the room left and grows the buffer when it
@@ -197,21 +201,50 @@ public:
     }
 
     // Whether text is printable ASCII without '"' and '\\', which JSON takes
-    // as it is: every hand written in plain mpsz. Eight bytes at a time.
+    // as it is: every hand written in plain mpsz. Sixteen bytes at a time
+    // where the processor has SSE2 (every x86-64), eight otherwise.
     static bool IsPlainJson(std::string_view text)
     {
+#if defined(__SSE2__)
+        if (text.size() >= 16) {
+            const auto bad_bytes = [&](std::size_t at) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+                // Below 0x20 or past 0x7F (below 0 as signed bytes); 0x7F, '"', '\\'.
+                const __m128i low = _mm_cmplt_epi8(x, _mm_set1_epi8(0x20));
+                const __m128i del = _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F));
+                const __m128i quote = _mm_cmpeq_epi8(x, _mm_set1_epi8('"'));
+                const __m128i backslash = _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'));
+                return _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(quote, backslash));
+            };
+            __m128i bad = _mm_setzero_si128();
+            std::size_t i = 0;
+            for (; i + 16 <= text.size(); i += 16)
+                bad = _mm_or_si128(bad, bad_bytes(i));
+            // The bytes left, as the last sixteen (some looked at twice).
+            if (i != text.size())
+                bad = _mm_or_si128(bad, bad_bytes(text.size() - 16));
+            return _mm_movemask_epi8(bad) == 0;
+        }
+#endif
         constexpr std::uint64_t kOnes = 0x0101010101010101u;
         constexpr std::uint64_t kHigh = 0x8080808080808080u;
         // A lane's high bit for a zero byte of x (exact when no lane is above 0x80).
         const auto zero_lane = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+        const auto bad_lanes = [&](std::size_t at) {
+            std::uint64_t lanes;
+            std::memcpy(&lanes, text.data() + at, sizeof lanes);
+            // Non-ASCII; below 0x20 (x + 0x60 has no high bit); 0x7F, '"', '\\'.
+            return lanes | ~(lanes + 0x6060606060606060u) | zero_lane(lanes ^ (0x7F * kOnes)) | zero_lane(lanes ^ ('"' * kOnes))
+                | zero_lane(lanes ^ ('\\' * kOnes));
+        };
         std::size_t i = 0;
         std::uint64_t bad = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t lanes;
-            std::memcpy(&lanes, text.data() + i, sizeof lanes);
-            // Non-ASCII; below 0x20 (x + 0x60 has no high bit); 0x7F, '"', '\\'.
-            bad |= lanes | ~(lanes + 0x6060606060606060u) | zero_lane(lanes ^ (0x7F * kOnes))
-                | zero_lane(lanes ^ ('"' * kOnes)) | zero_lane(lanes ^ ('\\' * kOnes));
+        for (; i + 8 <= text.size(); i += 8)
+            bad |= bad_lanes(i);
+        // The bytes left, as the last eight (some looked at twice).
+        if (i != text.size() && text.size() >= 8) {
+            bad |= bad_lanes(text.size() - 8);
+            i = text.size();
         }
         if ((bad & kHigh) != 0)
             return false;
@@ -232,12 +265,18 @@ public:
     template <class Write>
     void Items(std::size_t most, Write write)
     {
+        Run(most, write);
+        m_has_item = true;
+    }
+    // The same for text outside JSON: the lines of a discard table.
+    template <class Write>
+    void Run(std::size_t most, Write write)
+    {
         char* at = Room(most);
         char* end = write(at);
         if (end < at || static_cast<std::size_t>(end - at) > most) [[unlikely]]
             Overran();
         m_at = end;
-        m_has_item = true;
     }
 
     // For writers that fill a buffer of their own: the most bytes of a

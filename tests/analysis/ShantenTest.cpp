@@ -5,6 +5,7 @@
 #include "analysis/Efficiency.h"
 #include "analysis/FastAgari.h"
 #include "analysis/GreedyAgari.h"
+#include "analysis/HandState.h"
 #include "analysis/Mpsz.h"
 #include "analysis/ShantenTable.h"
 #include "tests/analysis/Oracle.h"
@@ -193,12 +194,20 @@ void ExpectEveryShape(int base, int kinds, int first, int step, int& checked, in
         ExpectExact(hand, wrong);
         // And the effective tiles, every draw tried (the draws' shanten
         // judged exact by the same sweep).
+        // Both give the hand's own shanten beside their answer.
+        Shanten whole;
         if (total % 3 == 1) {
-            const Acceptance got = EffectiveTiles(hand).value();
+            const Acceptance got = EffectiveTiles(hand, &whole).value();
             const TileSet expected = DrawsThatLower(hand, Least);
             if ((got.shanten != Least(hand) || got.tiles != expected) && ++wrong <= kMaxReported)
                 ADD_FAILURE() << ToMpsz(hand) << ": effective tiles " << Kinds(got.tiles) << "; expected " << Kinds(expected);
+        } else {
+            DiscardAcceptance rows;
+            DiscardEffectiveTiles(hand, rows, DiscardRows::All, &whole).value();
         }
+        if (whole != ShantenOf(hand).value() && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": the shanten beside the effective tiles is " << whole.least << " (regular "
+                          << whole.regular << ")";
         ++checked;
     }
 }
@@ -307,12 +316,13 @@ TEST_P(EffectiveTilesDraws, EveryDrawOfFiftyThousandHands)
     int wrong = 0;
     for (int i = 0; i < 50000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 1);
-        const Acceptance got = EffectiveTiles(hand).value();
+        Shanten whole;
+        const Acceptance got = EffectiveTiles(hand, &whole).value();
         const bool judge = i % 10 == 0;
         const auto least = [&](const TileCounts& h) { return judge ? shanten_oracle::Of(h).least : *LeastShanten(h); };
         const int before = least(hand);
         const TileSet expected = DrawsThatLower(hand, least);
-        bool ok = got.shanten == before && got.tiles == expected;
+        bool ok = got.shanten == before && got.tiles == expected && whole == ShantenOf(hand).value();
         if (TotalTiles(hand) == kMaxTilesInHand - 1 && before == 0)
             ok = ok && got.tiles == WaitsFast(hand);
         if (!ok && ++wrong <= kMaxReported)
@@ -336,7 +346,10 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
     for (int i = 0; i < 25000; ++i) {
         const TileCounts hand = HandOfKind(wall, i, 2);
         DiscardAcceptance rows;
-        const TileSet held = DiscardEffectiveTiles(hand, rows).value();
+        Shanten whole;
+        const TileSet held = DiscardEffectiveTiles(hand, rows, DiscardRows::All, &whole).value();
+        if (whole != ShantenOf(hand).value() && ++wrong <= kMaxReported)
+            ADD_FAILURE() << ToMpsz(hand) << ": the shanten beside the table is " << whole.least;
         DiscardWaits waits;
         const bool fourteen = TotalTiles(hand) == kMaxTilesInHand;
         const TileSet waiting = fourteen ? DiscardWaitsFast(hand, waits) : TileSet();
@@ -368,8 +381,9 @@ TEST_P(DiscardTableDraws, EveryDiscardAndDrawOfTwentyFiveThousandHands)
         // The keeping rows alone are the same rows, for the kinds that keep.
         KeepingAgrees(hand, ShantenOf(hand).value().least, wrong);
         DiscardAcceptance keeping_rows;
-        const TileSet keeping = DiscardEffectiveTiles(hand, keeping_rows, DiscardRows::Keeping).value();
-        bool same = keeping == DiscardsKeepingShanten(hand).value().kinds;
+        Shanten beside_keeping;
+        const TileSet keeping = DiscardEffectiveTiles(hand, keeping_rows, DiscardRows::Keeping, &beside_keeping).value();
+        bool same = keeping == DiscardsKeepingShanten(hand).value().kinds && beside_keeping == whole;
         for (TileIndex k : keeping)
             same = same && keeping_rows[static_cast<std::size_t>(k)] == rows[static_cast<std::size_t>(k)];
         if (!same && ++wrong <= kMaxReported)
@@ -538,14 +552,41 @@ TEST(Efficiency, FillsATableKeptFromAnotherHand)
             const TileCounts remaining = RemainingCopies(hand, {}, seen ? Tiles("1m5z") : TileCounts {});
             const EfficiencyTable before = kept;
             const std::optional<EfficiencyTable> fresh = Efficiency(hand, remaining, TileSet());
-            ASSERT_EQ(FillEfficiency(hand, remaining, TileSet(), kept), fresh.has_value());
+            // The hand's shanten beside it, left as it was with no table.
+            const Shanten untouched { 9, 9, std::nullopt, 9 };
+            Shanten shanten = untouched;
+            ASSERT_EQ(FillEfficiency(hand, remaining, TileSet(), kept, &shanten), fresh.has_value());
             if (!fresh) {
                 EXPECT_EQ(Describe(kept, kMaxTilesInHand), Describe(before, kMaxTilesInHand));
+                EXPECT_EQ(shanten, untouched);
                 continue;
             }
             EXPECT_EQ(Describe(kept, kMaxTilesInHand), Describe(*fresh, kMaxTilesInHand));
+            EXPECT_EQ(shanten, ShantenOf(hand).value());
         }
     }
+}
+
+// A press of 13 or 14 tiles whose shanten is 1 or more, answered without a
+// search, is the search's answer, for either box setting: random hands and
+// complete or nearly complete ones, and hands that would wait only on a
+// fifth tile of a kind, which does not exist.
+TEST(FarFromWaiting, IsThePressOfTheSearch)
+{
+    oracle::Wall wall(33);
+    std::vector<TileCounts> hands = { Tiles("1111m234p567s789s"), Tiles("1111m234p567s789s5z"), Tiles("11112222m33p444s5z") };
+    for (int i = 0; i < 40000; ++i)
+        hands.push_back(HandOfKind(wall, i, 1 + i % 2));
+    int far = 0;
+    for (const TileCounts& hand : hands) {
+        const int tiles = TotalTiles(hand);
+        if (tiles < kMaxTilesInHand - 1 || LeastShanten(hand).value() < 1)
+            continue;
+        ++far;
+        for (const FuritenRows furiten : { FuritenRows::Hidden, FuritenRows::Shown })
+            ASSERT_EQ(HandState::FarFromWaiting(tiles), HandState::Entered(hand).Calculate(furiten)) << ToMpsz(hand);
+    }
+    EXPECT_GT(far, 10000);
 }
 
 // The discards that keep the shanten, by hand.

@@ -1,16 +1,20 @@
 // The JSON of answers made by hand: the rows of a press and of the
 // efficiency table with counts no hand can have through the CLI (of two
 // digits, below zero), rows with no tile and with every kind, into a writer
-// that starts with no room at all.
+// that starts with no room at all; and the lists of a row, in JSON and in
+// text, written both ways the writers have.
 
 #include "cli/JsonReport.h"
+#include "cli/TextReport.h"
 #include "cli/Writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +174,60 @@ TEST(EfficiencyJson, PressRowsWithAnyCounts)
     answer.remaining[static_cast<std::size_t>(Kind("7z"))] = 41;
     EXPECT_EQ(Json(answer),
         head + R"({"discard": "3s", "waits": ["1m", "3s", "7z"], "remaining": [4, 0, 41]}, {"discard": null, "waits": [], "remaining": []}]})" + "\n");
+}
+
+// The lists of a row written a kind at a time and a suit at a time, in JSON
+// and in text, against the text made here, on sets of every size from none
+// to every kind, with counts of one digit (which the suit-at-a-time way
+// takes) and of two. Each is written over old bytes, and nothing past its
+// room is touched.
+TEST(EfficiencyJson, ListsOfBothWaysOnEverySize)
+{
+    std::mt19937_64 rng(20270104);
+    constexpr char kOld = '#';
+    for (int size = 0; size <= kTileKinds; ++size) {
+        for (int round = 0; round < 40; ++round) {
+            // `size` kinds drawn at random.
+            std::vector<TileIndex> kinds(kTileKinds);
+            for (TileIndex k = 0; k < kTileKinds; ++k)
+                kinds[static_cast<std::size_t>(k)] = k;
+            std::shuffle(kinds.begin(), kinds.end(), rng);
+            TileSet set;
+            for (int i = 0; i < size; ++i)
+                set.Insert(kinds[static_cast<std::size_t>(i)]);
+            TileCounts remaining {};
+            const int most = round % 4 == 3 ? 12 : round % 4 == 2 ? 7
+                                                                  : 4;
+            for (int& count : remaining)
+                count = std::uniform_int_distribution<int>(0, most)(rng);
+            std::string names, counts, text_names, text_counts;
+            for (const TileIndex k : set) {
+                const std::string count = std::to_string(remaining[static_cast<std::size_t>(k)]);
+                names += std::string(names.empty() ? "" : ", ") + "\"" + TileName(k) + "\"";
+                counts += std::string(counts.empty() ? "" : ", ") + count;
+                text_names += " " + TileName(k);
+                text_counts += " " + count;
+            }
+            const std::string json = names + R"(], "remaining": [)" + counts;
+            const std::string text = (set.Empty() ? " なし" : text_names) + " (残り" + text_counts;
+            for (const ListsWay way : { ListsWay::Plain, ListsWay::Wide }) {
+                if (!ListsWayWorks(way))
+                    continue;
+                const char* const name = way == ListsWay::Wide ? "wide" : "plain";
+                for (const bool in_text : { false, true }) {
+                    const std::size_t room = in_text ? TextKindListsRoom() : KindListsRoom();
+                    std::string buffer(room + 64, kOld);
+                    char* const end = in_text ? PutTextKindLists(way, buffer.data(), set, remaining)
+                                              : PutKindLists(way, buffer.data(), set, remaining);
+                    ASSERT_GE(end, buffer.data());
+                    ASSERT_LE(end, buffer.data() + room);
+                    EXPECT_EQ(std::string(buffer.data(), end), in_text ? text : json)
+                        << name << (in_text ? " text, " : " JSON, ") << size << " kinds, counts to " << most;
+                    EXPECT_EQ(buffer.substr(room), std::string(64, kOld)) << name << ": past the room";
+                }
+            }
+        }
+    }
 }
 
 } // namespace

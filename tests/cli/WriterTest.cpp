@@ -51,6 +51,29 @@ TEST(WriterString, Table)
     }
 }
 
+// Texts of every length to past two wide words, plain, and with one byte JSON
+// does not take as it is at each place: the words of 16 and 8 bytes, the
+// last one over the one before, and the bytes one at a time all see it.
+TEST(WriterString, PlainTextOfEveryLengthWithABadByteAnywhere)
+{
+    const char kBad[] = { '\0', '\x1f', '\x7f', '"', '\\', '\x80', '\xff' };
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i)
+            text += static_cast<char>(' ' + (i * 7) % 95); // every printable byte but '"' and '\\' below
+        for (char& c : text)
+            c = c == '"' || c == '\\' ? 'm' : c;
+        EXPECT_TRUE(Writer::IsPlainJson(text)) << text;
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const char bad : kBad) {
+                std::string spoilt = text;
+                spoilt[at] = bad;
+                EXPECT_FALSE(Writer::IsPlainJson(spoilt)) << size << " bytes, byte " << at << " is " << static_cast<int>(bad);
+            }
+        }
+    }
+}
+
 TEST(WriterString, TailGoesInsideTheQuotes)
 {
     for (const std::string& text : { std::string("123m"), std::string("a\"b"), std::string("\xe6\x9d") }) {
