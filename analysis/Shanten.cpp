@@ -372,14 +372,31 @@ struct Regular {
         std::array<Bytes, kSets + 1> at;
     };
 
+    // By shuffles alone: each byte doubled, then each two bytes, so that
+    // lane a of four holds byte a of a word four times (bytes 0..3 of the
+    // low word in one vector, of the high word in another, bytes 4..7 in
+    // two more); then two lanes of each (with SSE2 one shufps a set).
     static Spread SpreadOf(const Shares& x)
     {
+        using Halves = std::uint16_t __attribute__((vector_size(16)));
+        const Halves none = reinterpret_cast<Halves>(__builtin_shufflevector(x.v, x.v, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
+        const Halves pair = reinterpret_cast<Halves>(__builtin_shufflevector(x.v, x.v, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15));
+        const Lanes none_first = reinterpret_cast<Lanes>(__builtin_shufflevector(none, none, 0, 0, 1, 1, 2, 2, 3, 3));
+        const Lanes pair_first = reinterpret_cast<Lanes>(__builtin_shufflevector(pair, pair, 0, 0, 1, 1, 2, 2, 3, 3));
         Spread spread;
-        const std::uint64_t none = x.None();
-        const std::uint64_t pair = x.Pair();
-        for (int a = 0; a <= kSets; ++a)
-            spread.at[static_cast<std::size_t>(a)] = reinterpret_cast<Bytes>(
-                Words { ((none >> (8 * a)) & 0xFFu) * kEveryByte, ((pair >> (8 * a)) & 0xFFu) * kEveryByte });
+        spread.at[0] = reinterpret_cast<Bytes>(__builtin_shufflevector(none_first, pair_first, 0, 0, 4, 4));
+        if constexpr (kSets >= 1)
+            spread.at[1] = reinterpret_cast<Bytes>(__builtin_shufflevector(none_first, pair_first, 1, 1, 5, 5));
+        if constexpr (kSets >= 2)
+            spread.at[2] = reinterpret_cast<Bytes>(__builtin_shufflevector(none_first, pair_first, 2, 2, 6, 6));
+        if constexpr (kSets >= 3)
+            spread.at[3] = reinterpret_cast<Bytes>(__builtin_shufflevector(none_first, pair_first, 3, 3, 7, 7));
+        if constexpr (kSets >= 4) {
+            const Lanes none_last = reinterpret_cast<Lanes>(__builtin_shufflevector(none, none, 4, 4, 5, 5, 6, 6, 7, 7));
+            const Lanes pair_last = reinterpret_cast<Lanes>(__builtin_shufflevector(pair, pair, 4, 4, 5, 5, 6, 6, 7, 7));
+            spread.at[4] = reinterpret_cast<Bytes>(__builtin_shufflevector(none_last, pair_last, 0, 0, 4, 4));
+        }
+        static_assert(kSets <= 4);
         return spread;
     }
 
