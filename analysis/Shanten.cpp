@@ -654,8 +654,9 @@ struct Regular {
                     others_tight |= (splits_made[q] >> bit & 1u) != 0 ? splits[q][static_cast<std::size_t>(bit)] : SplitsAt(q, bit);
                 }
                 std::uint64_t from_others = 0;
-                for (const auto& [r, i] : kBeside[q])
-                    from_others |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[r], static_cast<unsigned>(others_tight >> (16 * r)) & 0xFFFFu)) << (kSuitKinds * r);
+                if (others_tight != 0)
+                    for (const auto& [r, i] : kBeside[q])
+                        from_others |= static_cast<std::uint64_t>(GainsOfTight(*parts.entry[r], static_cast<unsigned>(others_tight >> (16 * r)) & 0xFFFFu)) << (kSuitKinds * r);
                 last_others[q] = from_others;
             }
             gains = static_cast<std::uint64_t>(mask) << (kSuitKinds * q) | (all_at_share ? hand_others[q] : 0) | last_others[q];
@@ -898,9 +899,12 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
                 = fourteen ? std::min(after.SevenPairs(), after.Orphans()) : kMaxTilesInHand;
         }
     }
-    EachDiscard(hand, wanted, [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) {
+    const int no_share = RegularFigure(tiles - 1, 0); // the figure less each discard's share
+    // Inlined at both of EachDiscard's calls, not called there.
+    const auto fill_row = [&](TileIndex k, int count, int part, const ShantenPartEntry& entry) __attribute__((always_inline))
+    {
         std::uint64_t gains = 0;
-        const int regular = RegularFigure(tiles - 1, discarding.After(static_cast<std::size_t>(part), entry, gains));
+        const int regular = no_share - discarding.After(static_cast<std::size_t>(part), entry, gains);
         Acceptance& row = rows[static_cast<std::size_t>(k)];
         const auto orphan = static_cast<std::size_t>(kOrphanBits >> k & 1u);
         if (other_forms[static_cast<std::size_t>(count)][orphan] <= regular) {
@@ -911,7 +915,8 @@ void DiscardRowsOf(const TileCounts& hand, int tiles, const Parts& parts, const 
             return;
         }
         row = Acceptance { regular, TileSet(gains) };
-    });
+    };
+    EachDiscard(hand, wanted, fill_row);
 }
 
 // The least shanten the discards leave, and the kinds that leave it. A
