@@ -842,11 +842,32 @@ constexpr std::size_t kTilesShantenHeaderMostBytes = kTilesCountKey.size() + Wri
 // Most hands have two digits of tiles and a shanten of one digit for all but
 // thirteen orphans: their keys up to the orphans' figure are one text made
 // once, with the figures written into it.
-constexpr std::string_view kShantenText = ", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 0, \"orphans\": ";
-constexpr std::size_t kShantenTextTilesAt = kShantenText.find("14");
-constexpr std::size_t kShantenTextLeastAt = kShantenText.find("0, \"regular\"");
-constexpr std::size_t kShantenTextRegularAt = kShantenText.find("0, \"pairs\"");
-constexpr std::size_t kShantenTextPairsAt = kShantenText.find("0, \"orphans\"");
+// The text for a shanten of 0 to 9 in the two forms, and for a complete
+// hand's -1 in both; each figure is written at its place as a digit (the
+// 1 of "-1" for a complete hand's).
+constexpr std::size_t kShantenTextBytes = 80;
+struct ShantenText {
+    std::array<char, kShantenTextBytes> bytes {};
+    std::size_t size, tiles_at, least_at, regular_at, pairs_at;
+};
+constexpr ShantenText ShantenTextOf(std::string_view text, std::string_view least)
+{
+    ShantenText made {};
+    if (text.size() > made.bytes.size())
+        throw "the text is longer than its room";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        made.bytes[i] = text[i];
+    const std::size_t digit = least.size() - 1;
+    made.size = text.size();
+    made.tiles_at = text.find("14");
+    made.least_at = text.find("\"least\": ") + 9 + digit;
+    made.regular_at = text.find("\"regular\": ") + 11 + digit;
+    made.pairs_at = text.find("\"pairs\": ") + 9;
+    return made;
+}
+constexpr std::array<ShantenText, 2> kShantenTexts
+    = { ShantenTextOf(", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 0, \"orphans\": ", "0"),
+          ShantenTextOf(", \"tiles\": 14, \"shanten\": {\"least\": -1, \"regular\": -1, \"pairs\": 0, \"orphans\": ", "-1") };
 // The header after the orphans' figure, for each ResultHeader.
 constexpr std::array<Piece, 3> kShantenEnds
     = { PieceOf("}, \"header\": null"), PieceOf("}, \"header\": \"complete\""), PieceOf("}, \"header\": \"not_waiting\"") };
@@ -854,16 +875,21 @@ static_assert(static_cast<int>(ResultHeader::None) == 0 && static_cast<int>(Resu
     && static_cast<int>(ResultHeader::NotWaiting) == 2);
 char* PutTilesShantenHeader(char* at, const Answer& answer)
 {
-    if (const std::optional<Shanten>& shanten = answer.shanten.value; shanten && answer.tiles >= 10 && answer.tiles < 100
-        && static_cast<unsigned>(shanten->least) < 10 && static_cast<unsigned>(shanten->regular) < 10 && shanten->pairs
-        && static_cast<unsigned>(*shanten->pairs) < 10 && shanten->orphans && static_cast<unsigned>(*shanten->orphans) < 100) [[likely]] {
-        std::memcpy(at, kShantenText.data(), kShantenText.size());
-        std::memcpy(at + kShantenTextTilesAt, kSmallNumbers[static_cast<std::size_t>(answer.tiles)].data(), 2);
-        at[kShantenTextLeastAt] = static_cast<char>('0' + shanten->least);
-        at[kShantenTextRegularAt] = static_cast<char>('0' + shanten->regular);
-        at[kShantenTextPairsAt] = static_cast<char>('0' + *shanten->pairs);
-        at = NumberAt(at + kShantenText.size(), *shanten->orphans);
-        return PutPiece(at, kShantenEnds[static_cast<std::size_t>(answer.outcome.header)]);
+    const std::optional<Shanten>& shanten = answer.shanten.value;
+    if (shanten && answer.tiles >= 10 && answer.tiles < 100 && shanten->pairs && static_cast<unsigned>(*shanten->pairs) < 10
+        && shanten->orphans && static_cast<unsigned>(*shanten->orphans) < 100) [[likely]] {
+        const bool complete = shanten->least == -1 && shanten->regular == -1;
+        if (complete || (static_cast<unsigned>(shanten->least) < 10 && static_cast<unsigned>(shanten->regular) < 10)) {
+            const ShantenText& text = kShantenTexts[complete ? 1 : 0];
+            // The text copied at its longest, written over after its end.
+            std::memcpy(at, text.bytes.data(), kShantenTextBytes);
+            std::memcpy(at + text.tiles_at, kSmallNumbers[static_cast<std::size_t>(answer.tiles)].data(), 2);
+            at[text.least_at] = static_cast<char>('0' + (complete ? 1 : shanten->least));
+            at[text.regular_at] = static_cast<char>('0' + (complete ? 1 : shanten->regular));
+            at[text.pairs_at] = static_cast<char>('0' + *shanten->pairs);
+            at = NumberAt(at + text.size, *shanten->orphans);
+            return PutPiece(at, kShantenEnds[static_cast<std::size_t>(answer.outcome.header)]);
+        }
     }
     at = NumberAt(PutFixed<kTilesCountKey.size()>(at, kTilesCountKey), answer.tiles);
     at = PutFixed<kShantenKey.size()>(at, kShantenKey);
