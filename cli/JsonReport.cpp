@@ -18,102 +18,8 @@ namespace {
 // ---------------------------------------------------------------- explain
 
 // The shapes' names, in the order of WaitShape.
-std::string_view ShapeName(WaitShape shape)
-{
-    static constexpr std::string_view kNames[] = { "tanki", "shanpon", "kanchan", "penchan", "ryanmen", "kokushi", "kokushi13" };
-    static_assert(std::size(kNames) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
-    return kNames[static_cast<std::size_t>(shape)];
-}
-
-const Block& BlockAt(const HandSplit& split, int i) { return split.blocks[static_cast<std::size_t>(i)]; }
-
-// A block in mpsz as a string: "11z", "123m", "555p".
-void BlockValue(Writer& out, const Block& block)
-{
-    char text[4];
-    const int size = block.kind == BlockKind::Pair ? 2 : 3;
-    for (int j = 0; j < size; ++j)
-        text[j] = static_cast<char>('0' + RankOf(block.first) + (block.kind == BlockKind::Run ? j : 0));
-    text[size] = kSuitLetters[static_cast<std::size_t>(SuitOf(block.first))];
-    out.PlainString(std::string_view(text, static_cast<std::size_t>(size) + 1));
-}
-
-// The blocks from `from` on as a list of kinds ("1m") or blocks ("123m").
-void BlockList(Writer& out, const HandSplit& split, int from, bool kinds)
-{
-    out.BeginArray();
-    for (int i = from; i < split.block_count; ++i) {
-        if (kinds)
-            out.TileValue(BlockAt(split, i).first);
-        else
-            BlockValue(out, BlockAt(split, i));
-    }
-    out.EndArray();
-}
-
-// readings null for a split with no wait.
-void SplitValue(Writer& out, const HandSplit& split, const WaitReadings* readings)
-{
-    out.BeginObject();
-    out.Key("form");
-    switch (split.form) {
-    case SplitForm::Regular:
-        out.PlainString("regular");
-        out.Key("pair");
-        out.TileValue(BlockAt(split, 0).first);
-        out.Key("sets");
-        BlockList(out, split, 1, false);
-        break;
-    case SplitForm::SevenPairs:
-        out.PlainString("seven_pairs");
-        out.Key("pairs");
-        BlockList(out, split, 0, true);
-        break;
-    case SplitForm::ThirteenOrphans:
-        out.PlainString("thirteen_orphans");
-        out.Key("pair");
-        out.TileValue(BlockAt(split, 0).first);
-        break;
-    }
-    if (readings != nullptr) {
-        out.Key("shapes");
-        out.BeginArray();
-        for (int i = 0; i < readings->count; ++i)
-            out.PlainString(ShapeName(readings->shapes[static_cast<std::size_t>(i)]));
-        out.EndArray();
-    }
-    out.EndObject();
-}
-
-void CompleteSplits(Writer& out, const std::vector<HandSplit>& splits, bool complete)
-{
-    out.Key("complete_splits");
-    if (!complete) {
-        out.Null();
-        return;
-    }
-    out.BeginArray();
-    for (const HandSplit& split : splits)
-        SplitValue(out, split, nullptr);
-    out.EndArray();
-}
-
-void RowExplanationValue(Writer& out, const RowExplanation& row)
-{
-    out.BeginArray();
-    for (const WaitExplanation& wait : row.waits) {
-        out.BeginObject();
-        out.Key("wait");
-        out.TileValue(wait.wait);
-        out.Key("splits");
-        out.BeginArray();
-        for (const ExplainedSplit& split : wait.splits)
-            SplitValue(out, split.split, &split.readings);
-        out.EndArray();
-        out.EndObject();
-    }
-    out.EndArray();
-}
+constexpr std::string_view kShapeNames[] = { "tanki", "shanpon", "kanchan", "penchan", "ryanmen", "kokushi", "kokushi13" };
+static_assert(std::size(kShapeNames) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
 
 // ---------------------------------------------------------------- score
 
@@ -931,6 +837,143 @@ template <class PutLists>
 }
 #endif
 
+// ---------------------------------------------------------------- explain in one run
+//
+// A row's explanation, its waits each with their splits, is written as one
+// run from pieces made once, as the rows are: a split's blocks from the
+// texts of the score's reading (kBlockTexts), its kinds from the lists'
+// names (kTileItems), its shapes from their names in quotes.
+
+// Each shape's name in quotes with the separator after it.
+constexpr auto kShapeItems = [] {
+    std::array<Piece, std::size(kShapeNames)> items {};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = PieceOf("\"", kShapeNames[i], "\", ");
+    return items;
+}();
+// A split's opening for each form, up to its first block or kind, copied as
+// its 48 bytes.
+struct SplitOpening {
+    std::array<char, 48> bytes {};
+    std::size_t size = 0;
+};
+constexpr SplitOpening SplitOpeningOf(std::string_view text)
+{
+    SplitOpening opening;
+    for (const char c : text)
+        opening.bytes[opening.size++] = c;
+    return opening;
+}
+constexpr std::array<SplitOpening, 3> kSplitOpenings = { SplitOpeningOf("{\"form\": \"regular\", \"pair\": "),
+    SplitOpeningOf("{\"form\": \"seven_pairs\", \"pairs\": ["), SplitOpeningOf("{\"form\": \"thirteen_orphans\", \"pair\": ") };
+static_assert(static_cast<int>(SplitForm::Regular) == 0 && static_cast<int>(SplitForm::SevenPairs) == 1
+    && static_cast<int>(SplitForm::ThirteenOrphans) == 2);
+constexpr std::string_view kSetsKey = ", \"sets\": [";
+constexpr std::string_view kShapesKey = ", \"shapes\": [";
+// The most bytes of a split, with what its copies write past their pieces
+// and the separator after it.
+constexpr std::size_t kSplitMostBytes = sizeof(SplitOpening::bytes) + 4 + kSetsKey.size() + std::tuple_size_v<decltype(HandSplit::blocks)> * 8
+    + kShapesKey.size() + std::tuple_size_v<decltype(WaitReadings::shapes)> * sizeof(Piece) + 8;
+constexpr std::string_view kWaitKey = "{\"wait\": ";
+constexpr std::string_view kSplitsKey = ", \"splits\": [";
+constexpr std::size_t kWaitMostBytes = kWaitKey.size() + 4 + kSplitsKey.size() + 4;
+
+// A split's object at `at`, readings null for a split with no wait, with
+// ", " after it; the place after that.
+char* PutSplit(char* at, const HandSplit& split, const WaitReadings* readings)
+{
+    const auto blocks = static_cast<std::size_t>(split.block_count);
+    const SplitOpening& opening = kSplitOpenings[static_cast<std::size_t>(split.form)];
+    std::memcpy(at, opening.bytes.data(), opening.bytes.size());
+    at += opening.size;
+    if (split.form == SplitForm::SevenPairs) {
+        char* const from = at;
+        for (std::size_t i = 0; i < blocks; ++i) {
+            std::memcpy(at, kTileItems[static_cast<std::size_t>(split.blocks[i].first)].data(), sizeof kTileItems[0]);
+            at += kTileItemBytes;
+        }
+        at -= at == from ? 0 : 2;
+        *at++ = ']';
+    } else {
+        at = Writer::QuotedTileAt(at, split.blocks[0].first);
+        if (split.form == SplitForm::Regular) {
+            at = PutFixed<kSetsKey.size()>(at, kSetsKey);
+            char* const from = at;
+            for (std::size_t i = 1; i < blocks; ++i) {
+                const Block& block = split.blocks[i];
+                const BlockText& text = kBlockTexts[static_cast<std::size_t>(block.kind)][static_cast<std::size_t>(block.first)];
+                std::memcpy(at, text.bytes.data(), text.bytes.size());
+                at += text.size;
+                at[0] = ',';
+                at[1] = ' ';
+                at += 2;
+            }
+            at -= at == from ? 0 : 2;
+            *at++ = ']';
+        }
+    }
+    if (readings) {
+        at = PutFixed<kShapesKey.size()>(at, kShapesKey);
+        char* const from = at;
+        for (int i = 0; i < readings->count; ++i)
+            at = PutPiece(at, kShapeItems[static_cast<std::size_t>(readings->shapes[static_cast<std::size_t>(i)])]);
+        at -= at == from ? 0 : 2;
+        *at++ = ']';
+    }
+    at[0] = '}';
+    at[1] = ',';
+    at[2] = ' ';
+    return at + 3;
+}
+
+// A row's explanation, the value of the key just written, in one run.
+void RowExplanationRun(Writer& out, const RowExplanation& row)
+{
+    std::size_t most = 0;
+    for (const WaitExplanation& wait : row.waits)
+        most += kWaitMostBytes + wait.splits.size() * kSplitMostBytes;
+    out.BeginArray();
+    out.Items(most, [&](char* at) {
+        char* const from = at;
+        for (const WaitExplanation& wait : row.waits) {
+            at = PutFixed<kSplitsKey.size()>(Writer::QuotedTileAt(PutFixed<kWaitKey.size()>(at, kWaitKey), wait.wait), kSplitsKey);
+            char* const splits = at;
+            for (const ExplainedSplit& split : wait.splits)
+                at = PutSplit(at, split.split, &split.readings);
+            at -= at == splits ? 0 : 2;
+            at = PutFixed<4>(at, "]}, ");
+        }
+        return at == from ? at : at - 2;
+    });
+    out.EndArray();
+}
+
+// A complete hand's splits, the value of the key just written, in one run.
+void CompleteSplitsRun(Writer& out, const std::vector<HandSplit>& splits)
+{
+    out.BeginArray();
+    out.Items(splits.size() * kSplitMostBytes, [&](char* at) {
+        char* const from = at;
+        for (const HandSplit& split : splits)
+            at = PutSplit(at, split, nullptr);
+        return at == from ? at : at - 2;
+    });
+    out.EndArray();
+}
+
+void CompleteSplits(Writer& out, const std::vector<HandSplit>& splits, bool complete)
+{
+    out.Key("complete_splits");
+    if (!complete) {
+        out.Null();
+        return;
+    }
+    CompleteSplitsRun(out, splits);
+}
+
+// `"discard": "5m", "waits": [` for each discard, `"discard": null, ...` last.
+constexpr auto kWaitRowKeys = PiecesByKind("\"discard\": ", ", \"waits\": [");
+
 void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreAnswer* score, RowLists& lists, Writer& out)
 {
     const CalcOutcome& outcome = answer.outcome;
@@ -950,18 +993,15 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
     for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
         const WaitRow& row = outcome.rows[r];
         out.BeginObject();
-        out.Key("discard");
-        if (row.discard)
-            out.TileValue(*row.discard);
-        else
-            out.Null();
-        out.Key("waits");
-        out.TileArray(row.waits);
-        out.Key("remaining");
-        out.NumberArray(row.waits, [&](TileIndex k) { return answer.remaining[static_cast<std::size_t>(k)]; });
+        // `"discard": .., "waits": [..], "remaining": [..]` in one run.
+        out.Items(sizeof(Piece) + kListsMostBytes + 1, [&](char* at) {
+            at = lists.PutSet(PutPiece(at, kWaitRowKeys[PieceIndex(row.discard)]), row.waits.Set());
+            *at++ = ']';
+            return at;
+        });
         if (explanation) {
             out.Key("explain");
-            RowExplanationValue(out, explanation->rows[r]);
+            RowExplanationRun(out, explanation->rows[r]);
         }
         if (score)
             WriteRowValuesKey(out, score->rows[r]);
