@@ -572,7 +572,7 @@ struct WideLists {
 #endif
 
 #if TORVANEL_WIDE_LISTS
-// One row's lists a suit at a time, for the rows written one by one.
+// One row's lists a suit at a time, for the tests.
 [[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutSetWide(char* at, TileSet kinds, const TileCounts& remaining)
 {
     return PutListsWide(at, kinds.Bits(), WideDigitsOf(remaining));
@@ -596,7 +596,12 @@ public:
             all |= static_cast<unsigned>(count);
         m_digits = all < 8; // 0 to 7 each (4 at most as counted)
         m_wide = m_digits && !plain && ListsWayWorks(ListsWay::Wide);
-        if (m_digits && !m_wide)
+        // The wide way writes the rows of a table or a press all at once
+        // (PutListsWide); a row written on its own, a short list beside the
+        // keys of --explain or --score, goes a kind at a time, from items
+        // made when the first such row is written.
+        m_items_made = m_digits && !m_wide;
+        if (m_items_made)
             MakeCountItems(remaining, m_items);
     }
     RowLists(const RowLists&) = delete;
@@ -613,10 +618,10 @@ public:
     // written in one pass, each item at its place.
     char* PutSet(char* at, TileSet kinds)
     {
-#if TORVANEL_WIDE_LISTS
-        if (m_wide)
-            return PutSetWide(at, kinds, m_remaining);
-#endif
+        if (m_digits && !m_items_made) [[unlikely]] {
+            MakeCountItems(m_remaining, m_items);
+            m_items_made = true;
+        }
         const auto size = static_cast<std::size_t>(kinds.Size());
         const std::size_t last_separator = size == 0 ? 0 : 2;
         char* const key = at + kTileItemBytes * size - last_separator;
@@ -666,6 +671,7 @@ private:
     CountItems m_items;
     bool m_digits = false;
     bool m_wide = false;
+    bool m_items_made = false;
 };
 
 // ---------------------------------------------------------------- the press
@@ -1402,5 +1408,9 @@ std::size_t KindListsRoom() { return kListsMostBytes; }
 char* PutKindLists(ListsWay way, char* at, TileSet kinds, const TileCounts& remaining)
 {
     RowLists lists(remaining, true, way == ListsWay::Plain);
+#if TORVANEL_WIDE_LISTS
+    if (lists.Wide())
+        return PutSetWide(at, kinds, remaining);
+#endif
     return lists.PutSet(at, kinds);
 }
