@@ -205,89 +205,11 @@ void WriteWaitWay(Writer& out, const HandScore& score, const Situation& s, bool 
     WriteCounters(out, score, s, false);
 }
 
-// ---------------------------------------------------------------- the press
-
-void WriteOutcome(const Answer& answer, Writer& out)
-{
-    const CalcOutcome& outcome = answer.outcome;
-    const HandExplanation* explanation = answer.explanation.value ? &*answer.explanation.value : nullptr;
-    const ScoreAnswer* score = answer.score.asked ? &*answer.score.value : nullptr;
-    if (outcome.header == ResultHeader::Complete) {
-        out.Put("  上がっています\n");
-        if (explanation)
-            WriteCompleteSplits(out, explanation->complete_splits, answer.calls);
-        if (score)
-            WriteScoreText(out, score->score, score->situation);
-    } else if (outcome.header == ResultHeader::NotWaiting) {
-        out.Put("  聴牌していません\n");
-    }
-    for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
-        const WaitRow& row = outcome.rows[r];
-        out.Put("  ");
-        if (row.discard) {
-            out.Tile(*row.discard);
-            out.Put("切りで");
-        }
-        for (std::size_t i = 0; i < row.waits.size(); ++i) {
-            if (i != 0 || row.discard)
-                out.Put(' ');
-            out.Tile(row.waits[i]);
-        }
-        out.Put("待ち (残り");
-        int total = 0;
-        for (TileIndex wait : row.waits) {
-            const int remaining = answer.remaining[static_cast<std::size_t>(wait)];
-            out.Put(' ');
-            out.Number(remaining);
-            total += remaining;
-        }
-        out.Put(" 計");
-        out.Number(total);
-        out.Put(")\n");
-        if (explanation)
-            WriteRowExplanation(out, explanation->rows[r], answer.calls);
-        if (score)
-            WriteRowValuesText(out, score->rows[r], score->situation);
-    }
-}
-
-// ---------------------------------------------------------------- efficiency
-
-// 和了 (complete), 聴牌 (waiting) or N向聴.
-void WriteShantenWords(Writer& out, int shanten)
-{
-    if (shanten < 0) {
-        out.Put("和了");
-    } else if (shanten == 0) {
-        out.Put("聴牌");
-    } else {
-        out.Number(shanten);
-        out.Put("向聴");
-    }
-}
-
-void WriteShanten(const Shanten& s, Writer& out)
-{
-    out.Put("  ");
-    WriteShantenWords(out, s.least);
-    out.Put(" (一般形 ");
-    WriteShantenWords(out, s.regular);
-    if (s.pairs && s.orphans) {
-        out.Put(", 七対子 ");
-        WriteShantenWords(out, *s.pairs);
-        out.Put(", 国士無双 ");
-        WriteShantenWords(out, *s.orphans);
-    }
-    out.Put(")\n");
-}
-
-// ---------------------------------------------------------------- the discard table's lines
+// ---------------------------------------------------------------- pieces
 //
-// Each line of the table is written as one run from pieces made once: the
-// line up to its list for each discard and shanten, the names of its kinds,
-// their counts, and its end for each total. The pieces are copied at a fixed
-// size, and what a copy writes past its piece is written over by what
-// follows.
+// The lines of the press and of the discard table, and the shanten line,
+// are written each as one run from pieces made once, copied at a fixed size:
+// what a copy writes past its piece is written over by what follows.
 
 // A piece of at most 31 bytes, copied as its 32; its last byte is its size.
 using Piece = std::array<char, 32>;
@@ -312,6 +234,145 @@ char* PutFixed(char* at, std::string_view text)
     std::memcpy(at, text.data(), N);
     return at + N;
 }
+
+// " 1m" for each kind, 3 bytes of 4.
+constexpr auto kSpacedNames = [] {
+    std::array<std::array<char, 4>, kTileKinds> names {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        names[static_cast<std::size_t>(k)][0] = ' ';
+        WriteTileName(names[static_cast<std::size_t>(k)].data() + 1, k);
+    }
+    return names;
+}();
+
+// ---------------------------------------------------------------- the press
+
+// "  5m切りで" for each discard; "  " last, a 13-tile hand's one row.
+constexpr auto kPressOpenings = [] {
+    std::array<Piece, kTileKinds + 1> pieces {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        char name[2] = {};
+        WriteTileName(name, k);
+        pieces[static_cast<std::size_t>(k)] = PieceOf("  ", std::string_view(name, 2), "切りで");
+    }
+    pieces[kTileKinds] = PieceOf("  ");
+    return pieces;
+}();
+constexpr std::string_view kWaitsKey = "待ち (残り";
+constexpr std::size_t kPressLineMostBytes
+    = sizeof(Piece) + kTileKinds * 3 + 1 + kWaitsKey.size() + kTileKinds * (1 + Writer::kNumberBytes) + 4 + Writer::kNumberBytes + 2;
+
+// A row of the press: "  5m切りで 2m 5m待ち (残り 4 3 計7)\n", at `at`; the
+// place after it.
+char* PutPressLine(char* at, const WaitRow& row, const TileCounts& remaining)
+{
+    at = PutPiece(at, kPressOpenings[row.discard ? static_cast<std::size_t>(*row.discard) : std::size_t { kTileKinds }]);
+    // Without a discard the first name has no space before it: it goes
+    // over the opening's last space.
+    if (!row.discard && !row.waits.empty())
+        --at;
+    const TileSet waits = row.waits.Set();
+    for (const TileIndex k : waits) {
+        std::memcpy(at, kSpacedNames[static_cast<std::size_t>(k)].data(), 4);
+        at += 3;
+    }
+    at = PutFixed<kWaitsKey.size()>(at, kWaitsKey);
+    int total = 0;
+    for (const TileIndex k : waits) {
+        const int n = remaining[static_cast<std::size_t>(k)];
+        *at = ' ';
+        at = Writer::NumberAt(at + 1, n);
+        total += n;
+    }
+    at = Writer::NumberAt(PutFixed<4>(at, " 計"), total);
+    at[0] = ')';
+    at[1] = '\n';
+    return at + 2;
+}
+
+void WriteOutcome(const Answer& answer, Writer& out)
+{
+    const CalcOutcome& outcome = answer.outcome;
+    const HandExplanation* explanation = answer.explanation.value ? &*answer.explanation.value : nullptr;
+    const ScoreAnswer* score = answer.score.asked ? &*answer.score.value : nullptr;
+    if (outcome.header == ResultHeader::Complete) {
+        out.Put("  上がっています\n");
+        if (explanation)
+            WriteCompleteSplits(out, explanation->complete_splits, answer.calls);
+        if (score)
+            WriteScoreText(out, score->score, score->situation);
+    } else if (outcome.header == ResultHeader::NotWaiting) {
+        out.Put("  聴牌していません\n");
+    }
+    for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+        out.Run(kPressLineMostBytes, [&](char* at) { return PutPressLine(at, outcome.rows[r], answer.remaining); });
+        if (explanation)
+            WriteRowExplanation(out, explanation->rows[r], answer.calls);
+        if (score)
+            WriteRowValuesText(out, score->rows[r], score->situation);
+    }
+}
+
+// ---------------------------------------------------------------- efficiency
+
+// 和了, 聴牌 or N向聴 for a shanten of -1 to 13, each in 16 bytes with its size
+// last; the others written whole.
+constexpr int kShantenWordsKinds = 15;
+constexpr auto kShantenWordTexts = [] {
+    std::array<std::array<char, 16>, kShantenWordsKinds> words {};
+    const auto make = [](std::string_view a, std::string_view b) {
+        std::array<char, 16> word {};
+        std::size_t size = 0;
+        for (const std::string_view part : { a, b })
+            for (const char c : part)
+                word[size++] = c;
+        word.back() = static_cast<char>(size);
+        return word;
+    };
+    words[0] = make("和了", "");
+    words[1] = make("聴牌", "");
+    for (int n = 1; n < kShantenWordsKinds - 1; ++n) {
+        const char digits[2] = { static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10) };
+        words[static_cast<std::size_t>(n + 1)] = make(n < 10 ? std::string_view(digits + 1, 1) : std::string_view(digits, 2), "向聴");
+    }
+    return words;
+}();
+char* PutShantenWords(char* at, int shanten)
+{
+    if (static_cast<unsigned>(shanten + 1) >= kShantenWordsKinds) [[unlikely]]
+        return PutFixed<6>(Writer::NumberAt(at, shanten), "向聴");
+    const std::array<char, 16>& word = kShantenWordTexts[static_cast<std::size_t>(shanten + 1)];
+    std::memcpy(at, word.data(), word.size());
+    return at + static_cast<unsigned char>(word.back());
+}
+
+constexpr std::string_view kRegularWords = " (一般形 ";
+constexpr std::string_view kPairsWords = ", 七対子 ";
+constexpr std::string_view kOrphansWords = ", 国士無双 ";
+constexpr std::size_t kShantenLineMostBytes = 2 + kRegularWords.size() + kPairsWords.size() + kOrphansWords.size() + 4 * 16 + 2;
+
+void WriteShanten(const Shanten& s, Writer& out)
+{
+    out.Run(kShantenLineMostBytes, [&](char* at) {
+        at = PutShantenWords(PutFixed<2>(at, "  "), s.least);
+        at = PutShantenWords(PutFixed<kRegularWords.size()>(at, kRegularWords), s.regular);
+        if (s.pairs && s.orphans) {
+            at = PutShantenWords(PutFixed<kPairsWords.size()>(at, kPairsWords), *s.pairs);
+            at = PutShantenWords(PutFixed<kOrphansWords.size()>(at, kOrphansWords), *s.orphans);
+        }
+        at[0] = ')';
+        at[1] = '\n';
+        return at + 2;
+    });
+}
+
+// ---------------------------------------------------------------- the discard table's lines
+//
+// Each line of the table is written as one run from pieces made once: the
+// line up to its list for each discard and shanten, the names of its kinds,
+// their counts, and its end for each total. The pieces are copied at a fixed
+// size, and what a copy writes past its piece is written over by what
+// follows.
 
 constexpr std::string_view kAccept = "受け入れ";
 constexpr std::string_view kNoTile = " なし";
@@ -365,16 +426,6 @@ constexpr std::size_t kTextListsMostBytes
     = kNoTile.size() + kTileKinds * 3 + 32 + kCountsKey.size() + kTileKinds * (1 + Writer::kNumberBytes) + 32;
 constexpr std::size_t kLineMostBytes = 2 * sizeof(Piece) + Writer::kNumberBytes + kTextListsMostBytes + 2 * sizeof(Piece)
     + Writer::kNumberBytes;
-
-// " 1m" for each kind, 3 bytes of 4.
-constexpr auto kSpacedNames = [] {
-    std::array<std::array<char, 4>, kTileKinds> names {};
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        names[static_cast<std::size_t>(k)][0] = ' ';
-        WriteTileName(names[static_cast<std::size_t>(k)].data() + 1, k);
-    }
-    return names;
-}();
 
 // Whether every count is of one digit, 0 to 7 (4 at most as counted).
 bool CountsOfOneDigit(const TileCounts& remaining)
