@@ -12,69 +12,6 @@
 
 namespace {
 
-// ---------------------------------------------------------------- explain
-
-// The shapes' names, in the order of WaitShape.
-const char* ShapeText(WaitShape shape)
-{
-    static constexpr const char* kTexts[] = { "単騎", "双碰", "嵌張", "辺張", "両面", "国士", "国士十三面" };
-    static_assert(std::size(kTexts) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
-    return kTexts[static_cast<std::size_t>(shape)];
-}
-
-// A block in mpsz: "11z", "123m", "555p".
-void WriteBlock(Writer& out, const Block& block)
-{
-    const int size = block.kind == BlockKind::Pair ? 2 : 3;
-    for (int j = 0; j < size; ++j)
-        out.Put(static_cast<char>('0' + RankOf(block.first) + (block.kind == BlockKind::Run ? j : 0)));
-    out.Put(kSuitLetters[static_cast<std::size_t>(SuitOf(block.first))]);
-}
-
-// The split of the concealed tiles, then the calls as written in mpsz.
-void WriteSplit(Writer& out, const HandSplit& split, const Melds& calls)
-{
-    if (split.form == SplitForm::SevenPairs)
-        out.Put("七対子 ");
-    else if (split.form == SplitForm::ThirteenOrphans)
-        out.Put("国士無双 ");
-    for (int i = 0; i < split.block_count; ++i) {
-        if (i != 0)
-            out.Put(' ');
-        WriteBlock(out, split.blocks[static_cast<std::size_t>(i)]);
-    }
-    for (const Meld& call : calls) {
-        out.Put(' ');
-        out.Put(ToMpsz(call));
-    }
-}
-
-void WriteCompleteSplits(Writer& out, const std::vector<HandSplit>& splits, const Melds& calls)
-{
-    for (const HandSplit& split : splits) {
-        out.Put("    ");
-        WriteSplit(out, split, calls);
-        out.Put('\n');
-    }
-}
-
-void WriteRowExplanation(Writer& out, const RowExplanation& row, const Melds& calls)
-{
-    for (const WaitExplanation& wait : row.waits) {
-        for (const ExplainedSplit& split : wait.splits) {
-            out.Put("    ");
-            out.Tile(wait.wait);
-            out.Put(": ");
-            WriteSplit(out, split.split, calls);
-            for (int i = 0; i < split.readings.count; ++i) {
-                out.Put(' ');
-                out.Put(ShapeText(split.readings.shapes[static_cast<std::size_t>(i)]));
-            }
-            out.Put('\n');
-        }
-    }
-}
-
 // ---------------------------------------------------------------- score
 
 constexpr const char* kSeatWords[] = { "東家", "南家", "西家", "北家" };
@@ -246,6 +183,101 @@ constexpr auto kSpacedNames = [] {
 }();
 
 // ---------------------------------------------------------------- the press
+
+// ---------------------------------------------------------------- explain
+
+// The shapes' names, in the order of WaitShape, each with a space before it.
+constexpr auto kShapePieces = [] {
+    constexpr std::string_view kTexts[] = { "単騎", "双碰", "嵌張", "辺張", "両面", "国士", "国士十三面" };
+    static_assert(std::size(kTexts) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
+    std::array<Piece, std::size(kTexts)> pieces {};
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i] = PieceOf(" ", kTexts[i]);
+    return pieces;
+}();
+// Each block in mpsz with a space after it ("11z ", "123m ", "555p "), by kind
+// of block and lowest kind, eight bytes copied at once, its size last.
+constexpr auto kBlockPieces = [] {
+    std::array<std::array<std::array<char, 8>, kTileKinds>, 3> texts {};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            std::array<char, 8>& text = texts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)];
+            const auto block = static_cast<BlockKind>(kind);
+            // A run past its suit's 7 is no block; its text is never read.
+            const bool run = block == BlockKind::Run && k < kFirstHonour && k % 9 <= 6;
+            const int length = block == BlockKind::Pair ? 2 : 3;
+            std::size_t size = 0;
+            for (int i = 0; i < length; ++i)
+                text[size++] = static_cast<char>('0' + RankOf(run ? k + i : k));
+            text[size++] = kSuitLetters[static_cast<std::size_t>(SuitOf(k))];
+            text[size++] = ' ';
+            text.back() = static_cast<char>(size);
+        }
+    }
+    return texts;
+}();
+constexpr std::string_view kSevenPairsWords = "七対子 ";
+constexpr std::string_view kOrphansFormWords = "国士無双 ";
+// The most bytes of a split's line, with what its copies write past it.
+constexpr std::size_t kSplitLineMostBytes = 8 + kOrphansFormWords.size() + std::tuple_size_v<decltype(HandSplit::blocks)> * 8
+    + kMaxMelds * (1 + kMeldTextBytes) + std::tuple_size_v<decltype(WaitReadings::shapes)> * sizeof(Piece) + 2;
+
+// A split's line: "    4m: 11z 123m 456m 789p 234s 両面\n" (wait NoTile and
+// readings null for a complete hand's split, which has neither), at `at`;
+// the place after it.
+char* PutSplitLine(char* at, TileIndex wait, const HandSplit& split, const WaitReadings* readings, const Melds& calls)
+{
+    at = PutFixed<4>(at, "    ");
+    if (wait != NoTile) {
+        WriteTileName(at, wait);
+        at[2] = ':';
+        at[3] = ' ';
+        at += 4;
+    }
+    if (split.form == SplitForm::SevenPairs)
+        at = PutFixed<kSevenPairsWords.size()>(at, kSevenPairsWords);
+    else if (split.form == SplitForm::ThirteenOrphans)
+        at = PutFixed<kOrphansFormWords.size()>(at, kOrphansFormWords);
+    for (int i = 0; i < split.block_count; ++i) {
+        const Block& block = split.blocks[static_cast<std::size_t>(i)];
+        const std::array<char, 8>& text = kBlockPieces[static_cast<std::size_t>(block.kind)][static_cast<std::size_t>(block.first)];
+        std::memcpy(at, text.data(), text.size());
+        at += static_cast<unsigned char>(text.back());
+    }
+    // The last block's space, taken back; each call has one before it.
+    at -= split.block_count == 0 ? 0 : 1;
+    for (const Meld& call : calls) {
+        *at++ = ' ';
+        at = ToMpszAt(at, call);
+    }
+    if (readings)
+        for (int i = 0; i < readings->count; ++i)
+            at = PutPiece(at, kShapePieces[static_cast<std::size_t>(readings->shapes[static_cast<std::size_t>(i)])]);
+    *at++ = '\n';
+    return at;
+}
+
+void WriteCompleteSplits(Writer& out, const std::vector<HandSplit>& splits, const Melds& calls)
+{
+    out.Run(splits.size() * kSplitLineMostBytes, [&](char* at) {
+        for (const HandSplit& split : splits)
+            at = PutSplitLine(at, NoTile, split, nullptr, calls);
+        return at;
+    });
+}
+
+void WriteRowExplanation(Writer& out, const RowExplanation& row, const Melds& calls)
+{
+    std::size_t lines = 0;
+    for (const WaitExplanation& wait : row.waits)
+        lines += wait.splits.size();
+    out.Run(lines * kSplitLineMostBytes, [&](char* at) {
+        for (const WaitExplanation& wait : row.waits)
+            for (const ExplainedSplit& split : wait.splits)
+                at = PutSplitLine(at, wait.wait, split.split, &split.readings, calls);
+        return at;
+    });
+}
 
 // "  5m切りで" for each discard; "  " last, a 13-tile hand's one row.
 constexpr auto kPressOpenings = [] {
