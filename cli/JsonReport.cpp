@@ -2,6 +2,7 @@
 
 #include "analysis/Mpsz.h"
 #include "cli/KindLists.h"
+#include "cli/Pieces.h"
 
 #include <array>
 #include <bit>
@@ -328,30 +329,6 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
 // each hand each kind's count with its separator. The pieces are copied at a
 // fixed size, a few moves each, and what a copy writes past its piece is
 // written over by what follows.
-
-// A piece of at most 31 bytes, copied as its 32; its last byte is its size.
-using Piece = std::array<char, 32>;
-constexpr Piece PieceOf(std::string_view a, std::string_view b = {}, std::string_view c = {})
-{
-    Piece piece {};
-    std::size_t size = 0;
-    for (const std::string_view part : { a, b, c })
-        for (const char ch : part)
-            piece[size++] = ch;
-    piece.back() = static_cast<char>(size);
-    return piece;
-}
-char* PutPiece(char* at, const Piece& piece)
-{
-    std::memcpy(at, piece.data(), sizeof piece);
-    return at + static_cast<unsigned char>(piece.back());
-}
-template <std::size_t N>
-char* PutFixed(char* at, std::string_view text)
-{
-    std::memcpy(at, text.data(), N);
-    return at + N;
-}
 
 // For each kind, before it `head` and its name in quotes and after it
 // `tail`; last the same with `null` for no kind.
@@ -1072,20 +1049,7 @@ constexpr auto kRowHeads = [] {
 // every kind's four copies, and some room), and the ending after it.
 constexpr std::string_view kFuritenKey = ", \"furiten\": ";
 constexpr int kRowTotals = 160;
-alignas(32) constexpr auto kRowTotalTexts = [] {
-    std::array<Piece, kRowTotals> texts {};
-    for (int total = 0; total < kRowTotals; ++total) {
-        char digits[3] = {};
-        std::size_t size = 0;
-        if (total >= 100)
-            digits[size++] = static_cast<char>('0' + total / 100);
-        if (total >= 10)
-            digits[size++] = static_cast<char>('0' + total / 10 % 10);
-        digits[size++] = static_cast<char>('0' + total % 10);
-        texts[static_cast<std::size_t>(total)] = PieceOf(kTotalKey, std::string_view(digits, size), kFuritenKey);
-    }
-    return texts;
-}();
+alignas(32) constexpr auto kRowTotalTexts = PiecesByNumber<kRowTotals>(kTotalKey, kFuritenKey);
 static_assert(kTileKinds * kMaxCopies < kRowTotals);
 struct RowEnd {
     std::array<char, 8> text;

@@ -2,6 +2,7 @@
 
 #include "analysis/Mpsz.h"
 #include "cli/KindLists.h"
+#include "cli/Pieces.h"
 
 #include <array>
 #include <cstddef>
@@ -147,30 +148,6 @@ void WriteWaitWay(Writer& out, const HandScore& score, const Situation& s, bool 
 // The lines of the press and of the discard table, and the shanten line,
 // are written each as one run from pieces made once, copied at a fixed size:
 // what a copy writes past its piece is written over by what follows.
-
-// A piece of at most 31 bytes, copied as its 32; its last byte is its size.
-using Piece = std::array<char, 32>;
-constexpr Piece PieceOf(std::string_view a, std::string_view b = {}, std::string_view c = {})
-{
-    Piece piece {};
-    std::size_t size = 0;
-    for (const std::string_view part : { a, b, c })
-        for (const char ch : part)
-            piece[size++] = ch;
-    piece.back() = static_cast<char>(size);
-    return piece;
-}
-char* PutPiece(char* at, const Piece& piece)
-{
-    std::memcpy(at, piece.data(), sizeof piece);
-    return at + static_cast<unsigned char>(piece.back());
-}
-template <std::size_t N>
-char* PutFixed(char* at, std::string_view text)
-{
-    std::memcpy(at, text.data(), N);
-    return at + N;
-}
 
 // " 1m" for each kind, 3 bytes of 4.
 constexpr auto kSpacedNames = [] {
@@ -437,20 +414,7 @@ constexpr auto kShantenAcceptPieces = [] {
 // copies, and some room), and the end of the line after it.
 constexpr int kLineTotals = 160;
 static_assert(kTileKinds * kMaxCopies < kLineTotals);
-constexpr auto kLineTotalPieces = [] {
-    std::array<Piece, kLineTotals> pieces {};
-    for (int total = 0; total < kLineTotals; ++total) {
-        char digits[3] = {};
-        std::size_t size = 0;
-        if (total >= 100)
-            digits[size++] = static_cast<char>('0' + total / 100);
-        if (total >= 10)
-            digits[size++] = static_cast<char>('0' + total / 10 % 10);
-        digits[size++] = static_cast<char>('0' + total % 10);
-        pieces[static_cast<std::size_t>(total)] = PieceOf(" 計", std::string_view(digits, size), "枚)");
-    }
-    return pieces;
-}();
+constexpr auto kLineTotalPieces = PiecesByNumber<kLineTotals>(" 計", "枚)");
 constexpr std::array<Piece, 2> kLineEnds = { PieceOf("\n"), PieceOf(" フリテン\n") };
 
 // The most bytes a line takes with what its copies write past its pieces.
