@@ -2,6 +2,7 @@
 
 #include "analysis/Mpsz.h"
 #include "cli/KindLists.h"
+#include "cli/Pieces.h"
 
 #include <array>
 #include <bit>
@@ -18,102 +19,8 @@ namespace {
 // ---------------------------------------------------------------- explain
 
 // The shapes' names, in the order of WaitShape.
-std::string_view ShapeName(WaitShape shape)
-{
-    static constexpr std::string_view kNames[] = { "tanki", "shanpon", "kanchan", "penchan", "ryanmen", "kokushi", "kokushi13" };
-    static_assert(std::size(kNames) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
-    return kNames[static_cast<std::size_t>(shape)];
-}
-
-const Block& BlockAt(const HandSplit& split, int i) { return split.blocks[static_cast<std::size_t>(i)]; }
-
-// A block in mpsz as a string: "11z", "123m", "555p".
-void BlockValue(Writer& out, const Block& block)
-{
-    char text[4];
-    const int size = block.kind == BlockKind::Pair ? 2 : 3;
-    for (int j = 0; j < size; ++j)
-        text[j] = static_cast<char>('0' + RankOf(block.first) + (block.kind == BlockKind::Run ? j : 0));
-    text[size] = kSuitLetters[static_cast<std::size_t>(SuitOf(block.first))];
-    out.PlainString(std::string_view(text, static_cast<std::size_t>(size) + 1));
-}
-
-// The blocks from `from` on as a list of kinds ("1m") or blocks ("123m").
-void BlockList(Writer& out, const HandSplit& split, int from, bool kinds)
-{
-    out.BeginArray();
-    for (int i = from; i < split.block_count; ++i) {
-        if (kinds)
-            out.TileValue(BlockAt(split, i).first);
-        else
-            BlockValue(out, BlockAt(split, i));
-    }
-    out.EndArray();
-}
-
-// readings null for a split with no wait.
-void SplitValue(Writer& out, const HandSplit& split, const WaitReadings* readings)
-{
-    out.BeginObject();
-    out.Key("form");
-    switch (split.form) {
-    case SplitForm::Regular:
-        out.PlainString("regular");
-        out.Key("pair");
-        out.TileValue(BlockAt(split, 0).first);
-        out.Key("sets");
-        BlockList(out, split, 1, false);
-        break;
-    case SplitForm::SevenPairs:
-        out.PlainString("seven_pairs");
-        out.Key("pairs");
-        BlockList(out, split, 0, true);
-        break;
-    case SplitForm::ThirteenOrphans:
-        out.PlainString("thirteen_orphans");
-        out.Key("pair");
-        out.TileValue(BlockAt(split, 0).first);
-        break;
-    }
-    if (readings != nullptr) {
-        out.Key("shapes");
-        out.BeginArray();
-        for (int i = 0; i < readings->count; ++i)
-            out.PlainString(ShapeName(readings->shapes[static_cast<std::size_t>(i)]));
-        out.EndArray();
-    }
-    out.EndObject();
-}
-
-void CompleteSplits(Writer& out, const std::vector<HandSplit>& splits, bool complete)
-{
-    out.Key("complete_splits");
-    if (!complete) {
-        out.Null();
-        return;
-    }
-    out.BeginArray();
-    for (const HandSplit& split : splits)
-        SplitValue(out, split, nullptr);
-    out.EndArray();
-}
-
-void RowExplanationValue(Writer& out, const RowExplanation& row)
-{
-    out.BeginArray();
-    for (const WaitExplanation& wait : row.waits) {
-        out.BeginObject();
-        out.Key("wait");
-        out.TileValue(wait.wait);
-        out.Key("splits");
-        out.BeginArray();
-        for (const ExplainedSplit& split : wait.splits)
-            SplitValue(out, split.split, &split.readings);
-        out.EndArray();
-        out.EndObject();
-    }
-    out.EndArray();
-}
+constexpr std::string_view kShapeNames[] = { "tanki", "shanpon", "kanchan", "penchan", "ryanmen", "kokushi", "kokushi13" };
+static_assert(std::size(kShapeNames) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
 
 // ---------------------------------------------------------------- score
 
@@ -423,30 +330,6 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
 // fixed size, a few moves each, and what a copy writes past its piece is
 // written over by what follows.
 
-// A piece of at most 31 bytes, copied as its 32; its last byte is its size.
-using Piece = std::array<char, 32>;
-constexpr Piece PieceOf(std::string_view a, std::string_view b = {}, std::string_view c = {})
-{
-    Piece piece {};
-    std::size_t size = 0;
-    for (const std::string_view part : { a, b, c })
-        for (const char ch : part)
-            piece[size++] = ch;
-    piece.back() = static_cast<char>(size);
-    return piece;
-}
-char* PutPiece(char* at, const Piece& piece)
-{
-    std::memcpy(at, piece.data(), sizeof piece);
-    return at + static_cast<unsigned char>(piece.back());
-}
-template <std::size_t N>
-char* PutFixed(char* at, std::string_view text)
-{
-    std::memcpy(at, text.data(), N);
-    return at + N;
-}
-
 // For each kind, before it `head` and its name in quotes and after it
 // `tail`; last the same with `null` for no kind.
 constexpr std::array<Piece, kTileKinds + 1> PiecesByKind(std::string_view head, std::string_view tail)
@@ -666,7 +549,7 @@ struct WideLists {
 #endif
 
 #if TORVANEL_WIDE_LISTS
-// One row's lists a suit at a time, for the rows written one by one.
+// One row's lists a suit at a time, for the tests.
 [[gnu::target("avx2"), gnu::noinline, gnu::flatten]] char* PutSetWide(char* at, TileSet kinds, const TileCounts& remaining)
 {
     return PutListsWide(at, kinds.Bits(), WideDigitsOf(remaining));
@@ -690,7 +573,12 @@ public:
             all |= static_cast<unsigned>(count);
         m_digits = all < 8; // 0 to 7 each (4 at most as counted)
         m_wide = m_digits && !plain && ListsWayWorks(ListsWay::Wide);
-        if (m_digits && !m_wide)
+        // The wide way writes the rows of a table or a press all at once
+        // (PutListsWide); a row written on its own, a short list beside the
+        // keys of --explain or --score, goes a kind at a time, from items
+        // made when the first such row is written.
+        m_items_made = m_digits && !m_wide;
+        if (m_items_made)
             MakeCountItems(remaining, m_items);
     }
     RowLists(const RowLists&) = delete;
@@ -707,10 +595,10 @@ public:
     // written in one pass, each item at its place.
     char* PutSet(char* at, TileSet kinds)
     {
-#if TORVANEL_WIDE_LISTS
-        if (m_wide)
-            return PutSetWide(at, kinds, m_remaining);
-#endif
+        if (m_digits && !m_items_made) [[unlikely]] {
+            MakeCountItems(m_remaining, m_items);
+            m_items_made = true;
+        }
         const auto size = static_cast<std::size_t>(kinds.Size());
         const std::size_t last_separator = size == 0 ? 0 : 2;
         char* const key = at + kTileItemBytes * size - last_separator;
@@ -760,6 +648,7 @@ private:
     CountItems m_items;
     bool m_digits = false;
     bool m_wide = false;
+    bool m_items_made = false;
 };
 
 // ---------------------------------------------------------------- the press
@@ -842,11 +731,32 @@ constexpr std::size_t kTilesShantenHeaderMostBytes = kTilesCountKey.size() + Wri
 // Most hands have two digits of tiles and a shanten of one digit for all but
 // thirteen orphans: their keys up to the orphans' figure are one text made
 // once, with the figures written into it.
-constexpr std::string_view kShantenText = ", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 0, \"orphans\": ";
-constexpr std::size_t kShantenTextTilesAt = kShantenText.find("14");
-constexpr std::size_t kShantenTextLeastAt = kShantenText.find("0, \"regular\"");
-constexpr std::size_t kShantenTextRegularAt = kShantenText.find("0, \"pairs\"");
-constexpr std::size_t kShantenTextPairsAt = kShantenText.find("0, \"orphans\"");
+// The text for a shanten of 0 to 9 in the two forms, and for a complete
+// hand's -1 in both; each figure is written at its place as a digit (the
+// 1 of "-1" for a complete hand's).
+constexpr std::size_t kShantenTextBytes = 80;
+struct ShantenText {
+    std::array<char, kShantenTextBytes> bytes {};
+    std::size_t size, tiles_at, least_at, regular_at, pairs_at;
+};
+constexpr ShantenText ShantenTextOf(std::string_view text, std::string_view least)
+{
+    ShantenText made {};
+    if (text.size() > made.bytes.size())
+        throw "the text is longer than its room";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        made.bytes[i] = text[i];
+    const std::size_t digit = least.size() - 1;
+    made.size = text.size();
+    made.tiles_at = text.find("14");
+    made.least_at = text.find("\"least\": ") + 9 + digit;
+    made.regular_at = text.find("\"regular\": ") + 11 + digit;
+    made.pairs_at = text.find("\"pairs\": ") + 9;
+    return made;
+}
+constexpr std::array<ShantenText, 2> kShantenTexts
+    = { ShantenTextOf(", \"tiles\": 14, \"shanten\": {\"least\": 0, \"regular\": 0, \"pairs\": 0, \"orphans\": ", "0"),
+          ShantenTextOf(", \"tiles\": 14, \"shanten\": {\"least\": -1, \"regular\": -1, \"pairs\": 0, \"orphans\": ", "-1") };
 // The header after the orphans' figure, for each ResultHeader.
 constexpr std::array<Piece, 3> kShantenEnds
     = { PieceOf("}, \"header\": null"), PieceOf("}, \"header\": \"complete\""), PieceOf("}, \"header\": \"not_waiting\"") };
@@ -854,16 +764,21 @@ static_assert(static_cast<int>(ResultHeader::None) == 0 && static_cast<int>(Resu
     && static_cast<int>(ResultHeader::NotWaiting) == 2);
 char* PutTilesShantenHeader(char* at, const Answer& answer)
 {
-    if (const std::optional<Shanten>& shanten = answer.shanten.value; shanten && answer.tiles >= 10 && answer.tiles < 100
-        && static_cast<unsigned>(shanten->least) < 10 && static_cast<unsigned>(shanten->regular) < 10 && shanten->pairs
-        && static_cast<unsigned>(*shanten->pairs) < 10 && shanten->orphans && static_cast<unsigned>(*shanten->orphans) < 100) [[likely]] {
-        std::memcpy(at, kShantenText.data(), kShantenText.size());
-        std::memcpy(at + kShantenTextTilesAt, kSmallNumbers[static_cast<std::size_t>(answer.tiles)].data(), 2);
-        at[kShantenTextLeastAt] = static_cast<char>('0' + shanten->least);
-        at[kShantenTextRegularAt] = static_cast<char>('0' + shanten->regular);
-        at[kShantenTextPairsAt] = static_cast<char>('0' + *shanten->pairs);
-        at = NumberAt(at + kShantenText.size(), *shanten->orphans);
-        return PutPiece(at, kShantenEnds[static_cast<std::size_t>(answer.outcome.header)]);
+    const std::optional<Shanten>& shanten = answer.shanten.value;
+    if (shanten && answer.tiles >= 10 && answer.tiles < 100 && shanten->pairs && static_cast<unsigned>(*shanten->pairs) < 10
+        && shanten->orphans && static_cast<unsigned>(*shanten->orphans) < 100) [[likely]] {
+        const bool complete = shanten->least == -1 && shanten->regular == -1;
+        if (complete || (static_cast<unsigned>(shanten->least) < 10 && static_cast<unsigned>(shanten->regular) < 10)) {
+            const ShantenText& text = kShantenTexts[complete ? 1 : 0];
+            // The text copied at its longest, written over after its end.
+            std::memcpy(at, text.bytes.data(), kShantenTextBytes);
+            std::memcpy(at + text.tiles_at, kSmallNumbers[static_cast<std::size_t>(answer.tiles)].data(), 2);
+            at[text.least_at] = static_cast<char>('0' + (complete ? 1 : shanten->least));
+            at[text.regular_at] = static_cast<char>('0' + (complete ? 1 : shanten->regular));
+            at[text.pairs_at] = static_cast<char>('0' + *shanten->pairs);
+            at = NumberAt(at + text.size, *shanten->orphans);
+            return PutPiece(at, kShantenEnds[static_cast<std::size_t>(answer.outcome.header)]);
+        }
     }
     at = NumberAt(PutFixed<kTilesCountKey.size()>(at, kTilesCountKey), answer.tiles);
     at = PutFixed<kShantenKey.size()>(at, kShantenKey);
@@ -905,6 +820,143 @@ template <class PutLists>
 }
 #endif
 
+// ---------------------------------------------------------------- explain in one run
+//
+// A row's explanation, its waits each with their splits, is written as one
+// run from pieces made once, as the rows are: a split's blocks from the
+// texts of the score's reading (kBlockTexts), its kinds from the lists'
+// names (kTileItems), its shapes from their names in quotes.
+
+// Each shape's name in quotes with the separator after it.
+constexpr auto kShapeItems = [] {
+    std::array<Piece, std::size(kShapeNames)> items {};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = PieceOf("\"", kShapeNames[i], "\", ");
+    return items;
+}();
+// A split's opening for each form, up to its first block or kind, copied as
+// its 48 bytes.
+struct SplitOpening {
+    std::array<char, 48> bytes {};
+    std::size_t size = 0;
+};
+constexpr SplitOpening SplitOpeningOf(std::string_view text)
+{
+    SplitOpening opening;
+    for (const char c : text)
+        opening.bytes[opening.size++] = c;
+    return opening;
+}
+constexpr std::array<SplitOpening, 3> kSplitOpenings = { SplitOpeningOf("{\"form\": \"regular\", \"pair\": "),
+    SplitOpeningOf("{\"form\": \"seven_pairs\", \"pairs\": ["), SplitOpeningOf("{\"form\": \"thirteen_orphans\", \"pair\": ") };
+static_assert(static_cast<int>(SplitForm::Regular) == 0 && static_cast<int>(SplitForm::SevenPairs) == 1
+    && static_cast<int>(SplitForm::ThirteenOrphans) == 2);
+constexpr std::string_view kSetsKey = ", \"sets\": [";
+constexpr std::string_view kShapesKey = ", \"shapes\": [";
+// The most bytes of a split, with what its copies write past their pieces
+// and the separator after it.
+constexpr std::size_t kSplitMostBytes = sizeof(SplitOpening::bytes) + 4 + kSetsKey.size() + std::tuple_size_v<decltype(HandSplit::blocks)> * 8
+    + kShapesKey.size() + std::tuple_size_v<decltype(WaitReadings::shapes)> * sizeof(Piece) + 8;
+constexpr std::string_view kWaitKey = "{\"wait\": ";
+constexpr std::string_view kSplitsKey = ", \"splits\": [";
+constexpr std::size_t kWaitMostBytes = kWaitKey.size() + 4 + kSplitsKey.size() + 4;
+
+// A split's object at `at`, readings null for a split with no wait, with
+// ", " after it; the place after that.
+char* PutSplit(char* at, const HandSplit& split, const WaitReadings* readings)
+{
+    const auto blocks = static_cast<std::size_t>(split.block_count);
+    const SplitOpening& opening = kSplitOpenings[static_cast<std::size_t>(split.form)];
+    std::memcpy(at, opening.bytes.data(), opening.bytes.size());
+    at += opening.size;
+    if (split.form == SplitForm::SevenPairs) {
+        char* const from = at;
+        for (std::size_t i = 0; i < blocks; ++i) {
+            std::memcpy(at, kTileItems[static_cast<std::size_t>(split.blocks[i].first)].data(), sizeof kTileItems[0]);
+            at += kTileItemBytes;
+        }
+        at -= at == from ? 0 : 2;
+        *at++ = ']';
+    } else {
+        at = Writer::QuotedTileAt(at, split.blocks[0].first);
+        if (split.form == SplitForm::Regular) {
+            at = PutFixed<kSetsKey.size()>(at, kSetsKey);
+            char* const from = at;
+            for (std::size_t i = 1; i < blocks; ++i) {
+                const Block& block = split.blocks[i];
+                const BlockText& text = kBlockTexts[static_cast<std::size_t>(block.kind)][static_cast<std::size_t>(block.first)];
+                std::memcpy(at, text.bytes.data(), text.bytes.size());
+                at += text.size;
+                at[0] = ',';
+                at[1] = ' ';
+                at += 2;
+            }
+            at -= at == from ? 0 : 2;
+            *at++ = ']';
+        }
+    }
+    if (readings) {
+        at = PutFixed<kShapesKey.size()>(at, kShapesKey);
+        char* const from = at;
+        for (int i = 0; i < readings->count; ++i)
+            at = PutPiece(at, kShapeItems[static_cast<std::size_t>(readings->shapes[static_cast<std::size_t>(i)])]);
+        at -= at == from ? 0 : 2;
+        *at++ = ']';
+    }
+    at[0] = '}';
+    at[1] = ',';
+    at[2] = ' ';
+    return at + 3;
+}
+
+// A row's explanation, the value of the key just written, in one run.
+void RowExplanationRun(Writer& out, const RowExplanation& row)
+{
+    std::size_t most = 0;
+    for (const WaitExplanation& wait : row.waits)
+        most += kWaitMostBytes + wait.splits.size() * kSplitMostBytes;
+    out.BeginArray();
+    out.Items(most, [&](char* at) {
+        char* const from = at;
+        for (const WaitExplanation& wait : row.waits) {
+            at = PutFixed<kSplitsKey.size()>(Writer::QuotedTileAt(PutFixed<kWaitKey.size()>(at, kWaitKey), wait.wait), kSplitsKey);
+            char* const splits = at;
+            for (const ExplainedSplit& split : wait.splits)
+                at = PutSplit(at, split.split, &split.readings);
+            at -= at == splits ? 0 : 2;
+            at = PutFixed<4>(at, "]}, ");
+        }
+        return at == from ? at : at - 2;
+    });
+    out.EndArray();
+}
+
+// A complete hand's splits, the value of the key just written, in one run.
+void CompleteSplitsRun(Writer& out, const std::vector<HandSplit>& splits)
+{
+    out.BeginArray();
+    out.Items(splits.size() * kSplitMostBytes, [&](char* at) {
+        char* const from = at;
+        for (const HandSplit& split : splits)
+            at = PutSplit(at, split, nullptr);
+        return at == from ? at : at - 2;
+    });
+    out.EndArray();
+}
+
+void CompleteSplits(Writer& out, const std::vector<HandSplit>& splits, bool complete)
+{
+    out.Key("complete_splits");
+    if (!complete) {
+        out.Null();
+        return;
+    }
+    CompleteSplitsRun(out, splits);
+}
+
+// `"discard": "5m", "waits": [` for each discard, `"discard": null, ...` last.
+constexpr auto kWaitRowKeys = PiecesByKind("\"discard\": ", ", \"waits\": [");
+
 void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreAnswer* score, RowLists& lists, Writer& out)
 {
     const CalcOutcome& outcome = answer.outcome;
@@ -924,18 +976,15 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
     for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
         const WaitRow& row = outcome.rows[r];
         out.BeginObject();
-        out.Key("discard");
-        if (row.discard)
-            out.TileValue(*row.discard);
-        else
-            out.Null();
-        out.Key("waits");
-        out.TileArray(row.waits);
-        out.Key("remaining");
-        out.NumberArray(row.waits, [&](TileIndex k) { return answer.remaining[static_cast<std::size_t>(k)]; });
+        // `"discard": .., "waits": [..], "remaining": [..]` in one run.
+        out.Items(sizeof(Piece) + kListsMostBytes + 1, [&](char* at) {
+            at = lists.PutSet(PutPiece(at, kWaitRowKeys[PieceIndex(row.discard)]), row.waits.Set());
+            *at++ = ']';
+            return at;
+        });
         if (explanation) {
             out.Key("explain");
-            RowExplanationValue(out, explanation->rows[r]);
+            RowExplanationRun(out, explanation->rows[r]);
         }
         if (score)
             WriteRowValuesKey(out, score->rows[r]);
@@ -1000,20 +1049,7 @@ constexpr auto kRowHeads = [] {
 // every kind's four copies, and some room), and the ending after it.
 constexpr std::string_view kFuritenKey = ", \"furiten\": ";
 constexpr int kRowTotals = 160;
-alignas(32) constexpr auto kRowTotalTexts = [] {
-    std::array<Piece, kRowTotals> texts {};
-    for (int total = 0; total < kRowTotals; ++total) {
-        char digits[3] = {};
-        std::size_t size = 0;
-        if (total >= 100)
-            digits[size++] = static_cast<char>('0' + total / 100);
-        if (total >= 10)
-            digits[size++] = static_cast<char>('0' + total / 10 % 10);
-        digits[size++] = static_cast<char>('0' + total % 10);
-        texts[static_cast<std::size_t>(total)] = PieceOf(kTotalKey, std::string_view(digits, size), kFuritenKey);
-    }
-    return texts;
-}();
+alignas(32) constexpr auto kRowTotalTexts = PiecesByNumber<kRowTotals>(kTotalKey, kFuritenKey);
 static_assert(kTileKinds * kMaxCopies < kRowTotals);
 struct RowEnd {
     std::array<char, 8> text;
@@ -1336,5 +1372,9 @@ std::size_t KindListsRoom() { return kListsMostBytes; }
 char* PutKindLists(ListsWay way, char* at, TileSet kinds, const TileCounts& remaining)
 {
     RowLists lists(remaining, true, way == ListsWay::Plain);
+#if TORVANEL_WIDE_LISTS
+    if (lists.Wide())
+        return PutSetWide(at, kinds, remaining);
+#endif
     return lists.PutSet(at, kinds);
 }

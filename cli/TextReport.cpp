@@ -2,6 +2,7 @@
 
 #include "analysis/Mpsz.h"
 #include "cli/KindLists.h"
+#include "cli/Pieces.h"
 
 #include <array>
 #include <cstddef>
@@ -11,69 +12,6 @@
 #include <string_view>
 
 namespace {
-
-// ---------------------------------------------------------------- explain
-
-// The shapes' names, in the order of WaitShape.
-const char* ShapeText(WaitShape shape)
-{
-    static constexpr const char* kTexts[] = { "単騎", "双碰", "嵌張", "辺張", "両面", "国士", "国士十三面" };
-    static_assert(std::size(kTexts) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
-    return kTexts[static_cast<std::size_t>(shape)];
-}
-
-// A block in mpsz: "11z", "123m", "555p".
-void WriteBlock(Writer& out, const Block& block)
-{
-    const int size = block.kind == BlockKind::Pair ? 2 : 3;
-    for (int j = 0; j < size; ++j)
-        out.Put(static_cast<char>('0' + RankOf(block.first) + (block.kind == BlockKind::Run ? j : 0)));
-    out.Put(kSuitLetters[static_cast<std::size_t>(SuitOf(block.first))]);
-}
-
-// The split of the concealed tiles, then the calls as written in mpsz.
-void WriteSplit(Writer& out, const HandSplit& split, const Melds& calls)
-{
-    if (split.form == SplitForm::SevenPairs)
-        out.Put("七対子 ");
-    else if (split.form == SplitForm::ThirteenOrphans)
-        out.Put("国士無双 ");
-    for (int i = 0; i < split.block_count; ++i) {
-        if (i != 0)
-            out.Put(' ');
-        WriteBlock(out, split.blocks[static_cast<std::size_t>(i)]);
-    }
-    for (const Meld& call : calls) {
-        out.Put(' ');
-        out.Put(ToMpsz(call));
-    }
-}
-
-void WriteCompleteSplits(Writer& out, const std::vector<HandSplit>& splits, const Melds& calls)
-{
-    for (const HandSplit& split : splits) {
-        out.Put("    ");
-        WriteSplit(out, split, calls);
-        out.Put('\n');
-    }
-}
-
-void WriteRowExplanation(Writer& out, const RowExplanation& row, const Melds& calls)
-{
-    for (const WaitExplanation& wait : row.waits) {
-        for (const ExplainedSplit& split : wait.splits) {
-            out.Put("    ");
-            out.Tile(wait.wait);
-            out.Put(": ");
-            WriteSplit(out, split.split, calls);
-            for (int i = 0; i < split.readings.count; ++i) {
-                out.Put(' ');
-                out.Put(ShapeText(split.readings.shapes[static_cast<std::size_t>(i)]));
-            }
-            out.Put('\n');
-        }
-    }
-}
 
 // ---------------------------------------------------------------- score
 
@@ -205,7 +143,161 @@ void WriteWaitWay(Writer& out, const HandScore& score, const Situation& s, bool 
     WriteCounters(out, score, s, false);
 }
 
+// ---------------------------------------------------------------- pieces
+//
+// The lines of the press and of the discard table, and the shanten line,
+// are written each as one run from pieces made once, copied at a fixed size:
+// what a copy writes past its piece is written over by what follows.
+
+// " 1m" for each kind, 3 bytes of 4.
+constexpr auto kSpacedNames = [] {
+    std::array<std::array<char, 4>, kTileKinds> names {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        names[static_cast<std::size_t>(k)][0] = ' ';
+        WriteTileName(names[static_cast<std::size_t>(k)].data() + 1, k);
+    }
+    return names;
+}();
+
 // ---------------------------------------------------------------- the press
+
+// ---------------------------------------------------------------- explain
+
+// The shapes' names, in the order of WaitShape, each with a space before it.
+constexpr auto kShapePieces = [] {
+    constexpr std::string_view kTexts[] = { "単騎", "双碰", "嵌張", "辺張", "両面", "国士", "国士十三面" };
+    static_assert(std::size(kTexts) == static_cast<std::size_t>(WaitShape::Kokushi13) + 1);
+    std::array<Piece, std::size(kTexts)> pieces {};
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i] = PieceOf(" ", kTexts[i]);
+    return pieces;
+}();
+// Each block in mpsz with a space after it ("11z ", "123m ", "555p "), by kind
+// of block and lowest kind, eight bytes copied at once, its size last.
+constexpr auto kBlockPieces = [] {
+    std::array<std::array<std::array<char, 8>, kTileKinds>, 3> texts {};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (TileIndex k = 0; k < kTileKinds; ++k) {
+            std::array<char, 8>& text = texts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(k)];
+            const auto block = static_cast<BlockKind>(kind);
+            // A run past its suit's 7 is no block; its text is never read.
+            const bool run = block == BlockKind::Run && k < kFirstHonour && k % 9 <= 6;
+            const int length = block == BlockKind::Pair ? 2 : 3;
+            std::size_t size = 0;
+            for (int i = 0; i < length; ++i)
+                text[size++] = static_cast<char>('0' + RankOf(run ? k + i : k));
+            text[size++] = kSuitLetters[static_cast<std::size_t>(SuitOf(k))];
+            text[size++] = ' ';
+            text.back() = static_cast<char>(size);
+        }
+    }
+    return texts;
+}();
+constexpr std::string_view kSevenPairsWords = "七対子 ";
+constexpr std::string_view kOrphansFormWords = "国士無双 ";
+// The most bytes of a split's line, with what its copies write past it.
+constexpr std::size_t kSplitLineMostBytes = 8 + kOrphansFormWords.size() + std::tuple_size_v<decltype(HandSplit::blocks)> * 8
+    + kMaxMelds * (1 + kMeldTextBytes) + std::tuple_size_v<decltype(WaitReadings::shapes)> * sizeof(Piece) + 2;
+
+// A split's line: "    4m: 11z 123m 456m 789p 234s 両面\n" (wait NoTile and
+// readings null for a complete hand's split, which has neither), at `at`;
+// the place after it.
+char* PutSplitLine(char* at, TileIndex wait, const HandSplit& split, const WaitReadings* readings, const Melds& calls)
+{
+    at = PutFixed<4>(at, "    ");
+    if (wait != NoTile) {
+        WriteTileName(at, wait);
+        at[2] = ':';
+        at[3] = ' ';
+        at += 4;
+    }
+    if (split.form == SplitForm::SevenPairs)
+        at = PutFixed<kSevenPairsWords.size()>(at, kSevenPairsWords);
+    else if (split.form == SplitForm::ThirteenOrphans)
+        at = PutFixed<kOrphansFormWords.size()>(at, kOrphansFormWords);
+    for (int i = 0; i < split.block_count; ++i) {
+        const Block& block = split.blocks[static_cast<std::size_t>(i)];
+        const std::array<char, 8>& text = kBlockPieces[static_cast<std::size_t>(block.kind)][static_cast<std::size_t>(block.first)];
+        std::memcpy(at, text.data(), text.size());
+        at += static_cast<unsigned char>(text.back());
+    }
+    // The last block's space, taken back; each call has one before it.
+    at -= split.block_count == 0 ? 0 : 1;
+    for (const Meld& call : calls) {
+        *at++ = ' ';
+        at = ToMpszAt(at, call);
+    }
+    if (readings)
+        for (int i = 0; i < readings->count; ++i)
+            at = PutPiece(at, kShapePieces[static_cast<std::size_t>(readings->shapes[static_cast<std::size_t>(i)])]);
+    *at++ = '\n';
+    return at;
+}
+
+void WriteCompleteSplits(Writer& out, const std::vector<HandSplit>& splits, const Melds& calls)
+{
+    out.Run(splits.size() * kSplitLineMostBytes, [&](char* at) {
+        for (const HandSplit& split : splits)
+            at = PutSplitLine(at, NoTile, split, nullptr, calls);
+        return at;
+    });
+}
+
+void WriteRowExplanation(Writer& out, const RowExplanation& row, const Melds& calls)
+{
+    std::size_t lines = 0;
+    for (const WaitExplanation& wait : row.waits)
+        lines += wait.splits.size();
+    out.Run(lines * kSplitLineMostBytes, [&](char* at) {
+        for (const WaitExplanation& wait : row.waits)
+            for (const ExplainedSplit& split : wait.splits)
+                at = PutSplitLine(at, wait.wait, split.split, &split.readings, calls);
+        return at;
+    });
+}
+
+// "  5m切りで" for each discard; "  " last, a 13-tile hand's one row.
+constexpr auto kPressOpenings = [] {
+    std::array<Piece, kTileKinds + 1> pieces {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        char name[2] = {};
+        WriteTileName(name, k);
+        pieces[static_cast<std::size_t>(k)] = PieceOf("  ", std::string_view(name, 2), "切りで");
+    }
+    pieces[kTileKinds] = PieceOf("  ");
+    return pieces;
+}();
+constexpr std::string_view kWaitsKey = "待ち (残り";
+constexpr std::size_t kPressLineMostBytes
+    = sizeof(Piece) + kTileKinds * 3 + 1 + kWaitsKey.size() + kTileKinds * (1 + Writer::kNumberBytes) + 4 + Writer::kNumberBytes + 2;
+
+// A row of the press: "  5m切りで 2m 5m待ち (残り 4 3 計7)\n", at `at`; the
+// place after it.
+char* PutPressLine(char* at, const WaitRow& row, const TileCounts& remaining)
+{
+    at = PutPiece(at, kPressOpenings[row.discard ? static_cast<std::size_t>(*row.discard) : std::size_t { kTileKinds }]);
+    // Without a discard the first name has no space before it: it goes
+    // over the opening's last space.
+    if (!row.discard && !row.waits.empty())
+        --at;
+    const TileSet waits = row.waits.Set();
+    for (const TileIndex k : waits) {
+        std::memcpy(at, kSpacedNames[static_cast<std::size_t>(k)].data(), 4);
+        at += 3;
+    }
+    at = PutFixed<kWaitsKey.size()>(at, kWaitsKey);
+    int total = 0;
+    for (const TileIndex k : waits) {
+        const int n = remaining[static_cast<std::size_t>(k)];
+        *at = ' ';
+        at = Writer::NumberAt(at + 1, n);
+        total += n;
+    }
+    at = Writer::NumberAt(PutFixed<4>(at, " 計"), total);
+    at[0] = ')';
+    at[1] = '\n';
+    return at + 2;
+}
 
 void WriteOutcome(const Answer& answer, Writer& out)
 {
@@ -222,28 +314,7 @@ void WriteOutcome(const Answer& answer, Writer& out)
         out.Put("  聴牌していません\n");
     }
     for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
-        const WaitRow& row = outcome.rows[r];
-        out.Put("  ");
-        if (row.discard) {
-            out.Tile(*row.discard);
-            out.Put("切りで");
-        }
-        for (std::size_t i = 0; i < row.waits.size(); ++i) {
-            if (i != 0 || row.discard)
-                out.Put(' ');
-            out.Tile(row.waits[i]);
-        }
-        out.Put("待ち (残り");
-        int total = 0;
-        for (TileIndex wait : row.waits) {
-            const int remaining = answer.remaining[static_cast<std::size_t>(wait)];
-            out.Put(' ');
-            out.Number(remaining);
-            total += remaining;
-        }
-        out.Put(" 計");
-        out.Number(total);
-        out.Put(")\n");
+        out.Run(kPressLineMostBytes, [&](char* at) { return PutPressLine(at, outcome.rows[r], answer.remaining); });
         if (explanation)
             WriteRowExplanation(out, explanation->rows[r], answer.calls);
         if (score)
@@ -253,32 +324,55 @@ void WriteOutcome(const Answer& answer, Writer& out)
 
 // ---------------------------------------------------------------- efficiency
 
-// 和了 (complete), 聴牌 (waiting) or N向聴.
-void WriteShantenWords(Writer& out, int shanten)
-{
-    if (shanten < 0) {
-        out.Put("和了");
-    } else if (shanten == 0) {
-        out.Put("聴牌");
-    } else {
-        out.Number(shanten);
-        out.Put("向聴");
+// 和了, 聴牌 or N向聴 for a shanten of -1 to 13, each in 16 bytes with its size
+// last; the others written whole.
+constexpr int kShantenWordsKinds = 15;
+constexpr auto kShantenWordTexts = [] {
+    std::array<std::array<char, 16>, kShantenWordsKinds> words {};
+    const auto make = [](std::string_view a, std::string_view b) {
+        std::array<char, 16> word {};
+        std::size_t size = 0;
+        for (const std::string_view part : { a, b })
+            for (const char c : part)
+                word[size++] = c;
+        word.back() = static_cast<char>(size);
+        return word;
+    };
+    words[0] = make("和了", "");
+    words[1] = make("聴牌", "");
+    for (int n = 1; n < kShantenWordsKinds - 1; ++n) {
+        const char digits[2] = { static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10) };
+        words[static_cast<std::size_t>(n + 1)] = make(n < 10 ? std::string_view(digits + 1, 1) : std::string_view(digits, 2), "向聴");
     }
+    return words;
+}();
+char* PutShantenWords(char* at, int shanten)
+{
+    if (static_cast<unsigned>(shanten + 1) >= kShantenWordsKinds) [[unlikely]]
+        return PutFixed<6>(Writer::NumberAt(at, shanten), "向聴");
+    const std::array<char, 16>& word = kShantenWordTexts[static_cast<std::size_t>(shanten + 1)];
+    std::memcpy(at, word.data(), word.size());
+    return at + static_cast<unsigned char>(word.back());
 }
+
+constexpr std::string_view kRegularWords = " (一般形 ";
+constexpr std::string_view kPairsWords = ", 七対子 ";
+constexpr std::string_view kOrphansWords = ", 国士無双 ";
+constexpr std::size_t kShantenLineMostBytes = 2 + kRegularWords.size() + kPairsWords.size() + kOrphansWords.size() + 4 * 16 + 2;
 
 void WriteShanten(const Shanten& s, Writer& out)
 {
-    out.Put("  ");
-    WriteShantenWords(out, s.least);
-    out.Put(" (一般形 ");
-    WriteShantenWords(out, s.regular);
-    if (s.pairs && s.orphans) {
-        out.Put(", 七対子 ");
-        WriteShantenWords(out, *s.pairs);
-        out.Put(", 国士無双 ");
-        WriteShantenWords(out, *s.orphans);
-    }
-    out.Put(")\n");
+    out.Run(kShantenLineMostBytes, [&](char* at) {
+        at = PutShantenWords(PutFixed<2>(at, "  "), s.least);
+        at = PutShantenWords(PutFixed<kRegularWords.size()>(at, kRegularWords), s.regular);
+        if (s.pairs && s.orphans) {
+            at = PutShantenWords(PutFixed<kPairsWords.size()>(at, kPairsWords), *s.pairs);
+            at = PutShantenWords(PutFixed<kOrphansWords.size()>(at, kOrphansWords), *s.orphans);
+        }
+        at[0] = ')';
+        at[1] = '\n';
+        return at + 2;
+    });
 }
 
 // ---------------------------------------------------------------- the discard table's lines
@@ -288,30 +382,6 @@ void WriteShanten(const Shanten& s, Writer& out)
 // their counts, and its end for each total. The pieces are copied at a fixed
 // size, and what a copy writes past its piece is written over by what
 // follows.
-
-// A piece of at most 31 bytes, copied as its 32; its last byte is its size.
-using Piece = std::array<char, 32>;
-constexpr Piece PieceOf(std::string_view a, std::string_view b = {}, std::string_view c = {})
-{
-    Piece piece {};
-    std::size_t size = 0;
-    for (const std::string_view part : { a, b, c })
-        for (const char ch : part)
-            piece[size++] = ch;
-    piece.back() = static_cast<char>(size);
-    return piece;
-}
-char* PutPiece(char* at, const Piece& piece)
-{
-    std::memcpy(at, piece.data(), sizeof piece);
-    return at + static_cast<unsigned char>(piece.back());
-}
-template <std::size_t N>
-char* PutFixed(char* at, std::string_view text)
-{
-    std::memcpy(at, text.data(), N);
-    return at + N;
-}
 
 constexpr std::string_view kAccept = "受け入れ";
 constexpr std::string_view kNoTile = " なし";
@@ -344,20 +414,7 @@ constexpr auto kShantenAcceptPieces = [] {
 // copies, and some room), and the end of the line after it.
 constexpr int kLineTotals = 160;
 static_assert(kTileKinds * kMaxCopies < kLineTotals);
-constexpr auto kLineTotalPieces = [] {
-    std::array<Piece, kLineTotals> pieces {};
-    for (int total = 0; total < kLineTotals; ++total) {
-        char digits[3] = {};
-        std::size_t size = 0;
-        if (total >= 100)
-            digits[size++] = static_cast<char>('0' + total / 100);
-        if (total >= 10)
-            digits[size++] = static_cast<char>('0' + total / 10 % 10);
-        digits[size++] = static_cast<char>('0' + total % 10);
-        pieces[static_cast<std::size_t>(total)] = PieceOf(" 計", std::string_view(digits, size), "枚)");
-    }
-    return pieces;
-}();
+constexpr auto kLineTotalPieces = PiecesByNumber<kLineTotals>(" 計", "枚)");
 constexpr std::array<Piece, 2> kLineEnds = { PieceOf("\n"), PieceOf(" フリテン\n") };
 
 // The most bytes a line takes with what its copies write past its pieces.
@@ -365,16 +422,6 @@ constexpr std::size_t kTextListsMostBytes
     = kNoTile.size() + kTileKinds * 3 + 32 + kCountsKey.size() + kTileKinds * (1 + Writer::kNumberBytes) + 32;
 constexpr std::size_t kLineMostBytes = 2 * sizeof(Piece) + Writer::kNumberBytes + kTextListsMostBytes + 2 * sizeof(Piece)
     + Writer::kNumberBytes;
-
-// " 1m" for each kind, 3 bytes of 4.
-constexpr auto kSpacedNames = [] {
-    std::array<std::array<char, 4>, kTileKinds> names {};
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        names[static_cast<std::size_t>(k)][0] = ' ';
-        WriteTileName(names[static_cast<std::size_t>(k)].data() + 1, k);
-    }
-    return names;
-}();
 
 // Whether every count is of one digit, 0 to 7 (4 at most as counted).
 bool CountsOfOneDigit(const TileCounts& remaining)

@@ -79,4 +79,24 @@ TEST(NoAllocation, JsonLineOfAHandWithRows)
     EXPECT_EQ(err.View(), "");
 }
 
+TEST(NoAllocation, DiscardTableLinesInJsonAndText)
+{
+    // -e's table is written into the writer's room, in JSON and in text, a
+    // suit at a time or a kind at a time: once the first hand has made the
+    // answer's room, no hand allocates.
+    Writer out(1 << 16), err(1 << 16);
+    for (const Format format : { Format::Json, Format::Text }) {
+        ReportOptions options;
+        options.Use(format);
+        options.answer.efficiency = true;
+        EXPECT_TRUE(ReportHand("24699m24789p18s57z", options, out, err));
+        for (const char* hand : { "24699m24789p18s57z", "1479m59p111367s37z", "11177999m789p111s", "11177999m78p111s2z",
+                 "24699m2478p18s57z", "19m19p19s12345677z", "55m67s [123p] [456p] [789p]", "1234m" }) {
+            out.Clear();
+            EXPECT_EQ(AllocationsDuring([&] { EXPECT_TRUE(ReportHand(hand, options, out, err)); }), 0) << hand;
+        }
+    }
+    EXPECT_EQ(err.View(), "");
+}
+
 } // namespace
