@@ -5,6 +5,7 @@
 #include "cli/Pieces.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -1354,6 +1355,12 @@ void WriteRowValuesKey(Writer& out, const RowValues& row)
     out.EndArray();
 }
 
+namespace {
+
+std::atomic<bool> g_use_wide_lists { true };
+
+} // namespace
+
 bool ListsWayWorks(ListsWay way)
 {
 #if TORVANEL_WIDE_LISTS
@@ -1361,11 +1368,13 @@ bool ListsWayWorks(ListsWay way)
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return way == ListsWay::Plain || wide;
+    return way == ListsWay::Plain || (wide && g_use_wide_lists.load(std::memory_order_relaxed));
 #else
     return way == ListsWay::Plain;
 #endif
 }
+
+void UseWideLists(bool use) { g_use_wide_lists.store(use, std::memory_order_relaxed); }
 
 std::size_t KindListsRoom() { return kListsMostBytes; }
 

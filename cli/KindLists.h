@@ -19,8 +19,13 @@ enum class ListsWay { Plain,
     Wide };
 
 // Whether this processor runs `way`: Plain always, Wide with AVX2, which is
-// looked up once when the program starts.
+// looked up once when the program starts, unless UseWideLists turned it off.
 bool ListsWayWorks(ListsWay way);
+
+// Whether the lines take Wide where it works (they do unless told): off, a
+// processor with AVX2 writes every line the plain way, as one without it
+// does, so that the two ways' whole lines can be held to each other.
+void UseWideLists(bool use);
 
 // The wide way's own pieces, for the writers of the lists.
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))

@@ -4,7 +4,9 @@
 // that starts with no room at all; and the lists of a row, in JSON and in
 // text, written both ways the writers have.
 
+#include "cli/HandLine.h"
 #include "cli/JsonReport.h"
+#include "cli/KindLists.h"
 #include "cli/TextReport.h"
 #include "cli/Writer.h"
 
@@ -226,6 +228,60 @@ TEST(EfficiencyJson, ListsOfBothWaysOnEverySize)
                     EXPECT_EQ(buffer.substr(room), std::string(64, kOld)) << name << ": past the room";
                 }
             }
+        }
+    }
+}
+
+// Whole lines written the plain way are those written a suit at a time:
+// each hand in JSON and in text, with the table, the splits, both, or
+// neither, either box setting, on a processor that has both ways (the plain
+// one alone elsewhere, where there is nothing to compare). Random hands of
+// 13 and 14 tiles, many near complete, and hands with calls or many waits.
+TEST(KindLists, WholeLinesTheSameBothWays)
+{
+    if (!ListsWayWorks(ListsWay::Wide))
+        GTEST_SKIP() << "this processor writes the plain way only";
+    struct WideAgain {
+        ~WideAgain() { UseWideLists(true); }
+    } wide_again;
+    std::vector<std::string> hands = { "11123456789999m", "19m19p19s12345677z", "123m456p789s11122z", "1112345678999m",
+        "55m67s [123p] [456p] [789p]", "2345m [111-z] [222=z] [333+z]", "24699m24789p18s57z", "1122m3344p5566s7z" };
+    std::mt19937_64 rng(20270104);
+    for (int n = 0; n < 1500; ++n) {
+        TileCounts counts {};
+        const int tiles = 13 + n % 2;
+        for (int placed = 0; placed < tiles;) {
+            // Runs now and then, so that many hands are near complete.
+            const int k = std::uniform_int_distribution<int>(0, kTileKinds - 1)(rng);
+            const bool run = n % 3 == 0 && k < 27 && k % 9 <= 6;
+            for (int i = 0; i < (run ? 3 : 1) && placed < tiles; ++i) {
+                if (counts[static_cast<std::size_t>(k + i)] < kMaxCopies) {
+                    ++counts[static_cast<std::size_t>(k + i)];
+                    ++placed;
+                }
+            }
+        }
+        hands.push_back(ToMpsz(counts));
+    }
+    Writer out(1 << 16), err(1 << 16);
+    const auto lines = [&](const ReportOptions& options, bool wide) {
+        UseWideLists(wide);
+        out.Clear();
+        err.Clear();
+        for (const std::string& hand : hands)
+            ReportHand(hand, options, out, err);
+        return std::string(out.View()) + std::string(err.View());
+    };
+    for (const Format format : { Format::Json, Format::Text }) {
+        for (int asked = 0; asked < 8; ++asked) {
+            ReportOptions options;
+            options.answer.efficiency = (asked & 1) != 0;
+            options.answer.explain = (asked & 2) != 0;
+            options.answer.furiten = (asked & 4) != 0;
+            options.Use(format);
+            const std::string wide = lines(options, true);
+            const std::string plain = lines(options, false);
+            EXPECT_EQ(plain, wide) << (format == Format::Json ? "JSON" : "text") << ", options " << asked;
         }
     }
 }
