@@ -333,16 +333,9 @@ void ScoreValue(Writer& writer, const HandScore& score, const WinningHand& hand)
 
 // For each kind, before it `head` and its name in quotes and after it
 // `tail`; last the same with `null` for no kind.
-constexpr std::array<Piece, kTileKinds + 1> PiecesByKind(std::string_view head, std::string_view tail)
+constexpr std::array<Piece, kTileKinds + 1> JsonPiecesByKind(std::string_view head, std::string_view tail)
 {
-    std::array<Piece, kTileKinds + 1> pieces {};
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        char name[4] = { '"', 0, 0, '"' };
-        WriteTileName(name + 1, k);
-        pieces[static_cast<std::size_t>(k)] = PieceOf(head, std::string_view(name, 4), tail);
-    }
-    pieces[kTileKinds] = PieceOf(head, "null", tail);
-    return pieces;
+    return PiecesByKind(head, tail, true, PieceOf(head, "null", tail));
 }
 std::size_t PieceIndex(std::optional<TileIndex> kind) { return kind ? static_cast<std::size_t>(*kind) : std::size_t { kTileKinds }; }
 
@@ -795,7 +788,7 @@ void TilesShantenHeader(const Answer& answer, Writer& out)
 
 // `{"discard": "5m", "waits": [` for each discard, `{"discard": null, ...`
 // last (a 13-tile hand's one row).
-constexpr auto kWaitRowOpenings = PiecesByKind("{\"discard\": ", ", \"waits\": [");
+constexpr auto kWaitRowOpenings = JsonPiecesByKind("{\"discard\": ", ", \"waits\": [");
 constexpr std::string_view kWaitRowEnd = "]}, ";
 // The most bytes a row takes, with the separator after it.
 constexpr std::size_t kWaitRowMostBytes = sizeof(Piece) + kListsMostBytes + kWaitRowEnd.size();
@@ -956,7 +949,7 @@ void CompleteSplits(Writer& out, const std::vector<HandSplit>& splits, bool comp
 }
 
 // `"discard": "5m", "waits": [` for each discard, `"discard": null, ...` last.
-constexpr auto kWaitRowKeys = PiecesByKind("\"discard\": ", ", \"waits\": [");
+constexpr auto kWaitRowKeys = JsonPiecesByKind("\"discard\": ", ", \"waits\": [");
 
 void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreAnswer* score, RowLists& lists, Writer& out)
 {
@@ -998,8 +991,8 @@ void Rows(const Answer& answer, const HandExplanation* explanation, const ScoreA
 
 // `"discard": "5m", "shanten": ` for each discard, `"discard": null, ...`
 // last (a 3n+1 hand's one row); the same after `{`.
-constexpr auto kRowOpenings = PiecesByKind("\"discard\": ", ", \"shanten\": ");
-constexpr auto kRowObjectOpenings = PiecesByKind("{\"discard\": ", ", \"shanten\": ");
+constexpr auto kRowOpenings = JsonPiecesByKind("\"discard\": ", ", \"shanten\": ");
+constexpr auto kRowObjectOpenings = JsonPiecesByKind("{\"discard\": ", ", \"shanten\": ");
 
 constexpr std::string_view kTilesKey = ", \"tiles\": [";
 constexpr std::string_view kTotalKey = "], \"total\": ";

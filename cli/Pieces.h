@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/Tiles.h"
+
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -51,5 +53,20 @@ constexpr std::array<Piece, N> PiecesByNumber(std::string_view head, std::string
         digits[size++] = static_cast<char>('0' + n % 10);
         pieces[n] = PieceOf(head, std::string_view(digits, size), tail);
     }
+    return pieces;
+}
+
+// `head`, the kind's name (in quotes where `quoted`), `tail`, for each kind,
+// and last `none`, the piece for no kind.
+constexpr std::array<Piece, kTileKinds + 1> PiecesByKind(std::string_view head, std::string_view tail, bool quoted, const Piece& none)
+{
+    std::array<Piece, kTileKinds + 1> pieces {};
+    for (TileIndex k = 0; k < kTileKinds; ++k) {
+        char name[4] = { '"', 0, 0, '"' };
+        WriteTileName(name + 1, k);
+        const std::string_view text = quoted ? std::string_view(name, 4) : std::string_view(name + 1, 2);
+        pieces[static_cast<std::size_t>(k)] = PieceOf(head, text, tail);
+    }
+    pieces[kTileKinds] = none;
     return pieces;
 }

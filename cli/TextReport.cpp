@@ -257,16 +257,7 @@ void WriteRowExplanation(Writer& out, const RowExplanation& row, const Melds& ca
 }
 
 // "  5m切りで" for each discard; "  " last, a 13-tile hand's one row.
-constexpr auto kPressOpenings = [] {
-    std::array<Piece, kTileKinds + 1> pieces {};
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        char name[2] = {};
-        WriteTileName(name, k);
-        pieces[static_cast<std::size_t>(k)] = PieceOf("  ", std::string_view(name, 2), "切りで");
-    }
-    pieces[kTileKinds] = PieceOf("  ");
-    return pieces;
-}();
+constexpr auto kPressOpenings = PiecesByKind("  ", "切りで", false, PieceOf("  "));
 constexpr std::string_view kWaitsKey = "待ち (残り";
 constexpr std::size_t kPressLineMostBytes
     = sizeof(Piece) + kTileKinds * 3 + 1 + kWaitsKey.size() + kTileKinds * (1 + Writer::kNumberBytes) + 4 + Writer::kNumberBytes + 2;
@@ -387,16 +378,7 @@ constexpr std::string_view kAccept = "受け入れ";
 constexpr std::string_view kNoTile = " なし";
 constexpr std::string_view kCountsKey = " (残り";
 // "  打5z " for each discard; "  受け入れ" last, a 3n+1 hand's one row.
-constexpr auto kLineOpenings = [] {
-    std::array<Piece, kTileKinds + 1> pieces {};
-    for (TileIndex k = 0; k < kTileKinds; ++k) {
-        char name[2] = {};
-        WriteTileName(name, k);
-        pieces[static_cast<std::size_t>(k)] = PieceOf("  打", std::string_view(name, 2), " ");
-    }
-    pieces[kTileKinds] = PieceOf("  ", kAccept);
-    return pieces;
-}();
+constexpr auto kLineOpenings = PiecesByKind("  打", " ", false, PieceOf("  ", kAccept));
 // After a discard, its shanten and "受け入れ": "和了 受け入れ", "聴牌 受け入れ",
 // "1向聴 受け入れ" to "9向聴 受け入れ", by shanten + 1.
 constexpr int kShantenAccepts = 11;
